@@ -1,0 +1,95 @@
+#include "cli/Commands.h"
+#include "core/FileIo.h"
+#include "core/TPictureRegistry.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+namespace velkar::cli {
+namespace {
+
+struct TBenchOptions {
+    int repeat = 100;
+    std::vector<std::string> files;
+};
+
+TBenchOptions ParseBenchOptions(TArgList& args)
+{
+    TBenchOptions options;
+    while (!args.Empty()) {
+        const std::string arg = args.Next();
+        if (arg == "--repeat") {
+            options.repeat = ParsePositiveInt(arg, args.ValueOf(arg));
+        } else if (!arg.empty() && arg.front() == '-') {
+            throw EUsageError("bench: unknown option " + arg);
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    if (options.files.empty()) throw EUsageError("bench needs at least one FILE");
+    return options;
+}
+
+struct TBenchFigure {
+    long long decodes = 0;
+    double seconds = 0;
+};
+
+void PrintFigure(const std::string& label, const TBenchFigure& figure)
+{
+    const double perDecode = figure.decodes > 0 ? figure.seconds * 1e6 / static_cast<double>(figure.decodes) : 0;
+    std::printf("%s\tdecodes=%lld seconds=%.6f us_per_decode=%.3f\n", label.c_str(), figure.decodes, figure.seconds,
+                perDecode);
+}
+
+// Decodes the file's bytes repeat times through fresh objects of its class: the file is read once,
+// so the figure is the decoder's alone.
+TBenchFigure BenchFile(const std::string& file, int repeat)
+{
+    const TPictureFormat* format = PictureRegistry().Find(file);
+    if (format == nullptr) throw EFileFailed(file, "Unknown picture file extension (." + RegistryExtension(file) + ")");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(file);
+    } catch (const std::exception& error) {
+        throw EFileFailed(file, error.what());
+    }
+    TBenchFigure figure;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (int i = 0; i < repeat; ++i) {
+            auto picture = format->create();
+            picture->LoadNamedStream(file, bytes);
+            ++figure.decodes;
+        }
+    } catch (const std::exception& error) {
+        throw EFileFailed(file, error.what());
+    }
+    figure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return figure;
+}
+
+}  // namespace
+
+int RunBench(TArgList& args)
+{
+    const TBenchOptions options = ParseBenchOptions(args);
+    TBenchFigure total;
+    int status = 0;
+    for (const std::string& file : options.files) {
+        try {
+            const TBenchFigure figure = BenchFile(file, options.repeat);
+            PrintFigure(file, figure);
+            total.decodes += figure.decodes;
+            total.seconds += figure.seconds;
+        } catch (const EFileFailed& failed) {
+            ReportFileError(failed.File(), failed.what());
+            status = 1;
+        }
+    }
+    PrintFigure("total", total);
+    return status;
+}
+
+}  // namespace velkar::cli

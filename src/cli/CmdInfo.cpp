@@ -1,0 +1,26 @@
+#include "cli/Commands.h"
+#include "cli/PictureLoading.h"
+
+#include <iostream>
+
+namespace velkar::cli {
+
+int RunInfo(TArgList& args)
+{
+    if (args.Empty()) throw EUsageError("info needs at least one FILE");
+    int status = 0;
+    while (!args.Empty()) {
+        const std::string file = args.Next();
+        try {
+            const auto picture = LoadPicture(file);
+            std::cout << file << '\t' << picture->ClassName() << '\t' << picture->GetWidth() << 'x'
+                      << picture->GetHeight() << '\n';
+        } catch (const EFileFailed& failed) {
+            ReportFileError(failed.File(), failed.what());
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace velkar::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/CliArgs.h"
+
+#include <iosfwd>
+
+namespace velkar::cli {
+
+// One entry per command: its name, the usage lines for --help, and its run function, which returns
+// the exit status (0 success, 1 a file failed) or raises EUsageError.
+struct TCommand {
+    const char* name;
+    const char* usage;
+    int (*run)(TArgList& args);
+};
+
+int RunFormats(TArgList& args);
+int RunInfo(TArgList& args);
+int RunRender(TArgList& args);
+int RunBench(TArgList& args);
+
+// Reports a failed file on stderr as "velkar-cli: FILE: message".
+void ReportFileError(const std::string& file, const std::string& message);
+void ReportWarning(const std::string& file, const std::string& message);
+
+}  // namespace velkar::cli

@@ -1,0 +1,109 @@
+// velkar-cli: the picture core on the command line.
+#include "cli/Commands.h"
+#include "core/SettingsLocation.h"
+#include "formats/RegisterBuiltInFormats.h"
+
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace velkar::cli {
+namespace {
+
+constexpr const char* kMainUsage =
+    "usage: velkar-cli [--ini PATH] COMMAND ...\n"
+    "  --ini PATH   use PATH instead of velkar.ini beside the program\n"
+    "commands:\n";
+
+constexpr std::array kCommands{
+    TCommand{"formats", "formats\n  one line per registered extension, in registration order:\n"
+                        "  EXT<TAB>DESCRIPTION<TAB>CLASS\n",
+             RunFormats},
+    TCommand{"info", "info FILE...\n  FILE<TAB>CLASS<TAB>WxH (the size the picture reports)\n", RunInfo},
+    TCommand{"render", "render FILE -o OUT.png [--index OUT.pgm] [--scrap N]\n"
+                       "  load FILE as the browser opens it and write what the picture window shows;\n"
+                       "  --index writes the index map as binary PGM (P5, maxval 255)\n",
+             RunRender},
+    TCommand{"bench", "bench [--repeat N] FILES...\n  decode each file N times (default 100):\n"
+                      "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",
+             RunBench},
+};
+
+void PrintMainUsage(std::ostream& out)
+{
+    out << kMainUsage;
+    for (const TCommand& command : kCommands) out << "  " << command.usage;
+    out << "exit status: 0 success, 1 a file failed, 2 usage\n";
+}
+
+const TCommand* FindCommand(const std::string& name)
+{
+    for (const TCommand& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+int UsageError(const std::string& message, const TCommand* command)
+{
+    std::cerr << "velkar-cli: " << message << '\n';
+    if (command != nullptr)
+        std::cerr << "usage: velkar-cli " << command->usage;
+    else
+        PrintMainUsage(std::cerr);
+    return 2;
+}
+
+int Run(std::vector<std::string> args)
+{
+    std::size_t next = 0;
+    while (next < args.size() && args[next].starts_with("-")) {
+        const std::string& option = args[next];
+        if (option == "--help" || option == "-h") {
+            PrintMainUsage(std::cout);
+            return 0;
+        }
+        if (option != "--ini") return UsageError("unknown option " + option, nullptr);
+        if (next + 1 >= args.size()) return UsageError("--ini needs a PATH", nullptr);
+        SetSettingsFilePath(args[next + 1]);
+        next += 2;
+    }
+    if (next >= args.size()) return UsageError("no command given", nullptr);
+    const TCommand* command = FindCommand(args[next]);
+    if (command == nullptr) return UsageError("unknown command " + args[next], nullptr);
+    TArgList commandArgs(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end()));
+    if (commandArgs.WantsHelp()) {
+        std::cout << "usage: velkar-cli " << command->usage;
+        return 0;
+    }
+    RegisterBuiltInFormats(PictureRegistry());
+    try {
+        return command->run(commandArgs);
+    } catch (const EUsageError& error) {
+        return UsageError(error.what(), command);
+    }
+}
+
+}  // namespace
+
+void ReportFileError(const std::string& file, const std::string& message)
+{
+    std::cerr << "velkar-cli: " << file << ": " << message << '\n';
+}
+
+void ReportWarning(const std::string& file, const std::string& message)
+{
+    std::cerr << "velkar-cli: " << file << ": warning: " << message << '\n';
+}
+
+}  // namespace velkar::cli
+
+int main(int argc, char** argv)
+{
+    try {
+        return velkar::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "velkar-cli: " << error.what() << '\n';
+        return 1;
+    }
+}

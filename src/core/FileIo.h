@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace velkar {
+
+// No picture, disk image or settings file the program handles comes near this; a bigger file is
+// refused rather than read into memory.
+constexpr std::size_t kMaxReadFileSize = 256u * 1024u * 1024u;
+
+// Reads a whole file; raises EFileError naming the file when it cannot be opened or read, or is
+// larger than maxSize.
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path,
+                                        std::size_t maxSize = kMaxReadFileSize);
+
+// Writes bytes to a temporary file in the target's folder and renames it over the target, so a
+// failure never leaves a half-written file and never destroys the old one. An existing target keeps
+// its permission bits. Raises EFileError naming the file.
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace velkar

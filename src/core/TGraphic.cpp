@@ -1,0 +1,75 @@
+#include "core/TGraphic.h"
+
+#include "core/EVelkarError.h"
+#include "core/FileIo.h"
+#include "core/NumberText.h"
+
+#include <typeinfo>
+
+namespace velkar {
+
+void TGraphic::LoadFromFile(const std::filesystem::path& fileName)
+{
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+    LoadNamedStream(fileName, bytes);
+}
+
+void TGraphic::LoadNamedStream(const std::filesystem::path& fileName, std::span<const std::uint8_t> stream)
+{
+    const std::string extension = fileName.extension().string();
+    m_fileExtension = KeepsExtensionCase() ? extension : ToLowerAscii(extension);
+    LoadFromStream(stream);
+}
+
+void TGraphic::LoadFromStream(std::span<const std::uint8_t> stream)
+{
+    m_loadStatus = TLoadStatus::Ok;
+    DecodeStream(stream);
+    m_empty = false;
+    RefreshReportedSize();
+}
+
+void TGraphic::SaveToStream(std::vector<std::uint8_t>& stream) const
+{
+    stream.clear();
+}
+
+void TGraphic::SaveToFile(const std::filesystem::path& fileName) const
+{
+    std::vector<std::uint8_t> bytes;
+    SaveToStream(bytes);
+    WriteFileAtomically(fileName, bytes);
+}
+
+void TGraphic::Assign(const TGraphic& source)
+{
+    if (typeid(source) != typeid(*this)) {
+        const std::string name = ClassName();
+        throw EVelkarError(name + ".Assign can only assign from other " + name + "'s");
+    }
+    if (&source == this) return;
+    CopyFrom(source);
+}
+
+void TGraphic::Draw(TBitmap32& canvas, const TRect& rect) const
+{
+    if (m_empty) return;
+    StretchCopy(canvas, rect, m_picture, m_picture.BoundsRect());
+}
+
+void TGraphic::LoadFromClipboardFormat() const
+{
+    throw EVelkarError(std::string(ClassName()) + " does not support loading from clipboard format");
+}
+
+void TGraphic::SaveToClipboardFormat() const
+{
+    throw EVelkarError(std::string(ClassName()) + " does not yet support saving to clipboard format");
+}
+
+void TGraphic::RefreshReportedSize()
+{
+    SetReportedSize(m_picture.Width(), m_picture.Height());
+}
+
+}  // namespace velkar

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkar {
+
+// An INI text file: "[Section]" headers and "Key=Value" lines. Section and key names compare
+// case-insensitively; the first of duplicate sections or keys is the one read and written.
+// Reading a missing file gives an empty file. Writes change the copy in memory; UpdateFile (also
+// run by the destructor) writes the whole file atomically, keeping comments, unknown lines, the
+// order of everything and the file's line-end style (CRLF or LF).
+//
+// Parsed files are cached by path, size and modification time, so each reader may open the file
+// anew, as the system's rules ask, without parsing it again; a changed file is read again.
+class TIniFile {
+public:
+    explicit TIniFile(std::filesystem::path path);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    const std::filesystem::path& FileName() const { return m_path; }
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+    // Decimal, "$" hexadecimal or "0x"/"0X" hexadecimal; anything else gives the fallback.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
+    // An integer key: non-zero is true.
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSection(std::string_view section) const;  // the key names
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view key);
+
+    // Writes pending changes; raises EFileError when the file cannot be written.
+    void UpdateFile();
+
+    struct TLine;
+    using TLines = std::vector<TLine>;
+
+private:
+    TLines& Editable();
+
+    std::filesystem::path m_path;
+    std::shared_ptr<const TLines> m_lines;
+    std::shared_ptr<TLines> m_edited;  // set once something was written
+    bool m_crlf = false;
+};
+
+}  // namespace velkar

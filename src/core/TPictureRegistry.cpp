@@ -1,0 +1,53 @@
+#include "core/TPictureRegistry.h"
+
+#include "core/EVelkarError.h"
+#include "core/NumberText.h"
+
+#include <algorithm>
+
+namespace velkar {
+
+void TPictureRegistry::Register(std::string_view extension, std::string description, std::string className,
+                                TGraphicFactory create)
+{
+    m_formats.push_back(
+        TPictureFormat{ToLowerAscii(extension), std::move(description), std::move(className), std::move(create)});
+}
+
+const TPictureFormat* TPictureRegistry::FindExtension(std::string_view extension) const
+{
+    const std::string wanted = ToLowerAscii(extension);
+    const auto found = std::find_if(m_formats.rbegin(), m_formats.rend(),
+                                    [&](const TPictureFormat& format) { return format.extension == wanted; });
+    return found == m_formats.rend() ? nullptr : &*found;
+}
+
+const TPictureFormat* TPictureRegistry::Find(const std::filesystem::path& fileName) const
+{
+    return FindExtension(RegistryExtension(fileName));
+}
+
+std::unique_ptr<TGraphic> TPictureRegistry::LoadByName(const std::filesystem::path& fileName) const
+{
+    const TPictureFormat* format = Find(fileName);
+    if (format == nullptr)
+        throw EVelkarError("Unknown picture file extension (." + RegistryExtension(fileName) + ")");
+    auto picture = format->create();
+    picture->LoadFromFile(fileName);
+    return picture;
+}
+
+TPictureRegistry& PictureRegistry()
+{
+    static TPictureRegistry registry;
+    return registry;
+}
+
+std::string RegistryExtension(const std::filesystem::path& fileName)
+{
+    std::string extension = fileName.extension().string();
+    if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+    return ToLowerAscii(extension);
+}
+
+}  // namespace velkar
