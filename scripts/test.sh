@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer + UndefinedBehaviorSanitizer and -Werror,
+# runs every test, then builds the fuzz targets with clang and runs each for a bounded number of
+# inputs. Fails on any failing test or fuzz crash.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="$(nproc)"
+fuzz_runs="${VELKAR_FUZZ_RUNS:-20000}"
+samples="$root/../shared/samples"
+
+bash scripts/install-deps.sh
+
+echo "== build and test (ASan + UBSan)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKAR_SANITIZE=ON -DVELKAR_WERROR=ON >/dev/null
+cmake --build build/test -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== fuzz smoke runs ($fuzz_runs inputs each)"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELKAR_FUZZ=ON -DVELKAR_WERROR=ON >/dev/null
+cmake --build build/fuzz -j "$jobs"
+for target in build/fuzz/fuzz/fuzz_*; do
+    [[ -x "$target" ]] || continue
+    name="$(basename "$target")"
+    name="${name#fuzz_}"
+    corpus="$(mktemp -d)"
+    seeds=("$corpus")
+    # Seeds: the target's own small files, and the real samples of its formats read in place.
+    [[ -d "fuzz/seeds/$name" ]] && seeds+=("fuzz/seeds/$name")
+    if [[ -f "fuzz/$name.samples" && -d "$samples" ]]; then
+        while read -r folder; do
+            [[ -n "$folder" && -d "$samples/$folder" ]] && seeds+=("$samples/$folder")
+        done <"fuzz/$name.samples"
+    fi
+    echo "-- $name"
+    if ! "$target" -runs="$fuzz_runs" -max_len=70000 -rss_limit_mb=2048 -print_final_stats=0 \
+            -close_fd_mask=3 "${seeds[@]}" >"$corpus.log" 2>&1; then
+        cat "$corpus.log"
+        echo "fuzz target $name failed" >&2
+        rm -rf "$corpus" "$corpus.log"
+        exit 1
+    fi
+    rm -rf "$corpus" "$corpus.log"
+done
+echo "== all tests passed"
