@@ -7,38 +7,49 @@
 namespace velkar {
 namespace {
 
-// Per channel: the mean, or the maximum, of the 3 x 3 neighbourhood (edges repeat outward).
+// Per channel: the mean (kMaximum false) or the maximum of every pixel's 3 x 3 neighbourhood, edges
+// repeating outward. Whole rows at a time: this runs behind a slider on big pictures.
 template <bool kMaximum>
-TColour32 Neighbourhood(const TBitmap32& picture, int x, int y)
+TBitmap32 Neighbourhood(const TBitmap32& picture)
 {
-    int r = 0, g = 0, b = 0;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const TColour32 c = PixelClamped(picture, x + dx, y + dy);
-            if constexpr (kMaximum) {
-                r = std::max<int>(r, RedOf(c));
-                g = std::max<int>(g, GreenOf(c));
-                b = std::max<int>(b, BlueOf(c));
-            } else {
-                r += RedOf(c);
-                g += GreenOf(c);
-                b += BlueOf(c);
+    const int w = picture.Width();
+    const int h = picture.Height();
+    TBitmap32 result(w, h);
+    for (int y = 0; y < h; ++y) {
+        const TColour32* rows[3] = {picture.ScanLine(std::max(y - 1, 0)), picture.ScanLine(y),
+                                    picture.ScanLine(std::min(y + 1, h - 1))};
+        TColour32* out = result.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int columns[3] = {std::max(x - 1, 0), x, std::min(x + 1, w - 1)};
+            int r = 0, g = 0, b = 0;
+            for (const TColour32* row : rows) {
+                for (int column : columns) {
+                    const TColour32 c = row[column];
+                    if constexpr (kMaximum) {
+                        r = std::max<int>(r, RedOf(c));
+                        g = std::max<int>(g, GreenOf(c));
+                        b = std::max<int>(b, BlueOf(c));
+                    } else {
+                        r += RedOf(c);
+                        g += GreenOf(c);
+                        b += BlueOf(c);
+                    }
+                }
             }
+            if constexpr (!kMaximum) {
+                r = (r + 4) / 9;
+                g = (g + 4) / 9;
+                b = (b + 4) / 9;
+            }
+            out[x] = Colour32(ClampToByte(r), ClampToByte(g), ClampToByte(b), AlphaOf(rows[1][x]));
         }
     }
-    if constexpr (!kMaximum) {
-        r = (r + 4) / 9;
-        g = (g + 4) / 9;
-        b = (b + 4) / 9;
-    }
-    return Colour32(ClampToByte(r), ClampToByte(g), ClampToByte(b), AlphaOf(picture.Pixel(x, y)));
+    return result;
 }
 
 // original + strength * (original - blurred), per channel.
-TColour32 Unsharp(const TBitmap32& picture, int x, int y, int strength)
+TColour32 Unsharp(TColour32 c, TColour32 blurred, int strength)
 {
-    const TColour32 c = picture.Pixel(x, y);
-    const TColour32 blurred = Neighbourhood<false>(picture, x, y);
     const auto channel = [&](int value, int soft) { return ClampToByte(value + strength * (value - soft)); };
     return Colour32(channel(RedOf(c), RedOf(blurred)), channel(GreenOf(c), GreenOf(blurred)),
                     channel(BlueOf(c), BlueOf(blurred)), AlphaOf(c));
@@ -52,16 +63,29 @@ TBitmap32 Blend(const TBitmap32& picture, int amount, TFilter filter)
     return MapPixels(picture, [&](int x, int y) { return MixColours(picture.Pixel(x, y), filter(x, y), weight); });
 }
 
+// The unsharp mask at the given strength, blended in by amount.
+TBitmap32 SharpenWith(const TBitmap32& picture, int amount, int strength)
+{
+    if (amount <= 0) return picture;
+    const TBitmap32 blurred = Neighbourhood<false>(picture);
+    return Blend(picture, amount,
+                 [&](int x, int y) { return Unsharp(picture.Pixel(x, y), blurred.Pixel(x, y), strength); });
+}
+
 }  // namespace
 
 TBitmap32 BlurEdges(const TBitmap32& picture, int amount)
 {
-    return Blend(picture, amount, [&](int x, int y) { return Neighbourhood<false>(picture, x, y); });
+    if (amount <= 0) return picture;
+    const TBitmap32 blurred = Neighbourhood<false>(picture);
+    return Blend(picture, amount, [&](int x, int y) { return blurred.Pixel(x, y); });
 }
 
 TBitmap32 BleedEdges(const TBitmap32& picture, int amount)
 {
-    return Blend(picture, amount, [&](int x, int y) { return Neighbourhood<true>(picture, x, y); });
+    if (amount <= 0) return picture;
+    const TBitmap32 spread = Neighbourhood<true>(picture);
+    return Blend(picture, amount, [&](int x, int y) { return spread.Pixel(x, y); });
 }
 
 TBitmap32 EmbossEdges(const TBitmap32& picture, int amount)
@@ -80,12 +104,12 @@ TBitmap32 ApplyEdgeEffects(const TBitmap32& picture, int blur, int bleed, int em
 
 TBitmap32 Sharpen(const TBitmap32& picture, int amount)
 {
-    return Blend(picture, amount, [&](int x, int y) { return Unsharp(picture, x, y, 1); });
+    return SharpenWith(picture, amount, 1);
 }
 
 TBitmap32 SharpenMore(const TBitmap32& picture, int amount)
 {
-    return Blend(picture, amount, [&](int x, int y) { return Unsharp(picture, x, y, 2); });
+    return SharpenWith(picture, amount, 2);
 }
 
 TBitmap32 ApplySharpenEffects(const TBitmap32& picture, int sharpen, int sharpenMore)

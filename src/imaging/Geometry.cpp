@@ -87,14 +87,17 @@ TBitmap32 RotateBilinear(const TBitmap32& picture, double angleDegrees, int targ
             const int y0 = std::clamp(static_cast<int>(std::floor(sy + kEdge)), 0, picture.Height() - 1);
             const double fx = std::clamp(sx - x0, 0.0, 1.0);
             const double fy = std::clamp(sy - y0, 0.0, 1.0);
-            const TColour32 p00 = PixelClamped(picture, x0, y0);
-            const TColour32 p10 = PixelClamped(picture, x0 + 1, y0);
-            const TColour32 p01 = PixelClamped(picture, x0, y0 + 1);
-            const TColour32 p11 = PixelClamped(picture, x0 + 1, y0 + 1);
+            const int x1 = std::min(x0 + 1, picture.Width() - 1);
+            const TColour32* top = picture.ScanLine(y0);
+            const TColour32* bottom = picture.ScanLine(std::min(y0 + 1, picture.Height() - 1));
+            const TColour32 p00 = top[x0];
+            const TColour32 p10 = top[x1];
+            const TColour32 p01 = bottom[x0];
+            const TColour32 p11 = bottom[x1];
             const auto channel = [&](std::uint8_t (*of)(TColour32)) {
-                const double top = of(p00) + (of(p10) - of(p00)) * fx;
-                const double bottom = of(p01) + (of(p11) - of(p01)) * fx;
-                return ClampToByte(top + (bottom - top) * fy);
+                const double upper = of(p00) + (of(p10) - of(p00)) * fx;
+                const double lower = of(p01) + (of(p11) - of(p01)) * fx;
+                return ClampToByte(upper + (lower - upper) * fy);
             };
             out[x] = Colour32(channel(RedOf), channel(GreenOf), channel(BlueOf));
         }

@@ -3,6 +3,8 @@
 #include "imaging/PixelMath.h"
 
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace velkar {
 namespace {
@@ -129,10 +131,10 @@ TBitmap32 TexturizeTile(const TBitmap32& picture, int tileSize)
 {
     const int size = std::clamp(tileSize, 1, 255);
     // A canvas weave: threads across and along, each darkening towards its edges.
+    std::vector<double> thread(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) thread[i] = std::sin((i + 0.5) / size * std::numbers::pi);
     return MapPixels(picture, [&](int x, int y) {
-        const double u = (x % size + 0.5) / size;
-        const double v = (y % size + 0.5) / size;
-        const double weave = 0.5 * (std::sin(u * std::numbers::pi) + std::sin(v * std::numbers::pi));
+        const double weave = 0.5 * (thread[x % size] + thread[y % size]);
         const int darken = static_cast<int>(std::lround((1 - weave) * 64));
         return MixColours(picture.Pixel(x, y), kOpaqueBlack, darken);
     });
