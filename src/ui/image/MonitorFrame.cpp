@@ -96,22 +96,14 @@ QImage PaintTopCenter()
     return image;
 }
 
-QImage PaintLeft()
+// A side of the casing, the bezel on the side that faces the tube.
+QImage PaintSide(TMonitorPiece piece, bool tubeOnRight)
 {
     QPainter painter;
-    QImage image = NewPiece(MonitorPieceSize(TMonitorPiece::Left), painter);
-    Rim(painter, image.size(), false, true, false, false);
-    Bezel(painter, QRect(32 - kBezelWidth, 0, kBezelWidth, image.height()), false);
-    painter.end();
-    return image;
-}
-
-QImage PaintRight()
-{
-    QPainter painter;
-    QImage image = NewPiece(MonitorPieceSize(TMonitorPiece::Right), painter);
-    Rim(painter, image.size(), false, false, false, true);
-    Bezel(painter, QRect(0, 0, kBezelWidth, image.height()), true);
+    QImage image = NewPiece(MonitorPieceSize(piece), painter);
+    Rim(painter, image.size(), false, tubeOnRight, false, !tubeOnRight);
+    const int bezelLeft = tubeOnRight ? image.width() - kBezelWidth : 0;
+    Bezel(painter, QRect(bezelLeft, 0, kBezelWidth, image.height()), !tubeOnRight);
     painter.end();
     return image;
 }
@@ -200,8 +192,8 @@ QImage PaintPiece(TMonitorPiece piece)
     case TMonitorPiece::TopLeft: return PaintTopLeft();
     case TMonitorPiece::TopCenter: return PaintTopCenter();
     case TMonitorPiece::TopRight: return PaintTopRight();
-    case TMonitorPiece::Left: return PaintLeft();
-    case TMonitorPiece::Right: return PaintRight();
+    case TMonitorPiece::Left: return PaintSide(piece, true);
+    case TMonitorPiece::Right: return PaintSide(piece, false);
     case TMonitorPiece::BottomLeft: return PaintBottomLeft();
     case TMonitorPiece::BottomCenter: return PaintBottomCenter();
     case TMonitorPiece::BottomRight: return PaintBottomRight();
