@@ -87,3 +87,103 @@ inline std::set<std::uint8_t> OwnColours(std::set<std::uint8_t> colours, std::in
 }
 
 }  // namespace velkar::test
+
+namespace velkar::test {
+
+// The legality checks of the C64 modes: what a writer needs to be able to encode the map.
+
+// Every 8 x 8 cell shows at most two colours.
+inline bool HiresLegal(const TByteMap& map)
+{
+    for (int cy = 0; cy + 8 <= map.Height(); cy += 8)
+        for (int cx = 0; cx + 8 <= map.Width(); cx += 8) {
+            std::set<std::uint8_t> colours;
+            for (int y = cy; y < cy + 8; ++y)
+                for (int x = cx; x < cx + 8; ++x) colours.insert(map.Value(x, y));
+            if (colours.size() > 2) return false;
+        }
+    return true;
+}
+
+// Double pixels, and every cell holds at most three colours besides the background.
+inline bool MulticolourLegal(const TByteMap& map, std::uint8_t background)
+{
+    for (int cy = 0; cy + 8 <= map.Height(); cy += 8)
+        for (int cx = 0; cx + 8 <= map.Width(); cx += 8) {
+            std::set<std::uint8_t> colours;
+            for (int y = cy; y < cy + 8; ++y)
+                for (int x = cx; x < cx + 8; x += 2) {
+                    if (map.Value(x, y) != map.Value(x + 1, y)) return false;
+                    colours.insert(map.Value(x, y));
+                }
+            if (OwnColours(colours, {background}).size() > 3) return false;
+        }
+    return true;
+}
+
+// The double pixels (even columns) of every line of a cell hold at most two colours besides
+// black and the cell's colour RAM.
+inline bool FliLegal(const TByteMap& map, const std::vector<std::uint8_t>& colourRam)
+{
+    const int columns = map.Width() / 8;
+    for (int y = 0; y < map.Height() / 8 * 8; ++y)
+        for (int cx = 0; cx < columns; ++cx) {
+            std::set<std::uint8_t> colours;
+            for (int j = 0; j < 4; ++j) colours.insert(map.Value(cx * 8 + 2 * j, y));
+            if (OwnColours(colours, {0, colourRam.at(static_cast<std::size_t>(y / 8 * columns + cx))}).size() > 2) return false;
+        }
+    return true;
+}
+
+inline bool DoublePixels(const TByteMap& map)
+{
+    for (int y = 0; y < map.Height(); ++y)
+        for (int x = 0; x + 1 < map.Width(); x += 2)
+            if (map.Value(x, y) != map.Value(x + 1, y)) return false;
+    return true;
+}
+
+}  // namespace velkar::test
+
+#include "convert/InterlaceConvert.h"
+
+namespace velkar::test {
+
+// Each frame of every cell line (the first-frame ranks, then the second-frame ranks of the four
+// double pixels) holds at most two ranks besides the line's background and the cell's colour RAM.
+inline bool IfliLegal(const TByteMap& map, const TIfliColours& colours)
+{
+    const int columns = map.Width() / 8;
+    if (!DoublePixels(map)) return false;
+    for (int y = 0; y < map.Height() / 8 * 8; ++y)
+        for (int cx = 0; cx < columns; ++cx) {
+            std::set<std::uint8_t> first, second;
+            for (int j = 0; j < 4; ++j) {
+                first.insert(map.Value(cx * 8 + 2 * j, y) >> 4);
+                second.insert(map.Value(cx * 8 + 2 * j, y) & 15);
+            }
+            const std::uint8_t bg = colours.lineBackground.at(static_cast<std::size_t>(y));
+            const std::uint8_t cram = colours.colourRam.at(static_cast<std::size_t>(y / 8 * columns + cx));
+            if (OwnColours(first, {bg, cram}).size() > 2 || OwnColours(second, {bg, cram}).size() > 2) return false;
+        }
+    return true;
+}
+
+// Every pixel's first frame shows v0, v1, the colour RAM or the background of its cell, the second
+// frame v2, v3, the colour RAM or the background.
+inline bool MciLegal(const TByteMap& map, const TMciColours& colours)
+{
+    const int columns = map.Width() / 8;
+    for (int y = 0; y < map.Height() / 8 * 8; ++y)
+        for (int x = 0; x < columns * 8; ++x) {
+            const std::size_t cell = static_cast<std::size_t>(y / 8 * columns + x / 8);
+            const auto& v = colours.cellRanks.at(cell);
+            const std::uint8_t cram = colours.colourRam.at(cell), bg = colours.background;
+            const std::uint8_t first = map.Value(x, y) >> 4, second = map.Value(x, y) & 15;
+            if (first != v[0] && first != v[1] && first != cram && first != bg) return false;
+            if (second != v[2] && second != v[3] && second != cram && second != bg) return false;
+        }
+    return true;
+}
+
+}  // namespace velkar::test
