@@ -187,3 +187,28 @@ inline bool MciLegal(const TByteMap& map, const TMciColours& colours)
 }
 
 }  // namespace velkar::test
+
+namespace velkar::test {
+
+// FliLegal for a map whose colour RAM is not known: some colour per cell must make it fit.
+inline bool FliLegalForSomeColourRam(const TByteMap& map)
+{
+    const int columns = map.Width() / 8;
+    std::vector<std::uint8_t> colourRam(static_cast<std::size_t>(columns) * (map.Height() / 8));
+    for (int cy = 0; cy < map.Height() / 8; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            bool found = false;
+            for (int cram = 0; cram < 16 && !found; ++cram) {
+                found = true;
+                for (int y = cy * 8; y < cy * 8 + 8 && found; ++y) {
+                    std::set<std::uint8_t> colours;
+                    for (int j = 0; j < 4; ++j) colours.insert(map.Value(cx * 8 + 2 * j, y));
+                    found = OwnColours(colours, {0, static_cast<std::uint8_t>(cram)}).size() <= 2;
+                }
+            }
+            if (!found) return false;
+        }
+    return true;
+}
+
+}  // namespace velkar::test

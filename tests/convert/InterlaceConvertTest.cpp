@@ -1,6 +1,7 @@
 #include "convert/InterlaceConvert.h"
 
 #include "ConvertTestSupport.h"
+#include "convert/PaletteDither.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,21 @@ TEST_F(InterlaceConvertTest, MciComesOutLegalAndInTheTable)
         EXPECT_TRUE(test::MciLegal(map, colours));
         EXPECT_TRUE(test::DoublePixels(map));
         EXPECT_EQ(picture, PictureOfMixed(map));
+    }
+}
+
+TEST_F(InterlaceConvertTest, PhotographsComeOutLegal)
+{
+    for (const char* name : {"kodim01.png", "kodim09.png"}) {
+        const TBitmap32 photo = test::SamplePhoto(name);
+        if (photo.Empty()) GTEST_SKIP() << "samples absent";
+        const TBitmap32 mixed = DitherToPalette(photo, m_matcher.MixRGB());
+        TBitmap32 picture = mixed;
+        TByteMap map;
+        EXPECT_TRUE(test::IfliLegal(map, C136Convert(m_matcher, picture, true, map, m_matcher.MixRGB()))) << name;
+        picture = mixed;
+        EXPECT_TRUE(test::MciLegal(map, CMCIConvert(m_matcher, picture, true, map, m_matcher.MixRGB()))) << name;
+        EXPECT_TRUE(test::DoublePixels(map)) << name;
     }
 }
 
