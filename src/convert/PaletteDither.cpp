@@ -26,7 +26,17 @@ struct TChannels {
 // Dithered photographs meet the same few thousand colours again and again.
 class TNearestEntryCache {
 public:
-    explicit TNearestEntryCache(std::span<const TColour32> palette) : m_palette(palette) { m_slots.fill(kEmpty); }
+    explicit TNearestEntryCache(std::span<const TColour32> palette)
+    {
+        // A later entry of a colour already listed can never be the nearest (ties go to the
+        // lowest entry), so the search looks at each colour once: half of the mixed-colour table.
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            const TColour32 colour = palette[i] & 0xFFFFFFu;
+            const bool listed = std::any_of(m_entries.begin(), m_entries.end(), [colour](const TEntry& e) { return e.colour == colour; });
+            if (!listed) m_entries.push_back({colour, RedOf(colour), GreenOf(colour), BlueOf(colour), i});
+        }
+        m_slots.fill(kEmpty);
+    }
 
     std::size_t Nearest(int red, int green, int blue)
     {
@@ -51,20 +61,27 @@ private:
     {
         std::size_t best = 0;
         int bestDistance = 0x7FFFFFFF;
-        for (std::size_t i = 0; i < m_palette.size(); ++i) {
-            const int dr = red - RedOf(m_palette[i]);
-            const int dg = green - GreenOf(m_palette[i]);
-            const int db = blue - BlueOf(m_palette[i]);
-            const int distance = dr * dr + dg * dg + db * db;
+        for (const TEntry& entry : m_entries) {
+            const int dr = red - entry.red;
+            int distance = dr * dr;
+            if (distance >= bestDistance) continue;  // the other channels only add to it
+            const int dg = green - entry.green;
+            const int db = blue - entry.blue;
+            distance += dg * dg + db * db;
             if (distance < bestDistance) {
-                best = i;
+                best = entry.index;
                 bestDistance = distance;
             }
         }
         return best;
     }
 
-    std::span<const TColour32> m_palette;
+    struct TEntry {
+        TColour32 colour;
+        int red, green, blue;
+        std::size_t index;
+    };
+    std::vector<TEntry> m_entries;
     std::array<std::uint64_t, std::size_t{1} << kSlotBits> m_slots;
 };
 
