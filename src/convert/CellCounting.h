@@ -1,5 +1,8 @@
 #pragma once
 
+#include "convert/CellPicture.h"
+#include "core/TByteMap.h"
+
 #include <array>
 #include <cstdint>
 
@@ -25,6 +28,17 @@ inline std::uint8_t LowestWithLargest(const TColourCounts& counts)
     for (std::uint8_t c = 1; c < counts.size(); ++c)
         if (counts[c] > counts[choice]) choice = c;
     return choice;
+}
+
+// How often each colour (value modulo 16) occurs among the 64 pixels of a cell.
+inline TColourCounts CountCellColours(const TByteMap& map, int cellX, int cellY)
+{
+    TColourCounts counts{};
+    for (int row = 0; row < kCellSize; ++row) {
+        const std::uint8_t* line = map.ScanLine(cellY * kCellSize + row) + cellX * kCellSize;
+        for (int x = 0; x < kCellSize; ++x) ++counts[line[x] & 15];
+    }
+    return counts;
 }
 
 inline int DistinctColours(const TColourCounts& counts)

@@ -68,21 +68,11 @@ std::uint8_t IfliColourRam(const TByteMap& map, int cellX, int cellY, const std:
     return HighestWithLargest(counts);
 }
 
-TColourCounts CountCellValues(const TByteMap& map, int cellX, int cellY)
-{
-    TColourCounts counts{};
-    for (int row = 0; row < kCellSize; ++row) {
-        const std::uint8_t* line = map.ScanLine(cellY * kCellSize + row) + cellX * kCellSize;
-        for (int x = 0; x < kCellSize; ++x) ++counts[line[x] & 15];
-    }
-    return counts;
-}
-
 // The colour RAM of a "Render 16" cell: counted from the lines of either frame that are short of
 // colours, but only in cells whose dominant colour is above 3; the others keep black.
 std::uint8_t Render16ColourRam(const TByteMap& map, int cellX, int cellY, const std::vector<std::uint8_t>& lineBackground)
 {
-    if (HighestWithLargest(CountCellValues(map, cellX, cellY)) <= 3) return 0;
+    if (HighestWithLargest(CountCellColours(map, cellX, cellY)) <= 3) return 0;
     TColourCounts counts{};
     for (int k = 0; k < kCellSize; ++k) {
         const int y = cellY * kCellSize + k;

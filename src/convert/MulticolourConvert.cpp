@@ -9,16 +9,6 @@ namespace {
 
 constexpr int kDoublePixelsPerCellLine = kCellSize / 2;
 
-TColourCounts CountCell(const TByteMap& map, int cellX, int cellY)
-{
-    TColourCounts counts{};
-    for (int row = 0; row < kCellSize; ++row) {
-        const std::uint8_t* line = map.ScanLine(cellY * kCellSize + row) + cellX * kCellSize;
-        for (int x = 0; x < kCellSize; ++x) ++counts[line[x] & 15];
-    }
-    return counts;
-}
-
 // The background: every cell that holds more than three colours votes for its most frequent
 // colours (all of them when several share the top count); most votes win, the highest colour of
 // equal totals.
@@ -27,7 +17,7 @@ std::uint8_t VoteBackground(const TByteMap& map)
     TColourCounts votes{};
     for (int cy = 0; cy < map.Height() / kCellSize; ++cy) {
         for (int cx = 0; cx < map.Width() / kCellSize; ++cx) {
-            const TColourCounts counts = CountCell(map, cx, cy);
+            const TColourCounts counts = CountCellColours(map, cx, cy);
             if (DistinctColours(counts) <= 3) continue;
             const int top = counts[HighestWithLargest(counts)];
             for (std::uint8_t c = 0; c < 16; ++c)
@@ -50,7 +40,7 @@ std::uint8_t PickMostFrequent(TColourCounts& counts)
 
 void ReduceCell(const TColourMatcher& matcher, TByteMap& map, int cellX, int cellY, std::uint8_t background)
 {
-    TColourCounts counts = CountCell(map, cellX, cellY);
+    TColourCounts counts = CountCellColours(map, cellX, cellY);
     const int distinct = DistinctColours(counts);
     if (distinct < 4 || (distinct == 4 && counts[background] > 0)) return;
     const std::uint8_t f1 = PickMostFrequent(counts);

@@ -107,14 +107,18 @@ void TImageDocument::PaletteBoxChange(int itemIndex)
     }
 }
 
-void TImageDocument::ConvertTo16Colours()
+void TImageDocument::DitherAndMatch(std::span<const TColour32> palette)
 {
-    const TPaletteTable& palette = m_matcher.RankPalette();
     m_picture = DitherToPalette(m_picture, palette);
     TBitmap32 working = m_picture;
     C16Convert(m_matcher, working, false, m_indexMap);
     m_paletteMapped = true;
     DrawMap(m_c64Colors32);
+}
+
+void TImageDocument::ConvertTo16Colours()
+{
+    DitherAndMatch(m_matcher.RankPalette());
     m_pictureMode = TPictureMode::GoDot;
 }
 
@@ -157,12 +161,7 @@ void TImageDocument::Btn2ColClick(const TConvertOptions& options)
     TColour32 second = ranks[kBlackRank];
     if (options.twoColours == TTwoColourChoice::BlueWhite) second = ranks[kBlueRank];
     if (options.twoColours == TTwoColourChoice::RedWhite) second = ranks[kRedRank];
-    const std::array<TColour32, 2> palette{ranks[kWhiteRank], second};
-    m_picture = DitherToPalette(m_picture, palette);
-    TBitmap32 working = m_picture;
-    C16Convert(m_matcher, working, false, m_indexMap);
-    m_paletteMapped = true;
-    DrawMap(m_c64Colors32);
+    DitherAndMatch(std::array<TColour32, 2>{ranks[kWhiteRank], second});
     m_pictureMode = TPictureMode::Multicolour;
     Notify(TDocumentChange::Picture);
 }

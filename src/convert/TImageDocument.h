@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,8 @@ private:
     void DrawMap(const TColourList& colours) { m_indexMap.WriteTo(m_picture, colours); }
     void Notify(TDocumentChange change);
 
+    // The picture dithered to the palette, matched to C64 colours and drawn from its new map.
+    void DitherAndMatch(std::span<const TColour32> palette);
     // The commands' work, without their undo step, so that one command can run another's.
     void ConvertTo16Colours();
     void ConvertToMulticolour(const TConvertOptions& options);

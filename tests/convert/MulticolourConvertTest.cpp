@@ -82,7 +82,9 @@ TEST(MultiConvert, BackgroundVoteAndCellReduction)
         for (int x = 16; x < 24; ++x) {
             const std::uint8_t v = map.Value(x, y);
             EXPECT_TRUE(v == 6 || v == 4 || v == 7 || v == 0) << int(v);
-            if (before.Value(x & ~1, y) != 5) EXPECT_EQ(v, before.Value(x & ~1, y)) << "kept colours stay in place";
+            if (before.Value(x & ~1, y) != 5) {
+                EXPECT_EQ(v, before.Value(x & ~1, y)) << "kept colours stay in place";
+            }
         }
     EXPECT_TRUE(test::MulticolourLegal(map, 0));
 }
