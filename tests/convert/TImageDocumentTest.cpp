@@ -338,6 +338,25 @@ TEST_F(TImageDocumentTest, ListenersHearOfChanges)
     EXPECT_EQ(heard.size(), 5u);
 }
 
+TEST_F(TImageDocumentTest, PicturesSmallerThanACellGiveAnEmptyMap)
+{
+    const std::function<void(TImageDocument&)> commands[] = {
+        [](TImageDocument& d) { d.Btn2ColClick({}); },
+        [](TImageDocument& d) { d.Btn16ColClick(); },
+        [](TImageDocument& d) { d.BtnMcColClick({}); },
+        [](TImageDocument& d) { d.BtnFliColClick(); },
+        [](TImageDocument& d) { d.Btn136ColClick({.ifliRender = TIfliRender::Render136}); },
+        [](TImageDocument& d) { d.Btn136ColClick({.ifliRender = TIfliRender::Render16}); },
+        [](TImageDocument& d) { d.ColMCIBtnClick(); },
+    };
+    for (const auto& command : commands) {
+        LoadTrueColour(RandomPicture(7, 30, 11));
+        command(m_document);
+        EXPECT_TRUE(m_document.IndexMap().Empty());
+        EXPECT_EQ(m_document.Picture().Width(), 0);
+    }
+}
+
 // Real photographs through every command: each result keeps its mode's limits.
 TEST_F(TImageDocumentTest, PhotographsKeepTheModesLimits)
 {
