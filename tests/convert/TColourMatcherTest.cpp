@@ -110,6 +110,18 @@ TEST(TColourMatcher, NearFliLeavesALineThatFitsUnchanged)
     }
 }
 
+TEST(TColourMatcher, NearFliTakesTheLastOfEqualCandidates)
+{
+    // Green and yellow look alike. A line of yellow fits every way at cost 0; the last way keeps
+    // the second and fourth pixel, and its targets take the last candidate at distance 0: the
+    // colour RAM, green.
+    const TColour32 shared = Colour32(200, 200, 60);
+    const TColourMatcher matcher = MatcherWith({{0, Colour32(0, 0, 0)}, {5, shared}, {7, shared}});
+    std::array<std::uint8_t, 4> line{7, 7, 7, 7};
+    matcher.NearFLI(line, 0, 5);
+    EXPECT_EQ(line, (std::array<std::uint8_t, 4>{5, 7, 5, 7}));
+}
+
 TEST(TColourMatcher, NearFliMergesTheClosestPair)
 {
     // Blue, blue, yellow, light green with black background and red colour RAM: yellow and light

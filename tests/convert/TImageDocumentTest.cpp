@@ -2,6 +2,7 @@
 
 #include "ConvertTestSupport.h"
 #include "convert/CellPicture.h"
+#include "convert/FliConvert.h"
 #include "convert/PaletteDither.h"
 #include "core/EVelkarError.h"
 
@@ -164,6 +165,21 @@ TEST_F(TImageDocumentTest, FliFromTrueColour)
     EXPECT_TRUE(ShowsMap(false));
     EXPECT_TRUE(test::DoublePixels(m_document.IndexMap()));
     EXPECT_TRUE(test::FliLegalForSomeColourRam(m_document.IndexMap()));
+}
+
+TEST_F(TImageDocumentTest, FliOfASixteenColourPictureIsNotDitheredAgain)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.SetColourCount(16);
+    m_document.Btn16ColClick();
+    TBitmap32 expected = m_document.Picture();
+    TByteMap expectedMap;
+    FLIConvert(m_document.Matcher(), expected, expectedMap, m_document.C64Colors32());
+    m_document.BtnFliColClick();
+    EXPECT_EQ(m_document.IndexMap(), expectedMap);
+    EXPECT_EQ(m_document.Picture(), expected);
+    EXPECT_EQ(m_document.ColourCount(), 16);
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::Fli);
 }
 
 TEST_F(TImageDocumentTest, InterlaceResultsAreMixedColours)
