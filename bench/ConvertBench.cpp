@@ -19,14 +19,16 @@ TBitmap32 PhotoLikePicture()
     TBitmap32 picture(320, 200);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
-            const auto grain = [&random](int base) { return static_cast<std::uint8_t>(std::clamp(base + int(random() % 25) - 12, 0, 255)); };
-            picture.SetPixel(x, y, velkar::Colour32(grain(x * 255 / 320), grain(y * 255 / 200), grain(255 - (x + y) * 255 / 520)));
+            const auto grain = [&random](int base) {
+                return static_cast<std::uint8_t>(std::clamp(base + int(random() % 25) - 12, 0, 255));
+            };
+            picture.SetPixel(
+                x, y, velkar::Colour32(grain(x * 255 / 320), grain(y * 255 / 200), grain(255 - (x + y) * 255 / 520)));
         }
     return picture;
 }
 
-template <typename Command>
-void RunCommand(benchmark::State& state, Command command)
+template <typename Command> void RunCommand(benchmark::State& state, Command command)
 {
     const TBitmap32 picture = PhotoLikePicture();
     TImageDocument document;

@@ -52,8 +52,8 @@ void MakeGrey(TBitmap32& picture)
     const std::size_t count = static_cast<std::size_t>(picture.Width()) * picture.Height();
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned grey = (61u * RedOf(pixels[i]) + 174u * GreenOf(pixels[i]) + 21u * BlueOf(pixels[i])) / 256u;
-        pixels[i] = Colour32(static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
-                             static_cast<std::uint8_t>(grey));
+        pixels[i] =
+            Colour32(static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey));
     }
 }
 

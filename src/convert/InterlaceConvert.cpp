@@ -32,13 +32,21 @@ void CountRanks(TColourCounts& counts, const std::uint8_t* values, int count)
     }
 }
 
+// Both ranks of the cell's 64 pixels.
+TColourCounts CountCellRanks(const TByteMap& map, int cellX, int cellY)
+{
+    TColourCounts counts{};
+    for (int row = 0; row < kCellSize; ++row)
+        CountRanks(counts, map.ScanLine(cellY * kCellSize + row) + cellX * kCellSize, kCellSize);
+    return counts;
+}
+
 std::array<std::uint8_t, 4> Columns(const std::uint8_t* cellLine, int first)
 {
     return {cellLine[first], cellLine[first + 2], cellLine[first + 4], cellLine[first + 6]};
 }
 
-template <typename Rank>
-std::array<std::uint8_t, 4> RanksOf(const std::array<std::uint8_t, 4>& values, Rank rank)
+template <typename Rank> std::array<std::uint8_t, 4> RanksOf(const std::array<std::uint8_t, 4>& values, Rank rank)
 {
     return {rank(values[0]), rank(values[1]), rank(values[2]), rank(values[3])};
 }
@@ -70,7 +78,8 @@ std::uint8_t IfliColourRam(const TByteMap& map, int cellX, int cellY, const std:
 
 // The colour RAM of a "Render 16" cell: counted from the lines of either frame that are short of
 // colours, but only in cells whose dominant colour is above 3; the others keep black.
-std::uint8_t Render16ColourRam(const TByteMap& map, int cellX, int cellY, const std::vector<std::uint8_t>& lineBackground)
+std::uint8_t Render16ColourRam(const TByteMap& map, int cellX, int cellY,
+                               const std::vector<std::uint8_t>& lineBackground)
 {
     if (HighestWithLargest(CountCellColours(map, cellX, cellY)) <= 3) return 0;
     TColourCounts counts{};
@@ -85,8 +94,8 @@ std::uint8_t Render16ColourRam(const TByteMap& map, int cellX, int cellY, const 
 
 // The colour most of the cell's pixels hold besides their line's background and the colour RAM
 // (15 when there are none).
-std::uint8_t Render16Leftover(const TByteMap& map, int cellX, int cellY, const std::vector<std::uint8_t>& lineBackground,
-                              std::uint8_t colourRam)
+std::uint8_t Render16Leftover(const TByteMap& map, int cellX, int cellY,
+                              const std::vector<std::uint8_t>& lineBackground, std::uint8_t colourRam)
 {
     TColourCounts counts{};
     for (int k = 0; k < kCellSize; ++k) {
@@ -120,23 +129,20 @@ std::uint8_t MciBackground(const TByteMap& map)
     TColourCounts counts{};
     const int cellRows = map.Height() / kCellSize;
     if (cellRows == 0) return HighestWithLargest(counts);
-    const int cy = cellRows - 1;
     for (int cx = 0; cx < map.Width() / kCellSize; ++cx) {
-        TColourCounts cell{};
-        for (int row = 0; row < kCellSize; ++row) CountRanks(cell, map.ScanLine(cy * kCellSize + row) + cx * kCellSize, kCellSize);
+        const TColourCounts cell = CountCellRanks(map, cx, cellRows - 1);
         if (DistinctColours(cell) <= kRanksACellShows) continue;
-        for (int row = 0; row < kCellSize; ++row) CountRanks(counts, map.ScanLine(cy * kCellSize + row) + cx * kCellSize, kCellSize);
+        for (std::size_t rank = 0; rank < counts.size(); ++rank) counts[rank] += cell[rank];
     }
     return HighestWithLargest(counts);
 }
 
 // Four picks of the cell's most frequent ranks besides the background (the lowest of equal
 // counts), then the colour RAM from what is left (the highest of equal counts).
-void MciCellRanks(const TByteMap& map, int cellX, int cellY, std::uint8_t background, std::array<std::uint8_t, 4>& ranks,
-                  std::uint8_t& colourRam)
+void MciCellRanks(const TByteMap& map, int cellX, int cellY, std::uint8_t background,
+                  std::array<std::uint8_t, 4>& ranks, std::uint8_t& colourRam)
 {
-    TColourCounts counts{};
-    for (int row = 0; row < kCellSize; ++row) CountRanks(counts, map.ScanLine(cellY * kCellSize + row) + cellX * kCellSize, kCellSize);
+    TColourCounts counts = CountCellRanks(map, cellX, cellY);
     counts[background] = 0;
     for (std::uint8_t& rank : ranks) {
         rank = LowestWithLargest(counts);
@@ -231,7 +237,8 @@ TMciColours CMCIConvert(const TColourMatcher& matcher, TBitmap32& picture, bool 
             for (int row = 0; row < kCellSize; ++row) {
                 std::uint8_t* line = map.ScanLine(cy * kCellSize + row) + cx * kCellSize;
                 for (int x = 0; x < kCellSize; ++x)
-                    line[x] = matcher.NearMCI(line[x], colours.cellRanks[cell], colours.colourRam[cell], colours.background);
+                    line[x] =
+                        matcher.NearMCI(line[x], colours.cellRanks[cell], colours.colourRam[cell], colours.background);
             }
         }
     }

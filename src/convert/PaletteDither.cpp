@@ -32,7 +32,8 @@ public:
         // lowest entry), so the search looks at each colour once: half of the mixed-colour table.
         for (std::size_t i = 0; i < palette.size(); ++i) {
             const TColour32 colour = palette[i] & 0xFFFFFFu;
-            const bool listed = std::any_of(m_entries.begin(), m_entries.end(), [colour](const TEntry& e) { return e.colour == colour; });
+            const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
+                                            [colour](const TEntry& e) { return e.colour == colour; });
             if (!listed) m_entries.push_back({colour, RedOf(colour), GreenOf(colour), BlueOf(colour), i});
         }
         m_slots.fill(kEmpty);

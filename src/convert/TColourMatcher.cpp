@@ -101,15 +101,19 @@ TColourMatcher::TColourMatcher(const TPaletteTable& rankPalette, const TMixTable
 {
     for (std::uint8_t a = 0; a < 16; ++a)
         for (std::uint8_t b = 0; b < 16; ++b)
-            m_c64Distance[a * 16 + b] = ColourDistance(ColourOfIndex(m_rankPalette, a), ColourOfIndex(m_rankPalette, b));
+            m_c64Distance[a * 16 + b] =
+                ColourDistance(ColourOfIndex(m_rankPalette, a), ColourOfIndex(m_rankPalette, b));
 
     // Later entries overwrite earlier ones of the same colour, so the highest index is kept.
     std::vector<std::uint32_t> byColour;
     for (std::size_t i = 0; i < m_mixRgb.size(); ++i) byColour.push_back(((m_mixRgb[i] & kRgbMask) << 8) | i);
-    std::stable_sort(byColour.begin(), byColour.end(), [](std::uint32_t a, std::uint32_t b) { return a >> 8 < b >> 8; });
+    std::stable_sort(byColour.begin(), byColour.end(),
+                     [](std::uint32_t a, std::uint32_t b) { return a >> 8 < b >> 8; });
     for (const std::uint32_t entry : byColour) {
-        if (!m_mixLookup.empty() && m_mixLookup.back() >> 8 == entry >> 8) m_mixLookup.back() = entry;
-        else m_mixLookup.push_back(entry);
+        if (!m_mixLookup.empty() && m_mixLookup.back() >> 8 == entry >> 8)
+            m_mixLookup.back() = entry;
+        else
+            m_mixLookup.push_back(entry);
     }
 }
 
@@ -133,7 +137,8 @@ std::uint8_t TColourMatcher::TFColorToC64(TColour32 pixel, TColour32& matched, s
 
     const double blue = ColourDistance(pixel, m_rankPalette[kBlueRank]) / kBlueScale;
     std::array<double, 3> greys{};
-    for (std::size_t g = 0; g < greys.size(); ++g) greys[g] = ColourDistance(pixel, m_rankPalette[kGreyRanks[g]]) / kGreyScale;
+    for (std::size_t g = 0; g < greys.size(); ++g)
+        greys[g] = ColourDistance(pixel, m_rankPalette[kGreyRanks[g]]) / kGreyScale;
     const double heldBack = std::min({blue, greys[0], greys[1], greys[2]});
     if (heldBack < bestDistance) {
         // Of equal scaled distances the last in the order blue, dark grey, grey, light grey wins.
@@ -203,16 +208,16 @@ void TColourMatcher::NearIFLI(std::array<std::uint8_t, 4>& line, std::uint8_t ba
         line,
         [bg = background, cram = colourRam](std::uint8_t kept1, std::uint8_t kept2) {
             const std::uint8_t h1 = kept1 >> 4, l1 = kept1 & 15, h2 = kept2 >> 4, l2 = kept2 & 15;
-            return std::array<std::uint8_t, 16>{
-                Mixed(h1, l1),  Mixed(h2, l2),    Mixed(h1, l2), Mixed(h2, l1), Mixed(h1, cram), Mixed(h2, cram),
-                Mixed(h1, bg),  Mixed(h2, bg),    Mixed(cram, bg), Mixed(cram, cram), Mixed(bg, cram), Mixed(bg, l1),
-                Mixed(bg, l2),  Mixed(cram, l1),  Mixed(cram, l2), Mixed(bg, bg)};
+            return std::array<std::uint8_t, 16>{Mixed(h1, l1),   Mixed(h2, l2),     Mixed(h1, l2),   Mixed(h2, l1),
+                                                Mixed(h1, cram), Mixed(h2, cram),   Mixed(h1, bg),   Mixed(h2, bg),
+                                                Mixed(cram, bg), Mixed(cram, cram), Mixed(bg, cram), Mixed(bg, l1),
+                                                Mixed(bg, l2),   Mixed(cram, l1),   Mixed(cram, l2), Mixed(bg, bg)};
         },
         [this](std::uint8_t a, std::uint8_t b) { return MixDistance(a, b); });
 }
 
-std::uint8_t TColourMatcher::NearMCI(std::uint8_t mixed, const std::array<std::uint8_t, 4>& ranks, std::uint8_t colourRam,
-                                     std::uint8_t background) const
+std::uint8_t TColourMatcher::NearMCI(std::uint8_t mixed, const std::array<std::uint8_t, 4>& ranks,
+                                     std::uint8_t colourRam, std::uint8_t background) const
 {
     // A multicolour-interlace cell shows in its first frame v0, v1, the colour RAM or the
     // background, in its second v2, v3, the colour RAM or the background; the mixes of colour RAM
@@ -223,7 +228,8 @@ std::uint8_t TColourMatcher::NearMCI(std::uint8_t mixed, const std::array<std::u
                                                   Mixed(v1, v2),     Mixed(v1, v3),   Mixed(v1, cram), Mixed(v1, bg),
                                                   Mixed(cram, cram), Mixed(cram, bg), Mixed(bg, cram), Mixed(bg, bg)};
     double best = 0;
-    return LastNearest(mixed, candidates, [this](std::uint8_t a, std::uint8_t b) { return MixDistance(a, b); }, best);
+    return LastNearest(
+        mixed, candidates, [this](std::uint8_t a, std::uint8_t b) { return MixDistance(a, b); }, best);
 }
 
 }  // namespace velkar

@@ -126,7 +126,8 @@ void TImageDocument::ConvertToMulticolour(const TConvertOptions& options)
 {
     if (m_colourCount > kPaletteColours) {
         if (options.multicolourDither == TMulticolourDither::To256Colours) {
-            if (options.ditherOnDoublePixels) m_picture = DoublePixelled(m_picture, MulticolourHalfWidth(m_picture.Width()));
+            if (options.ditherOnDoublePixels)
+                m_picture = DoublePixelled(m_picture, MulticolourHalfWidth(m_picture.Width()));
             ConvertTo16Colours();
         } else {
             TBitmap32 working = m_picture;

@@ -83,13 +83,13 @@ public:
     void PaletteBoxChange(int itemIndex);
 
     // --- conversions (each records one undo step first) ---
-    void Btn2ColClick(const TConvertOptions& options);   // "Two colors"
-    void Btn16ColClick();                                // "16 colors (GoDot)"
-    void BtnMcColClick(const TConvertOptions& options);  // "16 colors (Multicolor)"
-    void BtnGreyClick(const TConvertOptions& options);   // "Grayscale"
-    void BtnFliColClick();                               // "16 colors (Multicolor-FLI)"
-    void Btn136ColClick(const TConvertOptions& options); // "136 colors (IFLI)"
-    void ColMCIBtnClick();                               // "136 colors (MCI)"
+    void Btn2ColClick(const TConvertOptions& options);    // "Two colors"
+    void Btn16ColClick();                                 // "16 colors (GoDot)"
+    void BtnMcColClick(const TConvertOptions& options);   // "16 colors (Multicolor)"
+    void BtnGreyClick(const TConvertOptions& options);    // "Grayscale"
+    void BtnFliColClick();                                // "16 colors (Multicolor-FLI)"
+    void Btn136ColClick(const TConvertOptions& options);  // "136 colors (IFLI)"
+    void ColMCIBtnClick();                                // "136 colors (MCI)"
 
     // --- undo ---
     void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TBitmap32.h"
 #include "convert/TPictureMode.h"
+#include "core/TBitmap32.h"
 #include "core/TByteMap.h"
 
 #include <array>

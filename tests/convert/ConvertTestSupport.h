@@ -39,7 +39,8 @@ inline TByteMap MapOfRows(const std::vector<std::string>& rows)
 {
     TByteMap map(static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size()));
     for (int y = 0; y < map.Height(); ++y)
-        for (int x = 0; x < map.Width(); ++x) map.SetValue(x, y, static_cast<std::uint8_t>(std::stoi(rows[y].substr(x, 1), nullptr, 16)));
+        for (int x = 0; x < map.Width(); ++x)
+            map.SetValue(x, y, static_cast<std::uint8_t>(std::stoi(rows[y].substr(x, 1), nullptr, 16)));
     return map;
 }
 
@@ -130,7 +131,8 @@ inline bool FliLegal(const TByteMap& map, const std::vector<std::uint8_t>& colou
         for (int cx = 0; cx < columns; ++cx) {
             std::set<std::uint8_t> colours;
             for (int j = 0; j < 4; ++j) colours.insert(map.Value(cx * 8 + 2 * j, y));
-            if (OwnColours(colours, {0, colourRam.at(static_cast<std::size_t>(y / 8 * columns + cx))}).size() > 2) return false;
+            if (OwnColours(colours, {0, colourRam.at(static_cast<std::size_t>(y / 8 * columns + cx))}).size() > 2)
+                return false;
         }
     return true;
 }

@@ -68,7 +68,8 @@ TEST_F(FliConvertTest, RandomPicturesComeOutLegal)
     std::mt19937 random(5);
     for (int round = 0; round < 10; ++round) {
         TByteMap source(48, 32);
-        for (int i = 0; i < source.Width() * source.Height(); ++i) source.Bits()[i] = static_cast<std::uint8_t>(random() % 16);
+        for (int i = 0; i < source.Width() * source.Height(); ++i)
+            source.Bits()[i] = static_cast<std::uint8_t>(random() % 16);
         const TByteMap map = Convert(source);
         EXPECT_TRUE(test::FliLegal(map, m_colourRam));
     }

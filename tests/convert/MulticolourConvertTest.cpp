@@ -15,7 +15,8 @@ TEST(C16Convert, CutsToWholeCellsAndMatchesEveryPixel)
     const TColourMatcher matcher = test::ShippedMatcher();
     TBitmap32 picture(325, 203);
     std::mt19937 random(1);
-    for (int i = 0; i < picture.Width() * picture.Height(); ++i) picture.Bits()[i] = 0xFF000000u | (random() & 0xFFFFFF);
+    for (int i = 0; i < picture.Width() * picture.Height(); ++i)
+        picture.Bits()[i] = 0xFF000000u | (random() & 0xFFFFFF);
     const TBitmap32 original = picture;
     TByteMap map;
     C16Convert(matcher, picture, false, map);
@@ -35,8 +36,9 @@ TEST(C16Convert, HalvingKeepsTheLeftPixelOfEachPair)
 {
     const TColourMatcher matcher = test::ShippedMatcher();
     const TColourList colours = C64ColourList(matcher.RankPalette());
-    const TByteMap source = test::MapOfRows({"0123456789ABCDEF", "FEDCBA9876543210", "0123456789ABCDEF", "FEDCBA9876543210",
-                                             "0123456789ABCDEF", "FEDCBA9876543210", "0123456789ABCDEF", "FEDCBA9876543210"});
+    const TByteMap source =
+        test::MapOfRows({"0123456789ABCDEF", "FEDCBA9876543210", "0123456789ABCDEF", "FEDCBA9876543210",
+                         "0123456789ABCDEF", "FEDCBA9876543210", "0123456789ABCDEF", "FEDCBA9876543210"});
     TBitmap32 picture = test::PictureOf(source, colours);
     TByteMap map;
     C16Convert(matcher, picture, true, map);
@@ -53,8 +55,12 @@ TEST(MultiConvert, BackgroundVoteAndCellReduction)
     for (int y = 0; y < 8; ++y) {
         const std::string blackCell = y < 5 ? "00000000" : y == 5 ? "11111111" : y == 6 ? "22222222" : "33333333";
         // 20 x 5 and 20 x 6 (tied), 14 x 4, 10 x 7.
-        const std::string tiedCell = y < 2 ? "55555555" : y == 2 ? "55556666" : y < 5 ? "66666666" : y == 5 ? "44444444" :
-                                     y == 6 ? "44444477" : "77777777";
+        const std::string tiedCell = y < 2    ? "55555555"
+                                     : y == 2 ? "55556666"
+                                     : y < 5  ? "66666666"
+                                     : y == 5 ? "44444444"
+                                     : y == 6 ? "44444477"
+                                              : "77777777";
         const std::string threeCell = y < 4 ? "99999999" : y < 6 ? "AAAAAAAA" : "BBBBBBBB";
         rows.push_back(blackCell + blackCell + tiedCell + threeCell);
     }
@@ -74,7 +80,8 @@ TEST(MultiConvert, BackgroundVoteAndCellReduction)
 
     EXPECT_EQ(MultiConvert(matcher, map), 0);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) EXPECT_EQ(map.Value(x, y), before.Value(x, y)) << "cells holding the background stay";
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(map.Value(x, y), before.Value(x, y)) << "cells holding the background stay";
     for (int y = 0; y < 8; ++y)
         for (int x = 24; x < 32; ++x) EXPECT_EQ(map.Value(x, y), before.Value(x, y)) << "three colours stay";
     EXPECT_EQ(count(2, 5), 0) << "the lower of the tied colours is not kept";
@@ -95,7 +102,8 @@ TEST(MultiConvert, RandomMapsComeOutLegal)
     std::mt19937 random(3);
     for (int round = 0; round < 20; ++round) {
         TByteMap map(40 + round, 24 + round);
-        for (int i = 0; i < map.Width() * map.Height(); ++i) map.Bits()[i] = static_cast<std::uint8_t>(random() % (2 + round % 15));
+        for (int i = 0; i < map.Width() * map.Height(); ++i)
+            map.Bits()[i] = static_cast<std::uint8_t>(random() % (2 + round % 15));
         const std::uint8_t background = MultiConvert(matcher, map);
         EXPECT_EQ(map.Width() % 8, 0);
         EXPECT_EQ(map.Height() % 8, 0);

@@ -49,7 +49,8 @@ TEST(TColourMatcher, TiesOfTheNearestColour)
         // Black and blue at the same distance: blue's distance counts 1/1.3.
         {"blue favoured", MatcherWith({{0, Colour32(0, 0, 0)}, {6, Colour32(0, 0, 100)}}), Colour32(0, 0, 50), 6},
         // Black and grey at the same distance: grey's counts 1/0.6.
-        {"grey held back", MatcherWith({{0, Colour32(0, 0, 0)}, {12, Colour32(100, 100, 100)}}), Colour32(50, 50, 50), 0},
+        {"grey held back", MatcherWith({{0, Colour32(0, 0, 0)}, {12, Colour32(100, 100, 100)}}), Colour32(50, 50, 50),
+         0},
         // A grey that another colour shares exactly loses to it: 0 / 0.6 is no improvement on 0.
         {"grey shared with purple", MatcherWith({{4, shared}, {12, shared}}), shared, 4},
         // Equal scaled distances among the held-back colours: the last of blue, dark grey, grey,
@@ -58,7 +59,8 @@ TEST(TColourMatcher, TiesOfTheNearestColour)
         {"grey and light grey alike", MatcherWith({{12, shared}, {15, shared}}), shared, 15},
     };
     for (const TCase& c : cases) EXPECT_EQ(c.matcher.TFColorToC64(c.pixel), c.expected) << c.name;
-    EXPECT_EQ(ColourDistance(Colour32(0, 0, 50), Colour32(0, 0, 0)), ColourDistance(Colour32(0, 0, 50), Colour32(0, 0, 100)))
+    EXPECT_EQ(ColourDistance(Colour32(0, 0, 50), Colour32(0, 0, 0)),
+              ColourDistance(Colour32(0, 0, 50), Colour32(0, 0, 100)))
         << "the blue case must be a true tie before the scaling";
 }
 
@@ -73,10 +75,10 @@ TEST(TColourMatcher, MixedColourLookUpTakesTheHighestIndex)
         {0x333333, 7 * 16 + 0},   // (0,7), (7,0) and (3,3) share it
         {0xBB7733, 13 * 16 + 4},  // red with yellow: 77 and 212
         {0x0000AA, 1 * 16 + 1},   // the plain blue of the table
-        {0xFFFFFF, 255},
-        {0x000000, 0},
+        {0xFFFFFF, 255},         {0x000000, 0},
     };
-    for (const TCase& c : cases) EXPECT_EQ(matcher.TFColorToIFLI(c.pixel | 0xFF000000u), c.expected) << std::hex << c.pixel;
+    for (const TCase& c : cases)
+        EXPECT_EQ(matcher.TFColorToIFLI(c.pixel | 0xFF000000u), c.expected) << std::hex << c.pixel;
 
     TColour32 matched = 0x40FFFFFFu;
     std::uint8_t index = 7;
@@ -89,7 +91,8 @@ TEST(TColourMatcher, NearestOfFourCandidates)
 {
     const TColour32 colour = Colour32(0, 100, 0);
     // Only green differs, so the distances are exactly 2 x the green difference: 10 and 12.
-    const TColourMatcher matcher = MatcherWith({{0, colour}, {3, Colour32(0, 105, 0)}, {4, Colour32(0, 106, 0)}, {5, colour}});
+    const TColourMatcher matcher =
+        MatcherWith({{0, colour}, {3, Colour32(0, 105, 0)}, {4, Colour32(0, 106, 0)}, {5, colour}});
     EXPECT_EQ(matcher.ColNumToC64(0, {1, 2, 3, 4}, false), 3);
     EXPECT_EQ(matcher.ColNumToC64(0, {1, 2, 3, 4}, true), 4) << "10 x 5 = 50 loses to 12 x 1.2 = 14.4";
     EXPECT_EQ(matcher.ColNumToC64(0, {0, 5, 3, 4}, false), 0) << "the colour itself, first of equal ones";

@@ -27,8 +27,10 @@ TBitmap32 GradientPicture(int width, int height)
     TBitmap32 picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
-                                            static_cast<std::uint8_t>((x + y) * 127 / (width + height) + 64)));
+            picture.SetPixel(x, y,
+                             Colour32(static_cast<std::uint8_t>(x * 255 / width),
+                                      static_cast<std::uint8_t>(y * 255 / height),
+                                      static_cast<std::uint8_t>((x + y) * 127 / (width + height) + 64)));
     return picture;
 }
 
@@ -186,8 +188,10 @@ TEST_F(TImageDocumentTest, InterlaceResultsAreMixedColours)
 {
     for (const bool mci : {false, true}) {
         LoadTrueColour(GradientPicture(300, 40));
-        if (mci) m_document.ColMCIBtnClick();
-        else m_document.Btn136ColClick({.ifliRender = TIfliRender::Render136});
+        if (mci)
+            m_document.ColMCIBtnClick();
+        else
+            m_document.Btn136ColClick({.ifliRender = TIfliRender::Render136});
         EXPECT_EQ(m_document.IndexMap().Width(), 296);
         EXPECT_EQ(m_document.PictureMode(), mci ? TPictureMode::MulticolourInterlace : TPictureMode::InterlacedFli);
         EXPECT_EQ(m_document.ColourCount(), 136);
@@ -232,8 +236,10 @@ TEST_F(TImageDocumentTest, GreyReconvertsInTheSameMode)
     };
     for (const TCase c : {TCase{true, TPictureMode::Multicolour, 4}, TCase{false, TPictureMode::GoDot, 16}}) {
         LoadTrueColour(GradientPicture(64, 48));
-        if (c.multicolour) m_document.BtnMcColClick({});
-        else m_document.SetColourCount(16), m_document.Btn16ColClick();
+        if (c.multicolour)
+            m_document.BtnMcColClick({});
+        else
+            m_document.SetColourCount(16), m_document.Btn16ColClick();
         TBitmap32 grey = m_document.Picture();
         MakeGrey(grey);
         const int steps = m_document.UndoCount();
@@ -246,8 +252,10 @@ TEST_F(TImageDocumentTest, GreyReconvertsInTheSameMode)
         TImageDocument fresh;
         fresh.SetPicture(grey);
         fresh.SetColourCount(c.multicolour ? 256 : 16);
-        if (c.multicolour) fresh.BtnMcColClick({});
-        else fresh.Btn16ColClick();
+        if (c.multicolour)
+            fresh.BtnMcColClick({});
+        else
+            fresh.Btn16ColClick();
         EXPECT_EQ(m_document.IndexMap(), fresh.IndexMap());
         EXPECT_EQ(m_document.Picture(), fresh.Picture());
     }
@@ -280,9 +288,12 @@ TEST_F(TImageDocumentTest, UndoStateFollowsTheStepsMode)
         bool paletteMapped;
     };
     const TCase cases[] = {
-        {TPictureMode::TrueColour, 256, false},         {TPictureMode::MulticolourInterlace, 136, true},
-        {TPictureMode::InterlacedFli, 136, true},       {TPictureMode::Multicolour, 4, true},
-        {TPictureMode::Fli, 16, true},                  {TPictureMode::GoDot, 16, true},
+        {TPictureMode::TrueColour, 256, false},
+        {TPictureMode::MulticolourInterlace, 136, true},
+        {TPictureMode::InterlacedFli, 136, true},
+        {TPictureMode::Multicolour, 4, true},
+        {TPictureMode::Fli, 16, true},
+        {TPictureMode::GoDot, 16, true},
     };
     for (const TCase& c : cases) {
         m_document.SaveUndo(c.mode, TBitmap32(3, 2), TByteMap(3, 2));
@@ -347,8 +358,9 @@ TEST_F(TImageDocumentTest, ListenersHearOfChanges)
     LoadTrueColour(GradientPicture(16, 8));
     m_document.Btn16ColClick();
     m_document.UndoBtnClick();
-    EXPECT_EQ(heard, (std::vector<TDocumentChange>{TDocumentChange::Picture, TDocumentChange::Undo, TDocumentChange::Picture,
-                                                   TDocumentChange::Undo, TDocumentChange::Picture}));
+    EXPECT_EQ(heard,
+              (std::vector<TDocumentChange>{TDocumentChange::Picture, TDocumentChange::Undo, TDocumentChange::Picture,
+                                            TDocumentChange::Undo, TDocumentChange::Picture}));
     m_document.Unsubscribe(subscription);
     m_document.Btn16ColClick();
     EXPECT_EQ(heard.size(), 5u);
