@@ -32,6 +32,22 @@ TEST(DitherToPalette, ErrorGoesToTheNextPixel)
     EXPECT_EQ(result.Pixel(1, 0), kBlack);
 }
 
+TEST(DitherToPalette, OddRowsRunRightToLeft)
+{
+    // Row 0 (64, 64, 64) stays black and carries its error down; row 1 (64, 64, 128) starts at
+    // its right end: 128 plus the carried 38 becomes white, and its error turns the middle pixel
+    // black and the left one white. Scanned left to right it would end black, white, black.
+    TBitmap32 picture(3, 2);
+    picture.Clear(0xFF404040u);
+    picture.SetPixel(2, 1, 0xFF808080u);
+    const std::array<TColour32, 2> palette{kBlack, kWhite};
+    const TBitmap32 result = DitherToPalette(picture, palette);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(result.Pixel(x, 0), kBlack);
+    EXPECT_EQ(result.Pixel(0, 1), kWhite);
+    EXPECT_EQ(result.Pixel(1, 1), kBlack);
+    EXPECT_EQ(result.Pixel(2, 1), kWhite);
+}
+
 TEST(DitherToPalette, TiesGoToTheLowestEntry)
 {
     TBitmap32 picture(1, 1);
