@@ -1,0 +1,90 @@
+#include "convert/MulticolourConvert.h"
+
+#include "convert/CellCounting.h"
+#include "convert/CellPicture.h"
+
+namespace velkar {
+
+namespace {
+
+constexpr int kDoublePixelsPerCellLine = kCellSize / 2;
+
+// The background: every cell that holds more than three colours votes for its most frequent
+// colours (all of them when several share the top count); most votes win, the highest colour of
+// equal totals.
+std::uint8_t VoteBackground(const TByteMap& map)
+{
+    TColourCounts votes{};
+    for (int cy = 0; cy < map.Height() / kCellSize; ++cy) {
+        for (int cx = 0; cx < map.Width() / kCellSize; ++cx) {
+            const TColourCounts counts = CountCellColours(map, cx, cy);
+            if (DistinctColours(counts) <= 3) continue;
+            const int top = counts[HighestWithLargest(counts)];
+            for (std::uint8_t c = 0; c < 16; ++c)
+                if (counts[c] == top) ++votes[c];
+        }
+    }
+    return HighestWithLargest(votes);
+}
+
+// A pick takes the largest count; every colour with that count leaves the counts and the highest
+// of them is the pick, so two colours sharing the top count leave only one of them in the cell.
+std::uint8_t PickMostFrequent(TColourCounts& counts)
+{
+    const std::uint8_t pick = HighestWithLargest(counts);
+    const int top = counts[pick];
+    for (int& count : counts)
+        if (count == top) count = kRemoved;
+    return pick;
+}
+
+void ReduceCell(const TColourMatcher& matcher, TByteMap& map, int cellX, int cellY, std::uint8_t background)
+{
+    TColourCounts counts = CountCellColours(map, cellX, cellY);
+    const int distinct = DistinctColours(counts);
+    if (distinct < 4 || (distinct == 4 && counts[background] > 0)) return;
+    const std::uint8_t f1 = PickMostFrequent(counts);
+    const std::uint8_t f2 = PickMostFrequent(counts);
+    const std::uint8_t f3 = PickMostFrequent(counts);
+    const std::array<std::uint8_t, 4> candidates{f1, f2, f3, background};
+    for (int row = 0; row < kCellSize; ++row) {
+        std::uint8_t* line = map.ScanLine(cellY * kCellSize + row) + cellX * kCellSize;
+        for (int j = 0; j < kDoublePixelsPerCellLine; ++j)
+            line[2 * j] = line[2 * j + 1] = matcher.ColNumToC64(line[2 * j], candidates, false);
+    }
+}
+
+void MakeDoublePixels(TByteMap& map)
+{
+    for (int y = 0; y < map.Height(); ++y) {
+        std::uint8_t* line = map.ScanLine(y);
+        for (int x = 0; x + 1 < map.Width(); x += 2) line[x + 1] = line[x];
+    }
+}
+
+}  // namespace
+
+void C16Convert(const TColourMatcher& matcher, TBitmap32& picture, bool halve, TByteMap& map)
+{
+    TBitmap32 cells = CutToWholeCells(picture);
+    map.SetSize(cells.Width(), cells.Height());
+    if (halve) cells = DoublePixelled(cells, MulticolourHalfWidth(cells.Width()));
+    TC64MatchCache cache(matcher);
+    TColour32* pixels = cells.Bits();
+    std::uint8_t* values = map.Bits();
+    const std::size_t count = static_cast<std::size_t>(cells.Width()) * cells.Height();
+    for (std::size_t i = 0; i < count; ++i) values[i] = cache.MatchAndReplace(pixels[i]);
+    picture = std::move(cells);
+}
+
+std::uint8_t MultiConvert(const TColourMatcher& matcher, TByteMap& map)
+{
+    CutToWholeCells(map);
+    const std::uint8_t background = VoteBackground(map);
+    for (int cy = 0; cy < map.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < map.Width() / kCellSize; ++cx) ReduceCell(matcher, map, cx, cy, background);
+    MakeDoublePixels(map);
+    return background;
+}
+
+}  // namespace velkar

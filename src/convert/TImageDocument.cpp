@@ -1,0 +1,318 @@
+#include "convert/TImageDocument.h"
+
+#include "convert/CellPicture.h"
+#include "convert/FliConvert.h"
+#include "convert/InterlaceConvert.h"
+#include "convert/MulticolourConvert.h"
+#include "convert/PaletteDither.h"
+#include "core/EVelkarError.h"
+#include "core/SettingsLocation.h"
+#include "core/TIniFile.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velkar {
+
+namespace {
+
+// The colour counts a document's state can claim.
+constexpr int kTwoOrMulticolour = 4;
+constexpr int kPaletteColours = 16;
+constexpr int kMixedColours = 136;
+constexpr int kTrueColour = 256;
+
+// Luminance ranks of the colours of the two-colour conversion.
+constexpr std::uint8_t kBlackRank = 0;
+constexpr std::uint8_t kBlueRank = 1;
+constexpr std::uint8_t kRedRank = 4;
+constexpr std::uint8_t kWhiteRank = 15;
+
+TPaletteTable BlackPalette()
+{
+    TPaletteTable palette;
+    palette.fill(kOpaqueBlack);
+    return palette;
+}
+
+// The palette in rank order followed by black: the 256-entry palette of "Render 16".
+TColourList RankPaletteAndBlack(const TPaletteTable& rankPalette)
+{
+    TColourList palette;
+    palette.fill(kOpaqueBlack);
+    std::copy(rankPalette.begin(), rankPalette.end(), palette.begin());
+    return palette;
+}
+
+}  // namespace
+
+TImageDocument::TImageDocument() : m_matcher(BlackPalette(), BuildMixTable())
+{
+    m_mixColors32 = m_matcher.MixRGB();
+    const TIniFile ini(SettingsFilePath());
+    if (ini.ReadInteger("Palettes", "Num", 0) > 0) {
+        m_paletteNumber = ReadDefaultPaletteNumber(ini);
+        m_paletteStrings = ReadPaletteStrings(ini, m_paletteNumber);
+        m_paletteNames = ReadPaletteNames(ini);
+    }
+    try {
+        ApplyPalette(BuildPaletteTable(m_paletteStrings));
+    } catch (const EConvertError& error) {
+        // Without a palette the window still opens, black, and reports why.
+        m_paletteError = error.what();
+        ApplyPalette(BlackPalette());
+    }
+}
+
+void TImageDocument::ApplyPalette(const TPaletteTable& rankPalette)
+{
+    m_matcher = TColourMatcher(rankPalette, m_matcher.MixRGB());
+    m_c64Colors32 = C64ColourList(rankPalette);
+}
+
+void TImageDocument::SetPicture(TBitmap32 picture)
+{
+    m_picture = std::move(picture);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::ShowIndexMap(const TByteMap& map, bool mixedColours)
+{
+    m_indexMap = map;
+    DrawMap(mixedColours ? m_mixColors32 : m_c64Colors32);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::SetSourceSize(int width, int height)
+{
+    m_sourceWidth = width;
+    m_sourceHeight = height;
+}
+
+void TImageDocument::PaletteBoxChange(int itemIndex)
+{
+    const auto number = static_cast<std::uint8_t>(itemIndex + 1);
+    const TIniFile ini(SettingsFilePath());
+    TPaletteStrings strings = ReadPaletteStrings(ini, number);
+    const TPaletteTable rankPalette = BuildPaletteTable(strings);
+    m_paletteNumber = number;
+    m_paletteStrings = std::move(strings);
+    ApplyPalette(rankPalette);
+    Notify(TDocumentChange::Palette);
+    // The mixed-colour table does not follow the palette, so a 136-colour picture keeps its
+    // colours even where its state claims palette colours (as undoing into an interlace mode does).
+    if (m_paletteMapped && m_colourCount != kMixedColours) {
+        DrawMap(m_c64Colors32);
+        Notify(TDocumentChange::Picture);
+    }
+}
+
+void TImageDocument::DitherAndMatch(std::span<const TColour32> palette)
+{
+    m_picture = DitherToPalette(m_picture, palette);
+    TBitmap32 working = m_picture;
+    C16Convert(m_matcher, working, false, m_indexMap);
+    m_paletteMapped = true;
+    DrawMap(m_c64Colors32);
+}
+
+void TImageDocument::ConvertTo16Colours()
+{
+    DitherAndMatch(m_matcher.RankPalette());
+    m_pictureMode = TPictureMode::GoDot;
+}
+
+void TImageDocument::ConvertToMulticolour(const TConvertOptions& options)
+{
+    if (m_colourCount > kPaletteColours) {
+        if (options.multicolourDither == TMulticolourDither::To256Colours) {
+            if (options.ditherOnDoublePixels)
+                m_picture = DoublePixelled(m_picture, MulticolourHalfWidth(m_picture.Width()));
+            ConvertTo16Colours();
+        } else {
+            TBitmap32 working = m_picture;
+            C16Convert(m_matcher, working, true, m_indexMap);
+            m_paletteMapped = true;
+            m_colourCount = kPaletteColours;
+            DrawMap(m_c64Colors32);
+        }
+    }
+    // Two-colour and multicolour pictures already keep the multicolour rules.
+    if (m_colourCount <= kTwoOrMulticolour) return;
+    m_backgroundColour = MultiConvert(m_matcher, m_indexMap);
+    DrawMap(m_c64Colors32);
+    m_colourCount = kTwoOrMulticolour;
+    m_pictureMode = TPictureMode::Multicolour;
+}
+
+TBitmap32 TImageDocument::DitheredToMixedColours()
+{
+    TBitmap32 cells = CutToWholeCells(m_picture);
+    m_indexMap.SetSize(cells.Width(), cells.Height());
+    // Interlace pixels are double width: dither at half width, then double every pixel.
+    const TBitmap32 half = DitherToPalette(ScaleToWidth(cells, cells.Width() / 2), m_matcher.MixRGB());
+    WriteDoubled(half, cells);
+    return cells;
+}
+
+void TImageDocument::Btn2ColClick(const TConvertOptions& options)
+{
+    RecordUndoStep();
+    const TPaletteTable& ranks = m_matcher.RankPalette();
+    TColour32 second = ranks[kBlackRank];
+    if (options.twoColours == TTwoColourChoice::BlueWhite) second = ranks[kBlueRank];
+    if (options.twoColours == TTwoColourChoice::RedWhite) second = ranks[kRedRank];
+    DitherAndMatch(std::array<TColour32, 2>{ranks[kWhiteRank], second});
+    m_pictureMode = TPictureMode::Multicolour;
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::Btn16ColClick()
+{
+    RecordUndoStep();
+    ConvertTo16Colours();
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::BtnMcColClick(const TConvertOptions& options)
+{
+    RecordUndoStep();
+    ConvertToMulticolour(options);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::BtnGreyClick(const TConvertOptions& options)
+{
+    RecordUndoStep();
+    MakeGrey(m_picture);
+    if (m_paletteMapped) {
+        if (m_colourCount == kPaletteColours) ConvertTo16Colours();
+        if (m_colourCount == kTwoOrMulticolour) {
+            // A multicolour picture is converted again from its grey version; its map would
+            // otherwise keep the old colours under a grey picture.
+            m_colourCount = kTrueColour;
+            ConvertToMulticolour(options);
+        }
+    }
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::BtnFliColClick()
+{
+    RecordUndoStep();
+    TBitmap32 working = m_picture;
+    if (m_colourCount > kPaletteColours || m_colourCount == 0) {
+        TBitmap32 cells = CutToWholeCells(m_picture);
+        m_indexMap.SetSize(cells.Width(), cells.Height());
+        const TBitmap32 half = DitherToPalette(ScaleToWidth(cells, cells.Width() / 2), m_matcher.RankPalette());
+        WriteDoubled(half, cells);
+        working = std::move(cells);
+        C16Convert(m_matcher, working, false, m_indexMap);
+        m_paletteMapped = true;
+        m_colourCount = kPaletteColours;
+        DrawMap(m_c64Colors32);
+    }
+    // A multicolour or two-colour picture is not turned into FLI.
+    if (m_colourCount > kTwoOrMulticolour) {
+        FLIConvert(m_matcher, working, m_indexMap, m_c64Colors32);
+        DrawMap(m_c64Colors32);
+        m_pictureMode = TPictureMode::Fli;
+    }
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::Btn136ColClick(const TConvertOptions& options)
+{
+    RecordUndoStep();
+    if (options.ifliRender == TIfliRender::Render136) {
+        TBitmap32 working = DitheredToMixedColours();
+        C136Convert(m_matcher, working, false, m_indexMap, m_mixColors32);
+        m_paletteMapped = false;
+        m_colourCount = kMixedColours;
+        DrawMap(m_mixColors32);
+        m_pictureMode = TPictureMode::InterlacedFli;
+    } else {
+        // The map holds plain C64 colours, but the two column sets mix like an interlaced picture.
+        m_picture = DitherToPalette(m_picture, RankPaletteAndBlack(m_matcher.RankPalette()));
+        TBitmap32 working = m_picture;
+        CIFLI16Convert(m_matcher, working, m_indexMap);
+        m_paletteMapped = false;
+        m_colourCount = kMixedColours;
+        DrawMap(m_c64Colors32);
+    }
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::ColMCIBtnClick()
+{
+    RecordUndoStep();
+    TBitmap32 working = DitheredToMixedColours();
+    CMCIConvert(m_matcher, working, false, m_indexMap, m_mixColors32);
+    m_paletteMapped = false;
+    m_colourCount = kMixedColours;
+    DrawMap(m_mixColors32);
+    m_pictureMode = TPictureMode::MulticolourInterlace;
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+{
+    const bool wasEnabled = UndoEnabled();
+    m_undo.Save(mode, picture, map);
+    if (UndoEnabled() != wasEnabled) Notify(TDocumentChange::Undo);
+}
+
+std::optional<TUndoStep> TImageDocument::MakeUndo()
+{
+    std::optional<TUndoStep> step = m_undo.Take();
+    if (step && !UndoEnabled()) Notify(TDocumentChange::Undo);
+    return step;
+}
+
+void TImageDocument::UndoBtnClick()
+{
+    std::optional<TUndoStep> step = MakeUndo();
+    if (!step) return;
+    m_picture = std::move(step->picture);
+    m_indexMap = std::move(step->map);
+    m_pictureMode = step->mode;
+    // The state the step's mode implies; a step does not record it.
+    m_colourCount = kPaletteColours;
+    m_paletteMapped = true;
+    switch (m_pictureMode) {
+    case TPictureMode::TrueColour:
+        m_paletteMapped = false;
+        m_colourCount = kTrueColour;
+        break;
+    case TPictureMode::MulticolourInterlace:
+    case TPictureMode::InterlacedFli:
+        m_colourCount = kMixedColours;
+        break;
+    case TPictureMode::Multicolour:
+        m_colourCount = kTwoOrMulticolour;
+        break;
+    default:
+        break;
+    }
+    Notify(TDocumentChange::Picture);
+}
+
+int TImageDocument::Subscribe(TListener listener)
+{
+    m_listeners.emplace_back(m_nextSubscription, std::move(listener));
+    return m_nextSubscription++;
+}
+
+void TImageDocument::Unsubscribe(int subscription)
+{
+    std::erase_if(m_listeners, [subscription](const auto& entry) { return entry.first == subscription; });
+}
+
+void TImageDocument::Notify(TDocumentChange change)
+{
+    // A copy, so that a listener may subscribe or unsubscribe while it is told.
+    const auto listeners = m_listeners;
+    for (const auto& [subscription, listener] : listeners) listener(change);
+}
+
+}  // namespace velkar

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "convert/TColourMatcher.h"
+#include "convert/TConvertOptions.h"
+#include "convert/TPictureMode.h"
+#include "convert/TUndoStore.h"
+#include "core/C64Colours.h"
+#include "core/TBitmap32.h"
+#include "core/TByteMap.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velkar {
+
+// What a document's listeners are told has changed.
+enum class TDocumentChange : std::uint8_t {
+    Picture,  // the picture, its index map or the state read with them (ColourCount, PaletteMapped, ...)
+    Undo,     // whether there is a step to undo
+    Palette,  // the palette in use
+};
+
+// One picture as a picture window holds it: the picture shown, its C64 content (the index map),
+// what is known about its colours, the colour tables it is matched and drawn with, four undo
+// steps, and the conversion commands. Windows, the batch run and the command-line tool share it;
+// it knows no window: a window subscribes to its changes and reads the menu check marks into a
+// TConvertOptions for the commands.
+class TImageDocument {
+public:
+    // Builds the colour tables from the settings file: the palette Palettes/DefaultNum, the mixed-
+    // colour table and both display lists. A palette that cannot be decoded leaves the palette
+    // black and its error in PaletteError(), for the window to report.
+    TImageDocument();
+
+    // --- the picture ---
+    const TBitmap32& Picture() const { return m_picture; }
+    const TByteMap& IndexMap() const { return m_indexMap; }
+    // A PC picture, taken as it is (the index map stays).
+    void SetPicture(TBitmap32 picture);
+    // A C64 picture's content: the map is taken and drawn through MixColors32 when it holds
+    // mixed-colour indices, else through C64Colors32.
+    void ShowIndexMap(const TByteMap& map, bool mixedColours);
+
+    // The colours the picture is known to have: 2, 4, 16, 136 or 256 (0: not known).
+    int ColourCount() const { return m_colourCount; }
+    void SetColourCount(int count) { m_colourCount = count; }
+    TPictureMode PictureMode() const { return m_pictureMode; }
+    void SetPictureMode(TPictureMode mode) { m_pictureMode = mode; }
+    // The index map holds C64 colour indices the picture is drawn from; the palette choice applies.
+    bool PaletteMapped() const { return m_paletteMapped; }
+    void SetPaletteMapped(bool mapped) { m_paletteMapped = mapped; }
+    // The multicolour background the last multicolour conversion chose.
+    std::uint8_t BackgroundColour() const { return m_backgroundColour; }
+    std::uint8_t DrawColour() const { return m_drawColour; }
+    void SetDrawColour(std::uint8_t colour) { m_drawColour = colour; }
+
+    const std::string& FileName() const { return m_fileName; }
+    void SetFileName(std::string name) { m_fileName = std::move(name); }
+    const std::string& FormatName() const { return m_formatName; }
+    void SetFormatName(std::string name) { m_formatName = std::move(name); }
+    int SourceWidth() const { return m_sourceWidth; }
+    int SourceHeight() const { return m_sourceHeight; }
+    void SetSourceSize(int width, int height);
+
+    // --- colours ---
+    std::uint8_t PaletteNumber() const { return m_paletteNumber; }  // 1-based; the box shows item - 1
+    const std::vector<std::string>& PaletteNames() const { return m_paletteNames; }
+    const TPaletteStrings& PaletteStrings() const { return m_paletteStrings; }
+    const std::string& PaletteError() const { return m_paletteError; }
+    const TPaletteTable& RankPalette() const { return m_matcher.RankPalette(); }
+    const TMixTable& MixRGB() const { return m_matcher.MixRGB(); }
+    const TColourMatcher& Matcher() const { return m_matcher; }
+    const TColourList& C64Colors32() const { return m_c64Colors32; }
+    const TColourList& MixColors32() const { return m_mixColors32; }
+
+    // The palette box chose item itemIndex: that palette is read and applied; a picture drawn from
+    // C64 colour indices is redrawn in it, a mixed-colour one keeps its colours. Raises
+    // EConvertError, changing nothing, when the palette cannot be decoded.
+    void PaletteBoxChange(int itemIndex);
+
+    // --- conversions (each records one undo step first) ---
+    void Btn2ColClick(const TConvertOptions& options);    // "Two colors"
+    void Btn16ColClick();                                 // "16 colors (GoDot)"
+    void BtnMcColClick(const TConvertOptions& options);   // "16 colors (Multicolor)"
+    void BtnGreyClick(const TConvertOptions& options);    // "Grayscale"
+    void BtnFliColClick();                                // "16 colors (Multicolor-FLI)"
+    void Btn136ColClick(const TConvertOptions& options);  // "136 colors (IFLI)"
+    void ColMCIBtnClick();                                // "136 colors (MCI)"
+
+    // --- undo ---
+    void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
+    std::optional<TUndoStep> MakeUndo();
+    void UndoBtnClick();
+    bool UndoEnabled() const { return m_undo.Count() > 0; }
+    int UndoCount() const { return m_undo.Count(); }
+
+    // --- change notification ---
+    using TListener = std::function<void(TDocumentChange)>;
+    int Subscribe(TListener listener);
+    void Unsubscribe(int subscription);
+
+private:
+    void RecordUndoStep() { SaveUndo(m_pictureMode, m_picture, m_indexMap); }
+    void ApplyPalette(const TPaletteTable& rankPalette);
+    void DrawMap(const TColourList& colours) { m_indexMap.WriteTo(m_picture, colours); }
+    void Notify(TDocumentChange change);
+
+    // The picture dithered to the palette, matched to C64 colours and drawn from its new map.
+    void DitherAndMatch(std::span<const TColour32> palette);
+    // The commands' work, without their undo step, so that one command can run another's.
+    void ConvertTo16Colours();
+    void ConvertToMulticolour(const TConvertOptions& options);
+    TBitmap32 DitheredToMixedColours();
+
+    TBitmap32 m_picture;
+    TByteMap m_indexMap;
+    int m_colourCount = 0;
+    TPictureMode m_pictureMode = TPictureMode::Multicolour;
+    bool m_paletteMapped = false;
+    std::uint8_t m_backgroundColour = 0;
+    std::uint8_t m_drawColour = 0;
+    std::string m_fileName;
+    std::string m_formatName;
+    int m_sourceWidth = 0;
+    int m_sourceHeight = 0;
+
+    std::uint8_t m_paletteNumber = 0;
+    std::vector<std::string> m_paletteNames;
+    TPaletteStrings m_paletteStrings;
+    std::string m_paletteError;
+    TColourMatcher m_matcher;
+    TColourList m_c64Colors32{};
+    TColourList m_mixColors32{};
+
+    TUndoStore m_undo;
+
+    std::vector<std::pair<int, TListener>> m_listeners;
+    int m_nextSubscription = 1;
+};
+
+}  // namespace velkar

@@ -1,0 +1,411 @@
+#include "convert/TImageDocument.h"
+
+#include "ConvertTestSupport.h"
+#include "convert/CellPicture.h"
+#include "convert/FliConvert.h"
+#include "convert/PaletteDither.h"
+#include "core/EVelkarError.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace velkar {
+namespace {
+
+TBitmap32 RandomPicture(int width, int height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    TBitmap32 picture(width, height);
+    for (int i = 0; i < width * height; ++i) picture.Bits()[i] = 0xFF000000u | (random() & 0xFFFFFF);
+    return picture;
+}
+
+// A smooth picture, more like a photograph than noise: dithering and cell rules both have work.
+TBitmap32 GradientPicture(int width, int height)
+{
+    TBitmap32 picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y,
+                             Colour32(static_cast<std::uint8_t>(x * 255 / width),
+                                      static_cast<std::uint8_t>(y * 255 / height),
+                                      static_cast<std::uint8_t>((x + y) * 127 / (width + height) + 64)));
+    return picture;
+}
+
+class TImageDocumentTest : public ::testing::Test {
+protected:
+    // A PC picture handed to the window, as the browser does.
+    void LoadTrueColour(TBitmap32 picture)
+    {
+        m_document.SetPicture(std::move(picture));
+        m_document.SetColourCount(256);
+        m_document.SetPaletteMapped(false);
+        m_document.SetPictureMode(TPictureMode::TrueColour);
+    }
+
+    // The picture shows the index map through the palette or the mixed-colour table.
+    bool ShowsMap(bool mixed) const
+    {
+        return m_document.Picture() ==
+               test::PictureOf(m_document.IndexMap(), mixed ? m_document.MixColors32() : m_document.C64Colors32());
+    }
+
+    struct TSnapshot {
+        TBitmap32 picture;
+        TByteMap map;
+        TPictureMode mode;
+        bool operator==(const TSnapshot&) const = default;
+    };
+    TSnapshot Snapshot() const { return {m_document.Picture(), m_document.IndexMap(), m_document.PictureMode()}; }
+
+    test::TShippedSettings m_settings;
+    TImageDocument m_document;
+};
+
+TEST_F(TImageDocumentTest, BuildsItsTablesFromTheSettings)
+{
+    const TIniFile ini(test::ShippedSettingsFile());
+    EXPECT_EQ(m_document.PaletteNumber(), 1);
+    EXPECT_EQ(m_document.PaletteNames().size(), 10u);
+    EXPECT_EQ(m_document.PaletteNames()[0], "Pepto PAL");
+    EXPECT_EQ(m_document.PaletteStrings(), ReadPaletteStrings(ini, 1));
+    EXPECT_TRUE(m_document.PaletteError().empty());
+    for (int i = 0; i < 256; ++i) {
+        const TColour32 expected = i < 16 ? PaletteStringToColour(m_document.PaletteStrings()[i]) : kOpaqueBlack;
+        EXPECT_EQ(m_document.C64Colors32()[i], expected) << i;
+    }
+    EXPECT_EQ(m_document.MixColors32(), BuildMixTable());
+    EXPECT_EQ(m_document.RankPalette(), BuildPaletteTable(m_document.PaletteStrings()));
+    EXPECT_EQ(m_document.UndoCount(), 0);
+    EXPECT_EQ(m_document.DrawColour(), 0);
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::Multicolour);
+}
+
+TEST(TImageDocument, WithoutAPaletteOpensBlackAndSaysWhy)
+{
+    test::TScopedSettingsFile settings("[Palettes]\nNum=0\n");
+    const TImageDocument document;
+    EXPECT_EQ(document.PaletteError(), "'$' is not a valid integer value");
+    for (const TColour32 colour : document.C64Colors32()) EXPECT_EQ(colour, kOpaqueBlack);
+    EXPECT_EQ(document.MixColors32(), BuildMixTable());
+}
+
+TEST_F(TImageDocumentTest, MulticolourCutsToCellsAndKeepsTheRules)
+{
+    struct TCase {
+        TMulticolourDither dither;
+        bool doublePixels;
+    };
+    for (const TCase c : {TCase{TMulticolourDither::To16Colours, false}, TCase{TMulticolourDither::To256Colours, false},
+                          TCase{TMulticolourDither::To256Colours, true}}) {
+        LoadTrueColour(GradientPicture(325, 203));
+        m_document.BtnMcColClick({.multicolourDither = c.dither, .ditherOnDoublePixels = c.doublePixels});
+        EXPECT_EQ(m_document.IndexMap().Width(), 320);
+        EXPECT_EQ(m_document.IndexMap().Height(), 200);
+        EXPECT_EQ(m_document.ColourCount(), 4);
+        EXPECT_EQ(m_document.PictureMode(), TPictureMode::Multicolour);
+        EXPECT_TRUE(m_document.PaletteMapped());
+        EXPECT_TRUE(ShowsMap(false));
+        EXPECT_TRUE(test::MulticolourLegal(m_document.IndexMap(), m_document.BackgroundColour()));
+    }
+}
+
+TEST_F(TImageDocumentTest, TwoColoursGiveWhiteAndTheChosenColour)
+{
+    struct TCase {
+        TTwoColourChoice choice;
+        std::uint8_t second;
+    };
+    for (const TCase c : {TCase{TTwoColourChoice::BlackWhite, 0}, TCase{TTwoColourChoice::BlueWhite, 6},
+                          TCase{TTwoColourChoice::RedWhite, 2}}) {
+        LoadTrueColour(GradientPicture(64, 48));
+        m_document.Btn2ColClick({.twoColours = c.choice});
+        std::set<std::uint8_t> used(m_document.IndexMap().Bits(), m_document.IndexMap().Bits() + 64 * 48);
+        EXPECT_EQ(used, (std::set<std::uint8_t>{1, c.second}));
+        EXPECT_TRUE(ShowsMap(false));
+        EXPECT_EQ(m_document.ColourCount(), 256) << "left as it was";
+        EXPECT_EQ(m_document.PictureMode(), TPictureMode::Multicolour);
+    }
+}
+
+TEST_F(TImageDocumentTest, GoDotSixteenColoursAtFullResolution)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.Btn16ColClick();
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::GoDot);
+    EXPECT_TRUE(m_document.PaletteMapped());
+    EXPECT_EQ(m_document.ColourCount(), 256) << "left as it was";
+    EXPECT_TRUE(ShowsMap(false));
+    EXPECT_EQ(m_document.Picture(), DitherToPalette(GradientPicture(64, 48), m_document.RankPalette()))
+        << "palette colours are matched to themselves";
+}
+
+TEST_F(TImageDocumentTest, MulticolourAndFliOnAFourColourPictureOnlyRecordAStep)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.BtnMcColClick({});
+    const TSnapshot converted = Snapshot();
+    const int undoSteps = m_document.UndoCount();
+    m_document.BtnMcColClick({});
+    EXPECT_EQ(Snapshot(), converted);
+    EXPECT_EQ(m_document.UndoCount(), undoSteps + 1);
+    m_document.BtnFliColClick();
+    EXPECT_EQ(Snapshot(), converted);
+    EXPECT_EQ(m_document.UndoCount(), undoSteps + 2);
+    EXPECT_EQ(m_document.ColourCount(), 4);
+}
+
+TEST_F(TImageDocumentTest, FliFromTrueColour)
+{
+    LoadTrueColour(GradientPicture(160, 96));
+    m_document.BtnFliColClick();
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::Fli);
+    EXPECT_EQ(m_document.ColourCount(), 16);
+    EXPECT_TRUE(m_document.PaletteMapped());
+    EXPECT_TRUE(ShowsMap(false));
+    EXPECT_TRUE(test::DoublePixels(m_document.IndexMap()));
+    EXPECT_TRUE(test::FliLegalForSomeColourRam(m_document.IndexMap()));
+}
+
+TEST_F(TImageDocumentTest, FliOfASixteenColourPictureIsNotDitheredAgain)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.SetColourCount(16);
+    m_document.Btn16ColClick();
+    TBitmap32 expected = m_document.Picture();
+    TByteMap expectedMap;
+    FLIConvert(m_document.Matcher(), expected, expectedMap, m_document.C64Colors32());
+    m_document.BtnFliColClick();
+    EXPECT_EQ(m_document.IndexMap(), expectedMap);
+    EXPECT_EQ(m_document.Picture(), expected);
+    EXPECT_EQ(m_document.ColourCount(), 16);
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::Fli);
+}
+
+TEST_F(TImageDocumentTest, InterlaceResultsAreMixedColours)
+{
+    for (const bool mci : {false, true}) {
+        LoadTrueColour(GradientPicture(300, 40));
+        if (mci)
+            m_document.ColMCIBtnClick();
+        else
+            m_document.Btn136ColClick({.ifliRender = TIfliRender::Render136});
+        EXPECT_EQ(m_document.IndexMap().Width(), 296);
+        EXPECT_EQ(m_document.PictureMode(), mci ? TPictureMode::MulticolourInterlace : TPictureMode::InterlacedFli);
+        EXPECT_EQ(m_document.ColourCount(), 136);
+        EXPECT_FALSE(m_document.PaletteMapped());
+        EXPECT_TRUE(ShowsMap(true)) << "every pixel a colour of the mixed table";
+    }
+}
+
+TEST_F(TImageDocumentTest, Render16KeepsPlainColoursAndTheMode)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.Btn136ColClick({.ifliRender = TIfliRender::Render16});
+    for (int i = 0; i < 64 * 48; ++i) EXPECT_LT(m_document.IndexMap().Bits()[i], 16);
+    EXPECT_EQ(m_document.ColourCount(), 136);
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::TrueColour) << "not changed";
+    EXPECT_FALSE(m_document.PaletteMapped());
+    EXPECT_TRUE(ShowsMap(false));
+    EXPECT_EQ(m_document.UndoCount(), 1);
+}
+
+TEST_F(TImageDocumentTest, GreyOnAnUnconvertedPictureOnlyTurnsItGrey)
+{
+    const TBitmap32 original = RandomPicture(20, 10, 4);
+    LoadTrueColour(original);
+    m_document.BtnGreyClick({});
+    for (int i = 0; i < 200; ++i) {
+        const TColour32 c = original.Bits()[i];
+        const auto grey = static_cast<std::uint8_t>((61 * RedOf(c) + 174 * GreenOf(c) + 21 * BlueOf(c)) / 256);
+        EXPECT_EQ(m_document.Picture().Bits()[i], Colour32(grey, grey, grey));
+    }
+    EXPECT_TRUE(m_document.IndexMap().Empty());
+    EXPECT_EQ(m_document.ColourCount(), 256);
+    EXPECT_EQ(m_document.UndoCount(), 1);
+}
+
+TEST_F(TImageDocumentTest, GreyReconvertsInTheSameMode)
+{
+    struct TCase {
+        bool multicolour;
+        TPictureMode mode;
+        int colourCount;
+    };
+    for (const TCase c : {TCase{true, TPictureMode::Multicolour, 4}, TCase{false, TPictureMode::GoDot, 16}}) {
+        LoadTrueColour(GradientPicture(64, 48));
+        if (c.multicolour)
+            m_document.BtnMcColClick({});
+        else
+            m_document.SetColourCount(16), m_document.Btn16ColClick();
+        TBitmap32 grey = m_document.Picture();
+        MakeGrey(grey);
+        const int steps = m_document.UndoCount();
+        m_document.BtnGreyClick({});
+        EXPECT_EQ(m_document.UndoCount(), steps + 1) << "one step per command";
+        EXPECT_EQ(m_document.ColourCount(), c.colourCount);
+        EXPECT_EQ(m_document.PictureMode(), c.mode);
+
+        // The same as converting the grey picture afresh.
+        TImageDocument fresh;
+        fresh.SetPicture(grey);
+        fresh.SetColourCount(c.multicolour ? 256 : 16);
+        if (c.multicolour)
+            fresh.BtnMcColClick({});
+        else
+            fresh.Btn16ColClick();
+        EXPECT_EQ(m_document.IndexMap(), fresh.IndexMap());
+        EXPECT_EQ(m_document.Picture(), fresh.Picture());
+    }
+}
+
+TEST_F(TImageDocumentTest, FourUndoStepsAreKept)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.Btn16ColClick();
+    const TSnapshot afterFirst = Snapshot();
+    m_document.ColMCIBtnClick();
+    m_document.Btn136ColClick({});
+    m_document.BtnFliColClick();
+    m_document.BtnMcColClick({});
+    EXPECT_EQ(m_document.UndoCount(), 4);
+    for (int i = 0; i < 4; ++i) m_document.UndoBtnClick();
+    EXPECT_EQ(Snapshot(), afterFirst);
+    EXPECT_EQ(m_document.ColourCount(), 16);
+    EXPECT_TRUE(m_document.PaletteMapped());
+    EXPECT_FALSE(m_document.UndoEnabled());
+    m_document.UndoBtnClick();
+    EXPECT_EQ(Snapshot(), afterFirst) << "a fifth undo does nothing";
+}
+
+TEST_F(TImageDocumentTest, UndoStateFollowsTheStepsMode)
+{
+    struct TCase {
+        TPictureMode mode;
+        int colourCount;
+        bool paletteMapped;
+    };
+    const TCase cases[] = {
+        {TPictureMode::TrueColour, 256, false},
+        {TPictureMode::MulticolourInterlace, 136, true},
+        {TPictureMode::InterlacedFli, 136, true},
+        {TPictureMode::Multicolour, 4, true},
+        {TPictureMode::Fli, 16, true},
+        {TPictureMode::GoDot, 16, true},
+    };
+    for (const TCase& c : cases) {
+        m_document.SaveUndo(c.mode, TBitmap32(3, 2), TByteMap(3, 2));
+        m_document.SetColourCount(2);
+        m_document.UndoBtnClick();
+        EXPECT_EQ(m_document.PictureMode(), c.mode);
+        EXPECT_EQ(m_document.ColourCount(), c.colourCount);
+        EXPECT_EQ(m_document.PaletteMapped(), c.paletteMapped);
+        EXPECT_EQ(m_document.Picture().Width(), 3);
+    }
+}
+
+TEST_F(TImageDocumentTest, UndoAfterMciRestoresPictureMapAndMode)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.BtnMcColClick({});
+    const TSnapshot before = Snapshot();
+    m_document.ColMCIBtnClick();
+    ASSERT_NE(Snapshot(), before);
+    m_document.UndoBtnClick();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(m_document.ColourCount(), 4);
+}
+
+TEST_F(TImageDocumentTest, PaletteChangeRedrawsPaletteColoursOnly)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.Btn16ColClick();
+    const TBitmap32 inFirstPalette = m_document.Picture();
+    m_document.PaletteBoxChange(1);
+    EXPECT_EQ(m_document.PaletteNumber(), 2);
+    EXPECT_EQ(m_document.PaletteStrings(), ReadPaletteStrings(TIniFile(test::ShippedSettingsFile()), 2));
+    EXPECT_NE(m_document.Picture(), inFirstPalette);
+    EXPECT_TRUE(ShowsMap(false)) << "16 colours: redrawn in the new palette";
+
+    m_document.ColMCIBtnClick();
+    const TBitmap32 mixed = m_document.Picture();
+    m_document.PaletteBoxChange(0);
+    EXPECT_EQ(m_document.Picture(), mixed) << "136 colours keep theirs";
+
+    // Undoing into an interlace mode claims palette colours; the mixed picture still keeps its own.
+    m_document.BtnFliColClick();
+    m_document.UndoBtnClick();
+    ASSERT_TRUE(m_document.PaletteMapped());
+    m_document.PaletteBoxChange(1);
+    EXPECT_EQ(m_document.Picture(), mixed);
+}
+
+TEST_F(TImageDocumentTest, BadPaletteChangesNothing)
+{
+    test::TScopedSettingsFile settings("[Palettes]\nNum=2\n[Palette1]\n[Palette2]\nc0=$00\n");
+    TImageDocument document;
+    EXPECT_TRUE(document.PaletteError().empty()) << "palette 1 has only default (black) colours";
+    EXPECT_THROW(document.PaletteBoxChange(1), EConvertError);
+    EXPECT_EQ(document.PaletteNumber(), 1);
+}
+
+TEST_F(TImageDocumentTest, ListenersHearOfChanges)
+{
+    std::vector<TDocumentChange> heard;
+    const int subscription = m_document.Subscribe([&heard](TDocumentChange change) { heard.push_back(change); });
+    LoadTrueColour(GradientPicture(16, 8));
+    m_document.Btn16ColClick();
+    m_document.UndoBtnClick();
+    EXPECT_EQ(heard,
+              (std::vector<TDocumentChange>{TDocumentChange::Picture, TDocumentChange::Undo, TDocumentChange::Picture,
+                                            TDocumentChange::Undo, TDocumentChange::Picture}));
+    m_document.Unsubscribe(subscription);
+    m_document.Btn16ColClick();
+    EXPECT_EQ(heard.size(), 5u);
+}
+
+TEST_F(TImageDocumentTest, PicturesSmallerThanACellGiveAnEmptyMap)
+{
+    const std::function<void(TImageDocument&)> commands[] = {
+        [](TImageDocument& d) { d.Btn2ColClick({}); },
+        [](TImageDocument& d) { d.Btn16ColClick(); },
+        [](TImageDocument& d) { d.BtnMcColClick({}); },
+        [](TImageDocument& d) { d.BtnFliColClick(); },
+        [](TImageDocument& d) { d.Btn136ColClick({.ifliRender = TIfliRender::Render136}); },
+        [](TImageDocument& d) { d.Btn136ColClick({.ifliRender = TIfliRender::Render16}); },
+        [](TImageDocument& d) { d.ColMCIBtnClick(); },
+    };
+    for (const auto& command : commands) {
+        LoadTrueColour(RandomPicture(7, 30, 11));
+        command(m_document);
+        EXPECT_TRUE(m_document.IndexMap().Empty());
+        EXPECT_EQ(m_document.Picture().Width(), 0);
+    }
+}
+
+// Real photographs through every command: each result keeps its mode's limits.
+TEST_F(TImageDocumentTest, PhotographsKeepTheModesLimits)
+{
+    for (const char* name : {"kodim05.png", "kodim14.png", "kodim20.png"}) {
+        const TBitmap32 photo = test::SamplePhoto(name);
+        if (photo.Empty()) GTEST_SKIP() << "samples absent";
+        LoadTrueColour(photo);
+        m_document.BtnMcColClick({});
+        EXPECT_TRUE(test::MulticolourLegal(m_document.IndexMap(), m_document.BackgroundColour())) << name;
+        LoadTrueColour(photo);
+        m_document.BtnMcColClick({.multicolourDither = TMulticolourDither::To256Colours, .ditherOnDoublePixels = true});
+        EXPECT_TRUE(test::MulticolourLegal(m_document.IndexMap(), m_document.BackgroundColour())) << name;
+        LoadTrueColour(photo);
+        m_document.BtnFliColClick();
+        EXPECT_TRUE(test::DoublePixels(m_document.IndexMap())) << name;
+        EXPECT_TRUE(test::FliLegalForSomeColourRam(m_document.IndexMap())) << name;
+        LoadTrueColour(photo);
+        m_document.Btn2ColClick({.twoColours = TTwoColourChoice::RedWhite});
+        EXPECT_TRUE(test::HiresLegal(m_document.IndexMap())) << name;
+    }
+}
+
+}  // namespace
+}  // namespace velkar
