@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velkar (Release) and starts it with the given arguments.
+# Installs what is missing, builds Velkar (Release) and starts it with the given arguments
+# (without arguments it shows the usage).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKAR_TESTS=OFF >/dev/null
 cmake --build build/release
+[[ $# -eq 0 ]] && set -- --help
 exec build/release/src/cli/velkar-cli "$@"

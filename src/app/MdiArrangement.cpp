@@ -1,0 +1,59 @@
+#include "app/MdiArrangement.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace velkar {
+namespace {
+
+QList<QMdiSubWindow*> ShownWindows(QMdiArea& area, bool minimised)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area.subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && window->isMinimized() == minimised) windows.append(window);
+    return windows;
+}
+
+void Tile(QMdiArea& area, bool stacked)
+{
+    const QList<QMdiSubWindow*> windows = ShownWindows(area, false);
+    if (windows.isEmpty()) return;
+    const QRect space = area.viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized()) window->showNormal();
+        if (stacked) {
+            const int top = space.height() * i / count;
+            window->setGeometry(0, top, space.width(), space.height() * (i + 1) / count - top);
+        } else {
+            const int left = space.width() * i / count;
+            window->setGeometry(left, 0, space.width() * (i + 1) / count - left, space.height());
+        }
+    }
+}
+
+}  // namespace
+
+void ArrangeHorizontally(QMdiArea& area) { Tile(area, true); }
+
+void ArrangeVertically(QMdiArea& area) { Tile(area, false); }
+
+void IconizeAll(QMdiArea& area)
+{
+    for (QMdiSubWindow* window : area.subWindowList()) window->showMinimized();
+    ArrangeIcons(area);
+}
+
+void ArrangeIcons(QMdiArea& area)
+{
+    int left = 0;
+    const int bottom = area.viewport()->height();
+    for (QMdiSubWindow* window : ShownWindows(area, true)) {
+        const QSize size = window->size();
+        window->move(left, bottom - size.height());
+        left += size.width();
+    }
+}
+
+}  // namespace velkar

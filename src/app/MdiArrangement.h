@@ -1,0 +1,16 @@
+#pragma once
+
+class QMdiArea;
+
+namespace velkar {
+
+// The window arrangements the MDI area lacks. "Horizontally": the windows one above the other,
+// each as wide as the area; "vertically": side by side, each as high as the area. Minimised windows
+// are left where they are.
+void ArrangeHorizontally(QMdiArea& area);
+void ArrangeVertically(QMdiArea& area);
+void IconizeAll(QMdiArea& area);
+// Lines the minimised windows up along the bottom of the area, from the left.
+void ArrangeIcons(QMdiArea& area);
+
+}  // namespace velkar

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/TFormStorage.h"
+#include "ui/image/TPictureCommands.h"
+
+#include <QMainWindow>
+#include <QMap>
+
+class QActionGroup;
+class QComboBox;
+class QFontComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSlider;
+class QToolBar;
+class QToolButton;
+
+namespace velkar {
+
+class TUpdateCheck;
+struct TUpdateResult;
+
+// The frame window: it holds the browser and picture windows in an MDI area, carries the menu and
+// every tool bar, and forwards each picture command to the active picture window (a child that
+// implements TPictureCommands); with any other child active a command does nothing.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    TPictureCommands* ActivePictureWindow() const;
+
+    // The controls the picture windows read and set, by their object names ("vertical", "Render2").
+    QAction* FindAction(const QString& objectName) const;
+    QSlider* ScaleBar() const { return m_scaleBar; }
+    QComboBox* PaletteBox() const { return m_paletteBox; }
+    QFontComboBox* FontBox() const { return m_fontBox; }
+    QComboBox* SizeBox() const { return m_sizeBox; }
+    const QList<QToolBar*>& BandBar() const { return m_bandBar; }
+    void SetBandBarEnabled(bool enabled);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void SubWindowActivated(QMdiSubWindow* window);
+    void CheckForNewVersion();
+    void UpdateCheckFinished(const velkar::TUpdateResult& result);
+    void InfoClick();
+    void FillWindowMenu();
+
+private:
+    using THandler = void (TPictureCommands::*)();
+
+    struct TOption {
+        const char* objectName;
+        const char* caption;
+        THandler handler;
+        bool checked;
+    };
+
+    void BuildMenus();
+    void BuildTopToolBar();
+    void BuildBandBar();
+    void BuildImageBar();
+    void BuildZoomBar();
+    void BuildPaletteBar();
+    void BuildEditBar();
+    void BuildEffectsBar();
+    void BuildDrawBar();
+    void ListStoredControls();
+
+    QToolBar* AddBandToolBar(const QString& title);
+    QAction* MakeAction(const char* objectName, const QString& hint);
+    QAction* AddCommand(QToolBar* bar, const char* objectName, const QString& hint, THandler handler);
+    // A command button with a drop-down menu of options that form one radio group.
+    QMenu* AddDropDown(QToolBar* bar, QAction* command);
+    QActionGroup* AddOptionGroup(QMenu* menu, std::initializer_list<TOption> options);
+    QAction* AddCheckOption(QMenu* menu, const TOption& option);
+    void ConnectCheckCommand(QAction* action, THandler handler);
+    QAction* AddCheckButton(QToolBar* bar, const char* objectName, const QString& hint, THandler handler);
+    void Forward(THandler handler);
+    void EditFocused(void (*edit)(QWidget*));
+
+    QMdiArea* m_mdiArea;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowActions;
+    QList<QToolBar*> m_bandBar;
+    QSlider* m_scaleBar = nullptr;
+    QComboBox* m_paletteBox = nullptr;
+    QFontComboBox* m_fontBox = nullptr;
+    QComboBox* m_sizeBox = nullptr;
+    QMap<QActionGroup*, QAction*> m_lastChecked;
+    TUpdateCheck* m_updateCheck;
+    TFormStorage m_storage;
+};
+
+}  // namespace velkar

@@ -1,0 +1,120 @@
+#include "imaging/Geometry.h"
+
+#include "imaging/PixelMath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace velkar {
+namespace {
+
+template <class TBuffer>
+TBuffer MirrorBuffer(const TBuffer& source, bool leftRight)
+{
+    TBuffer result(source.Width(), source.Height());
+    const int w = source.Width();
+    const int h = source.Height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            result.ScanLine(y)[x] = leftRight ? source.ScanLine(y)[w - 1 - x] : source.ScanLine(h - 1 - y)[x];
+    return result;
+}
+
+int RoundHalfToEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace
+
+TBitmap32 MirrorLeftRight(const TBitmap32& picture) { return MirrorBuffer(picture, true); }
+TByteMap MirrorLeftRight(const TByteMap& map) { return MirrorBuffer(map, true); }
+TBitmap32 MirrorTopBottom(const TBitmap32& picture) { return MirrorBuffer(picture, false); }
+TByteMap MirrorTopBottom(const TByteMap& map) { return MirrorBuffer(map, false); }
+
+TBitmap32 ResizePicture(const TBitmap32& picture, int newWidth, int newHeight)
+{
+    TBitmap32 result(newWidth, newHeight);
+    StretchCopy(result, TRect{0, 0, newWidth - 1, newHeight - 1}, picture,
+                TRect{0, 0, picture.Width() - 1, picture.Height() - 1});
+    return result;
+}
+
+int KeepAspectHeight(int width, int originalWidth, int originalHeight)
+{
+    if (originalWidth == 0) return originalHeight;
+    return RoundHalfToEven(static_cast<double>(width) * originalHeight / originalWidth);
+}
+
+int KeepAspectWidth(int height, int originalWidth, int originalHeight)
+{
+    if (originalHeight == 0) return originalWidth;
+    return RoundHalfToEven(static_cast<double>(height) * originalWidth / originalHeight);
+}
+
+TSize RotatedBoundingSize(int width, int height, double angleDegrees)
+{
+    const double a = angleDegrees * std::numbers::pi / 180.0;
+    const double c = std::abs(std::cos(a));
+    const double s = std::abs(std::sin(a));
+    const int w = std::max(width - 1, 0);
+    const int h = std::max(height - 1, 0);
+    return TSize{static_cast<int>(std::lround(c * w + s * h)), static_cast<int>(std::lround(s * w + c * h))};
+}
+
+TBitmap32 RotateBilinear(const TBitmap32& picture, double angleDegrees, int targetWidth, int targetHeight)
+{
+    TBitmap32 result(targetWidth, targetHeight);
+    if (picture.Empty()) return result;
+    const double a = angleDegrees * std::numbers::pi / 180.0;
+    const double cosA = std::cos(a);
+    const double sinA = std::sin(a);
+    const double sourceCentreX = (picture.Width() - 1) / 2.0;
+    const double sourceCentreY = (picture.Height() - 1) / 2.0;
+    const double targetCentreX = (targetWidth - 1) / 2.0;
+    const double targetCentreY = (targetHeight - 1) / 2.0;
+    constexpr double kEdge = 1e-9;  // a coordinate this close to a pixel counts as on it
+    for (int y = 0; y < targetHeight; ++y) {
+        TColour32* out = result.ScanLine(y);
+        const double dy = y - targetCentreY;
+        for (int x = 0; x < targetWidth; ++x) {
+            const double dx = x - targetCentreX;
+            const double sx = sourceCentreX + dx * cosA - dy * sinA;
+            const double sy = sourceCentreY + dx * sinA + dy * cosA;
+            if (sx < -kEdge || sy < -kEdge || sx > picture.Width() - 1 + kEdge || sy > picture.Height() - 1 + kEdge)
+                continue;
+            const int x0 = std::clamp(static_cast<int>(std::floor(sx + kEdge)), 0, picture.Width() - 1);
+            const int y0 = std::clamp(static_cast<int>(std::floor(sy + kEdge)), 0, picture.Height() - 1);
+            const double fx = std::clamp(sx - x0, 0.0, 1.0);
+            const double fy = std::clamp(sy - y0, 0.0, 1.0);
+            const int x1 = std::min(x0 + 1, picture.Width() - 1);
+            const TColour32* top = picture.ScanLine(y0);
+            const TColour32* bottom = picture.ScanLine(std::min(y0 + 1, picture.Height() - 1));
+            const TColour32 p00 = top[x0];
+            const TColour32 p10 = top[x1];
+            const TColour32 p01 = bottom[x0];
+            const TColour32 p11 = bottom[x1];
+            const auto channel = [&](std::uint8_t (*of)(TColour32)) {
+                const double upper = of(p00) + (of(p10) - of(p00)) * fx;
+                const double lower = of(p01) + (of(p11) - of(p01)) * fx;
+                return ClampToByte(upper + (lower - upper) * fy);
+            };
+            out[x] = Colour32(channel(RedOf), channel(GreenOf), channel(BlueOf));
+        }
+    }
+    return result;
+}
+
+TBitmap32 RotatePicture(const TBitmap32& picture, double angleDegrees, TRotateMode mode)
+{
+    if (mode == TRotateMode::Cut) return RotateBilinear(picture, angleDegrees, picture.Width(), picture.Height());
+    const TSize bounds = RotatedBoundingSize(picture.Width(), picture.Height(), angleDegrees);
+    TBitmap32 turned = RotateBilinear(picture, angleDegrees, bounds.width, bounds.height);
+    if (mode == TRotateMode::Resize) return turned;
+    TBitmap32 result(picture.Width(), picture.Height());
+    StretchCopy(result, TRect{0, 0, std::min(picture.Width(), bounds.width), std::min(picture.Height(), bounds.height)},
+                turned, turned.BoundsRect());
+    return result;
+}
+
+}  // namespace velkar

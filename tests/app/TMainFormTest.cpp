@@ -1,0 +1,159 @@
+#include "FakePictureWindow.h"
+#include "TestSupport.h"
+#include "app/TMainForm.h"
+#include "core/TIniFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QSlider>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace velkar {
+namespace {
+
+using test::TFakePictureWindow;
+
+// A frame with its own settings file (the frame's position and state go there too).
+class TMainFormTest : public ::testing::Test {
+protected:
+    test::TScopedSettingsFile m_settings{"[Palettes]\nNum=1\n"};
+};
+
+template <class TWindow>
+TWindow* AddWindow(TMainForm& frame)
+{
+    auto* window = new TWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    frame.MdiArea()->addSubWindow(window);
+    window->show();
+    frame.MdiArea()->setActiveSubWindow(window);
+    return window;
+}
+
+TFakePictureWindow* AddPictureWindow(TMainForm& frame) { return AddWindow<TFakePictureWindow>(frame); }
+QMdiSubWindow* AddOtherWindow(TMainForm& frame) { return AddWindow<QMdiSubWindow>(frame); }
+
+TEST_F(TMainFormTest, CaptionAndDefaultChoices)
+{
+    TMainForm frame;
+    EXPECT_EQ(frame.windowTitle(), "Velkar (Beta)");
+    for (const char* name : {"Resize1", "Render2", "Ditherto16colors1", "ca", "vertical", "CutRot", "Stopdrawing"})
+        EXPECT_TRUE(frame.FindAction(name)->isChecked()) << name;
+    for (const char* name : {"Selectarea1", "Render1", "cb", "horizontal", "ScaleRot", "Pen", "FillShape"})
+        EXPECT_FALSE(frame.FindAction(name)->isChecked()) << name;
+    EXPECT_FALSE(frame.FindAction("UndoBtn")->isEnabled());
+    EXPECT_FALSE(frame.FindAction("FloatBtn")->isEnabled());
+    EXPECT_FALSE(frame.FindAction("UpBtn")->isVisible());
+    EXPECT_EQ(frame.ScaleBar()->value(), 50);
+    EXPECT_EQ(frame.FindAction("MirrorBtn")->toolTip(), "Mirror");
+    EXPECT_EQ(frame.FindAction("MirrorBtn")->statusTip(), "Mirror");
+}
+
+TEST_F(TMainFormTest, CommandsReachOnlyPictureWindows)
+{
+    TMainForm frame;
+    TFakePictureWindow* picture = AddPictureWindow(frame);
+    frame.FindAction("BtnFliCol")->trigger();
+    frame.FindAction("SaveBtn")->trigger();
+    EXPECT_EQ(picture->calls, (QStringList{"BtnFliColClick", "SaveBtnClick"}));
+
+    AddOtherWindow(frame);
+    frame.FindAction("BtnFliCol")->trigger();
+    frame.FindAction("MirrorBtn")->trigger();
+    EXPECT_EQ(picture->calls.size(), 2);
+}
+
+TEST_F(TMainFormTest, OptionsCheckThemselvesOnlyForAPictureWindow)
+{
+    TMainForm frame;
+    AddOtherWindow(frame);
+    frame.FindAction("horizontal")->trigger();
+    EXPECT_TRUE(frame.FindAction("vertical")->isChecked());
+    EXPECT_FALSE(frame.FindAction("horizontal")->isChecked());
+    frame.FindAction("FillShape")->trigger();
+    EXPECT_FALSE(frame.FindAction("FillShape")->isChecked());
+
+    TFakePictureWindow* picture = AddPictureWindow(frame);
+    frame.FindAction("horizontal")->trigger();
+    EXPECT_TRUE(frame.FindAction("horizontal")->isChecked());
+    EXPECT_FALSE(frame.FindAction("vertical")->isChecked());
+    frame.FindAction("cc")->trigger();
+    EXPECT_FALSE(frame.FindAction("ca")->isChecked());
+    EXPECT_EQ(picture->calls, (QStringList{"horizontalClick", "ccClick"}));
+
+    // The window's own choice is the one a refused choice falls back to.
+    frame.FindAction("ScaleRot")->setChecked(true);
+    AddOtherWindow(frame);
+    frame.FindAction("ResizeRot")->trigger();
+    EXPECT_TRUE(frame.FindAction("ScaleRot")->isChecked());
+}
+
+TEST_F(TMainFormTest, BandBarFollowsTheActiveWindow)
+{
+    TMainForm frame;
+    for (QToolBar* bar : frame.BandBar()) EXPECT_FALSE(bar->isEnabled());
+    AddPictureWindow(frame);
+    for (QToolBar* bar : frame.BandBar()) EXPECT_TRUE(bar->isEnabled());
+    AddOtherWindow(frame);
+    for (QToolBar* bar : frame.BandBar()) EXPECT_FALSE(bar->isEnabled());
+}
+
+TEST_F(TMainFormTest, ScaleBarAndPaletteBoxForward)
+{
+    TMainForm frame;
+    frame.show();
+    TFakePictureWindow* picture = AddPictureWindow(frame);
+    frame.ScaleBar()->setValue(70);
+    QTest::mouseClick(frame.ScaleBar(), Qt::RightButton);
+    emit frame.PaletteBox()->activated(1);
+    EXPECT_EQ(picture->calls, (QStringList{"ScaleBarChange", "ScaleBarMouseDown(right)", "PaletteBoxChange"}));
+}
+
+TEST_F(TMainFormTest, ClosingTheFrameClosesEveryWindowAndStoresItsState)
+{
+    {
+        TMainForm frame;
+        frame.setGeometry(30, 40, 700, 500);
+        QPointer<QMdiSubWindow> windows[] = {AddPictureWindow(frame), AddPictureWindow(frame), AddPictureWindow(frame),
+                                             AddOtherWindow(frame)};
+        AddPictureWindow(frame);
+        frame.FindAction("horizontal")->trigger();
+        frame.FindAction("Pen")->trigger();
+        frame.SizeBox()->setCurrentText("24");
+        EXPECT_TRUE(frame.close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto& window : windows) EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    }
+    const TIniFile ini(m_settings.Path());
+    EXPECT_EQ(ini.ReadInteger("Pos", "Left", -1), 30);
+    EXPECT_EQ(ini.ReadInteger("Pos", "Top", -1), 40);
+    EXPECT_EQ(ini.ReadInteger("Pos", "Width", -1), 700);
+    EXPECT_EQ(ini.ReadInteger("Pos", "Height", -1), 500);
+    EXPECT_EQ(ini.ReadString("MainForm", "horizontal.Checked", ""), "1");
+    EXPECT_EQ(ini.ReadString("MainForm", "vertical.Checked", ""), "0");
+    EXPECT_EQ(ini.ReadString("MainForm", "Pen.Checked", ""), "1");
+    EXPECT_EQ(ini.ReadString("MainForm", "SizeBox.Text", ""), "24");
+    EXPECT_TRUE(ini.ValueExists("MainForm", "NormPos"));
+
+    TMainForm restored;
+    EXPECT_TRUE(restored.FindAction("horizontal")->isChecked());
+    EXPECT_FALSE(restored.FindAction("vertical")->isChecked());
+    EXPECT_TRUE(restored.FindAction("Pen")->isChecked());
+    EXPECT_FALSE(restored.FindAction("Stopdrawing")->isChecked());
+    EXPECT_EQ(restored.SizeBox()->currentText(), "24");
+    EXPECT_EQ(restored.geometry(), QRect(30, 40, 700, 500));
+}
+
+TEST_F(TMainFormTest, DefaultPosition)
+{
+    const TMainForm frame;
+    EXPECT_EQ(frame.geometry(), QRect(0, 0, 686, 565));
+}
+
+}  // namespace
+}  // namespace velkar
