@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/C64Fonts.h"
 #include "app/MdiArrangement.h"
 #include "app/TAboutBox.h"
 #include "app/TUpdateCheck.h"
@@ -105,6 +106,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildBandBar();
     ListStoredControls();
     setGeometry(ReadFramePosition());
+    InstallC64Fonts(ExecutableFolder());
     m_storage.Restore(nullptr);
     for (auto it = m_lastChecked.begin(); it != m_lastChecked.end(); ++it) it.value() = it.key()->checkedAction();
     SetBandBarEnabled(false);
