@@ -11,5 +11,8 @@ int main(int argc, char** argv)
     velkar::RegisterBuiltInFormats(velkar::PictureRegistry());
     velkar::TMainForm frame;
     frame.showMaximized();
+    // Files named on the command line open as if dropped on the frame.
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) frame.OpenPictureWindow(arguments[i].toStdString());
     return QApplication::exec();
 }

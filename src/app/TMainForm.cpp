@@ -1,15 +1,21 @@
 #include "app/TMainForm.h"
 
+#include "app/C64Fonts.h"
 #include "app/MdiArrangement.h"
 #include "app/TAboutBox.h"
 #include "app/TUpdateCheck.h"
 #include "core/SettingsLocation.h"
+#include "convert/OpenPicture.h"
 #include "core/TIniFile.h"
+#include "ui/image/TImageForm.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLineEdit>
@@ -93,12 +99,14 @@ TMainForm::TMainForm(QWidget* parent)
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
+    setAcceptDrops(true);
     statusBar();
     BuildMenus();
     BuildTopToolBar();
     BuildBandBar();
     ListStoredControls();
     setGeometry(ReadFramePosition());
+    InstallC64Fonts(ExecutableFolder());
     m_storage.Restore(nullptr);
     for (auto it = m_lastChecked.begin(); it != m_lastChecked.end(); ++it) it.value() = it.key()->checkedAction();
     SetBandBarEnabled(false);
@@ -151,6 +159,36 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() == Qt::RightButton) return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QMdiSubWindow* TMainForm::OpenPictureWindow(const std::filesystem::path& fileName)
+{
+    auto* window = new TImageForm(*this);
+    try {
+        OpenPictureFile(fileName, window->Document());
+    } catch (const std::exception& error) {
+        delete window;
+        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+    window->setWindowTitle(QString::fromStdString(fileName.string()));
+    m_mdiArea->addSubWindow(window);
+    window->show();
+    window->LayOutForPicture();
+    m_mdiArea->setActiveSubWindow(window);
+    return window;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) OpenPictureWindow(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
 }
 
 void TMainForm::SubWindowActivated(QMdiSubWindow*)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/TFormStorage.h"
+#include "ui/image/TFrameControls.h"
 #include "ui/image/TPictureCommands.h"
+
+#include <filesystem>
 
 #include <QMainWindow>
 #include <QMap>
@@ -24,7 +27,7 @@ struct TUpdateResult;
 // The frame window: it holds the browser and picture windows in an MDI area, carries the menu and
 // every tool bar, and forwards each picture command to the active picture window (a child that
 // implements TPictureCommands); with any other child active a command does nothing.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TFrameControls {
     Q_OBJECT
 
 public:
@@ -35,17 +38,23 @@ public:
     TPictureCommands* ActivePictureWindow() const;
 
     // The controls the picture windows read and set, by their object names ("vertical", "Render2").
-    QAction* FindAction(const QString& objectName) const;
-    QSlider* ScaleBar() const { return m_scaleBar; }
-    QComboBox* PaletteBox() const { return m_paletteBox; }
-    QFontComboBox* FontBox() const { return m_fontBox; }
-    QComboBox* SizeBox() const { return m_sizeBox; }
+    QAction* FindAction(const QString& objectName) const override;
+    QSlider* ScaleBar() const override { return m_scaleBar; }
+    QComboBox* PaletteBox() const override { return m_paletteBox; }
+    QFontComboBox* FontBox() const override { return m_fontBox; }
+    QComboBox* SizeBox() const override { return m_sizeBox; }
     const QList<QToolBar*>& BandBar() const { return m_bandBar; }
-    void SetBandBarEnabled(bool enabled);
+    void SetBandBarEnabled(bool enabled) override;
+
+    // Opens a picture file in a new picture window, as a double click in a browser does; a file
+    // that cannot be opened is reported in a message box. Returns the window, or nullptr.
+    QMdiSubWindow* OpenPictureWindow(const std::filesystem::path& fileName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void SubWindowActivated(QMdiSubWindow* window);

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""Builds Velkar's two C64 fonts from the glyph data in data/fonts/.
+
+  build_fonts.py GLYPH_DIR OUT_DIR
+
+writes OUT_DIR/cbmdir.bdf (the bitmap face "CBM-Directory-Charset/qz!", turned into cbmdir.fon by
+bdftopcf) and OUT_DIR/cbm.ttf (the outline face "CBM-64"). Code point n shows the glyph of byte n
+as the C64 lists it in a directory: $20-$7F and $A0-$BF from the glyph files, $C0-$DF and $E0-$FE
+repeating $60-$7F and $A0-$BE, $FF the pi of $7E, and the control codes ($00-$1F, $80-$9F) in
+reverse video, as the C64 shows them inside quotes.
+"""
+import os
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+PIXEL = 128          # font units per pixel in the outline font
+CELL = 8             # pixels per glyph side
+BASELINE_ROW = 7     # rows 0..6 stand on the baseline, row 7 hangs below it
+BITMAP_FAMILY = "CBM-Directory-Charset/qz!"
+OUTLINE_FAMILY = "CBM-64"
+
+
+def read_glyphs(path):
+    glyphs = {}
+    code = None
+    rows = []
+    with open(path, encoding="ascii") as source:
+        for line in source:
+            line = line.rstrip("\n")
+            if not line or line.startswith("# "):  # glyph rows never hold a space
+                continue
+            if code is None or len(rows) == CELL:
+                if code is not None:
+                    glyphs[code] = rows
+                code = int(line.split()[0], 16)
+                rows = []
+                continue
+            if len(line) != CELL or set(line) - {"#", "."}:
+                raise SystemExit(f"{path}: glyph {code:02X}: bad row {line!r}")
+            rows.append([c == "#" for c in line])
+    if code is not None:
+        if len(rows) != CELL:
+            raise SystemExit(f"{path}: glyph {code:02X}: {len(rows)} rows")
+        glyphs[code] = rows
+    return glyphs
+
+
+def reverse(rows):
+    return [[not pixel for pixel in row] for row in rows]
+
+
+def full_table(glyphs):
+    table = dict(glyphs)
+    for code in range(0xC0, 0xE0):
+        table[code] = glyphs[code - 0x60]
+    for code in range(0xE0, 0xFF):
+        table[code] = glyphs[code - 0x40]
+    table[0xFF] = glyphs[0x7E]
+    for code in range(0x00, 0x20):
+        table[code] = reverse(glyphs[code + 0x40])
+    for code in range(0x80, 0xA0):
+        table[code] = reverse(glyphs[code - 0x20])
+    missing = [f"{c:02X}" for c in range(256) if c not in table]
+    if missing:
+        raise SystemExit("glyphs missing: " + " ".join(missing))
+    return table
+
+
+def write_bdf(table, path):
+    lines = [
+        "STARTFONT 2.1",
+        "FONT -velkar-" + BITMAP_FAMILY + "-medium-r-normal--8-80-75-75-c-80-iso8859-1",
+        "SIZE 8 75 75",
+        "FONTBOUNDINGBOX 8 8 0 -1",
+        "STARTPROPERTIES 8",
+        'FOUNDRY "velkar"',
+        f'FAMILY_NAME "{BITMAP_FAMILY}"',
+        'WEIGHT_NAME "Medium"',
+        "PIXEL_SIZE 8",
+        "FONT_ASCENT 7",
+        "FONT_DESCENT 1",
+        'CHARSET_REGISTRY "ISO8859"',
+        'CHARSET_ENCODING "1"',
+        "ENDPROPERTIES",
+        f"CHARS {len(table)}",
+    ]
+    for code in sorted(table):
+        lines += [f"STARTCHAR c{code:02X}", f"ENCODING {code}", "SWIDTH 1000 0", "DWIDTH 8 0", "BBX 8 8 0 -1", "BITMAP"]
+        for row in table[code]:
+            lines.append(f"{sum(1 << (7 - x) for x, pixel in enumerate(row) if pixel):02X}")
+        lines.append("ENDCHAR")
+    lines.append("ENDFONT")
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def glyph_outline(rows):
+    """One rectangle per run of set pixels in a row, drawn clockwise as TrueType wants."""
+    pen = TTGlyphPen(None)
+    for y, row in enumerate(rows):
+        top = (BASELINE_ROW - y) * PIXEL
+        bottom = top - PIXEL
+        x = 0
+        while x < CELL:
+            if not row[x]:
+                x += 1
+                continue
+            start = x
+            while x < CELL and row[x]:
+                x += 1
+            left, right = start * PIXEL, x * PIXEL
+            pen.moveTo((left, bottom))
+            pen.lineTo((left, top))
+            pen.lineTo((right, top))
+            pen.lineTo((right, bottom))
+            pen.closePath()
+    return pen.glyph()
+
+
+def write_ttf(table, path):
+    names = [".notdef"] + [f"c{code:02X}" for code in sorted(table)]
+    builder = FontBuilder(CELL * PIXEL, isTTF=True)
+    builder.setupGlyphOrder(names)
+    builder.setupCharacterMap({code: f"c{code:02X}" for code in sorted(table)})
+    glyphs = {".notdef": glyph_outline([[False] * CELL for _ in range(CELL)])}
+    glyphs.update({f"c{code:02X}": glyph_outline(rows) for code, rows in table.items()})
+    builder.setupGlyf(glyphs)
+    builder.setupHorizontalMetrics({name: (CELL * PIXEL, 0) for name in names})
+    ascent = BASELINE_ROW * PIXEL
+    descent = (CELL - BASELINE_ROW) * PIXEL
+    builder.setupHorizontalHeader(ascent=ascent, descent=-descent)
+    builder.setupNameTable({"familyName": OUTLINE_FAMILY, "styleName": "Regular"})
+    builder.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, usWinAscent=ascent, usWinDescent=descent)
+    builder.setupPost(isFixedPitch=1)
+    builder.save(path)
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    glyph_dir, out_dir = sys.argv[1], sys.argv[2]
+    glyphs = {}
+    for name in ("glyphs-text.txt", "glyphs-graphics.txt"):
+        glyphs.update(read_glyphs(os.path.join(glyph_dir, name)))
+    table = full_table(glyphs)
+    os.makedirs(out_dir, exist_ok=True)
+    write_bdf(table, os.path.join(out_dir, "cbmdir.bdf"))
+    write_ttf(table, os.path.join(out_dir, "cbm.ttf"))
+
+
+if __name__ == "__main__":
+    main()

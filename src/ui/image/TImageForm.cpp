@@ -1,0 +1,480 @@
+#include "ui/image/TImageForm.h"
+
+#include "core/SettingsLocation.h"
+#include "ui/QtBitmap.h"
+#include "ui/image/RubberBand.h"
+#include "ui/image/StatusTexts.h"
+#include "ui/image/TFrameControls.h"
+#include "ui/image/TImageView.h"
+#include "ui/image/TMonitorWidget.h"
+#include "ui/image/ZoomRules.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cmath>
+#include <cstring>
+
+namespace velkar {
+
+// An owner-drawn status-bar panel showing one colour.
+class TColourPanel : public QWidget {
+public:
+    explicit TColourPanel(QWidget* parent) : QWidget(parent) { setFixedWidth(20); }
+    void SetColour(const QColor& colour)
+    {
+        m_colour = colour;
+        update();
+    }
+    QColor Colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect().adjusted(1, 1, -1, -1), m_colour);
+    }
+
+private:
+    QColor m_colour = QColor(0x80, 0x80, 0x80);
+};
+
+// The magnifying glass: the picture under it enlarged 10^(position / 50) times, the scale bar
+// giving the position, in a frame shaded five pixels deep.
+class TMagnifierLayer : public TViewLayer {
+public:
+    explicit TMagnifierLayer(const QSlider& scaleBar) : m_scaleBar(scaleBar) {}
+    void Paint(QPainter& painter, const QRect& screenRect, const TImageView& view) override
+    {
+        if (view.Picture() == nullptr || view.Picture()->Empty()) return;
+        const double magnification = MagnificationOfPosition(m_scaleBar.value()) * view.Scale();
+        const QPointF centre = view.ViewportToPicture(screenRect.center());
+        const QSizeF seen(screenRect.width() / magnification, screenRect.height() / magnification);
+        const QRectF source(centre - QPointF(seen.width() / 2, seen.height() / 2), seen);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.fillRect(screenRect, Qt::black);
+        painter.drawImage(QRectF(screenRect), WrapBitmap(*view.Picture()), source);
+        constexpr int kShades[] = {35, 27, 19, 11, 3};
+        QRect frame = screenRect;
+        for (int alpha : kShades) {
+            painter.setPen(QColor(0, 0, 0, alpha));
+            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+            frame.adjust(1, 1, -1, -1);
+        }
+        painter.restore();
+    }
+
+private:
+    const QSlider& m_scaleBar;
+};
+
+namespace {
+
+constexpr int kMinWidth = 380;
+constexpr int kMinHeight = 320;
+constexpr int kMaxHeight = 650;
+constexpr int kSwitchOffMs = 700;
+constexpr int kMagnifierSize = 64;
+constexpr int kGripMargin = 4;
+constexpr int kPanelWidths[8] = {140, 115, 20, 90, 20, 80, 20, 100};
+
+QColor ToQColor(TColour32 colour)
+{
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+TBitmap32 ScreenBitmap()
+{
+    const QImage screen = MonitorPieceImage(TMonitorPiece::Screen).convertToFormat(QImage::Format_ARGB32);
+    TBitmap32 picture(screen.width(), screen.height());
+    for (int y = 0; y < screen.height(); ++y)
+        std::memcpy(picture.ScanLine(y), screen.constScanLine(y), static_cast<std::size_t>(screen.width()) * 4);
+    return picture;
+}
+
+}  // namespace
+
+TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
+    : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new QStatusBar),
+      m_timer1(new QTimer(this)), m_storage(SettingsFilePath(), "ImgForm")
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setToolTip("Shows an image");
+    m_monitor = new TMonitorWidget(m_view, m_statusBar);
+    setWidget(m_monitor);
+    setMinimumSize(kMinWidth, kMinHeight);
+    setMaximumHeight(kMaxHeight);
+    BuildStatusBar();
+    m_view->SetPicture(&m_document.Picture());
+    m_timer1->setInterval(kSwitchOffMs);
+    m_timer1->setSingleShot(true);
+    connect(m_timer1, &QTimer::timeout, this, &TImageForm::Timer1Timer);
+    connect(m_monitor->Piece(TMonitorPiece::BottomRight), &TMonitorPieceBox::Clicked, this, &TImageForm::SwitchOffClick);
+    connect(m_view, &TImageView::PictureMouseMove, this, &TImageForm::C64ImgMouseMove);
+    connect(m_view, &TImageView::PictureMousePress, this, &TImageForm::C64ImgMouseDown);
+    connect(m_view, &TImageView::PictureMouseRelease, this, &TImageForm::C64ImgMouseUp);
+    connect(this, &QMdiSubWindow::aboutToActivate, this, &TImageForm::FormActivate);
+    m_subscription = m_document.Subscribe([this](TDocumentChange change) { DocumentChanged(change); });
+    FormCreate();
+}
+
+TImageForm::~TImageForm()
+{
+    m_document.Unsubscribe(m_subscription);
+}
+
+void TImageForm::FormCreate()
+{
+    m_frame.SizeBox()->setCurrentIndex(7);  // "18"
+    const auto& names = m_document.PaletteNames();
+    if (!names.empty()) {
+        QComboBox* box = m_frame.PaletteBox();
+        box->clear();
+        for (const std::string& name : names) box->addItem(QString::fromStdString(name));
+        box->setCurrentIndex(m_document.PaletteNumber() - 1);
+    }
+    if (!m_document.PaletteError().empty()) {
+        // Reported, but the window still opens.
+        auto* box = new QMessageBox(QMessageBox::Warning, "Velkar", QString::fromStdString(m_document.PaletteError()),
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    m_storage.Restore(this);
+}
+
+void TImageForm::BuildStatusBar()
+{
+    m_statusBar->setSizeGripEnabled(false);
+    int colourPanel = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2 || i == 4 || i == 6) {
+            auto* panel = new TColourPanel(m_statusBar);
+            m_colourPanels[colourPanel++] = panel;
+            m_statusBar->addWidget(panel);
+            continue;
+        }
+        m_panels[i] = new QLabel(m_statusBar);
+        m_panels[i]->setFixedWidth(kPanelWidths[i]);
+        m_statusBar->addWidget(m_panels[i]);
+    }
+    m_panels[5]->setText(kDrawingColourPanelText);
+}
+
+QString TImageForm::PanelText(int panel) const
+{
+    if (panel < 0 || panel > 7) return {};
+    if (m_panels[panel] != nullptr) return m_panels[panel]->text();
+    const int colourPanel = (panel - 2) / 2;
+    return m_colourPanels[colourPanel]->Colour().name();
+}
+
+void TImageForm::LayOutForPicture()
+{
+    showNormal();
+    const TBitmap32& picture = m_document.Picture();
+    const int viewWidth = picture.Width() <= 320 ? 336 : picture.Width() + 16;
+    const int viewHeight = picture.Height() <= 200 ? 216 : picture.Height() + 16;
+    const QSize client = m_monitor->SizeForView(QSize(viewWidth, viewHeight));
+    const QSize frameExtra = size() - m_monitor->size();
+    resize(client + (frameExtra.isValid() ? frameExtra : QSize(0, 0)));
+    m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+}
+
+void TImageForm::DocumentChanged(TDocumentChange change)
+{
+    if (change == TDocumentChange::Undo) UpdateUndoButton();
+    if (change == TDocumentChange::Picture) {
+        m_view->PictureChanged();
+        UpdateUndoButton();
+    }
+}
+
+void TImageForm::UpdateUndoButton()
+{
+    if (QAction* undo = m_frame.FindAction("UndoBtn")) undo->setEnabled(m_document.UndoEnabled());
+}
+
+template <class TCommand>
+void TImageForm::RunCommand(TCommand command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+    }
+    UpdateUndoButton();
+}
+
+TConvertOptions TImageForm::MenuOptions() const
+{
+    const auto checked = [this](const char* name) {
+        const QAction* action = m_frame.FindAction(name);
+        return action != nullptr && action->isChecked();
+    };
+    TConvertOptions options;
+    options.twoColours = checked("cb")   ? TTwoColourChoice::BlueWhite
+                         : checked("cc") ? TTwoColourChoice::RedWhite
+                                         : TTwoColourChoice::BlackWhite;
+    options.multicolourDither =
+        checked("Ditherto256colors1") ? TMulticolourDither::To256Colours : TMulticolourDither::To16Colours;
+    options.ditherOnDoublePixels = checked("Ondoublepixels1");
+    options.ifliRender = checked("Render1") ? TIfliRender::Render16 : TIfliRender::Render136;
+    return options;
+}
+
+bool TImageForm::DrawingToolActive() const
+{
+    const QAction* stop = m_frame.FindAction("Stopdrawing");
+    return stop != nullptr && !stop->isChecked();
+}
+
+// Activation, closing, switching off -------------------------------------------------------------
+
+void TImageForm::FormActivate()
+{
+    if (MagnifierOn()) MagnifierOff();
+    if (QAction* zoom = m_frame.FindAction("ZoomBtn")) zoom->setChecked(false);
+    m_frame.ScaleBar()->setValue(kScaleBarOriginal);
+    m_view->SetScale(1.0);
+    m_frame.SetBandBarEnabled(true);
+    UpdateUndoButton();
+}
+
+void TImageForm::closeEvent(QCloseEvent* event)
+{
+    if (MagnifierOn()) ZoomBtnClick();
+    m_storage.Save(this);
+    m_frame.SetBandBarEnabled(false);
+    QMdiSubWindow::closeEvent(event);
+}
+
+void TImageForm::SwitchOffClick()
+{
+    m_switchedOffScreen = ScreenBitmap();
+    m_view->SetPicture(&m_switchedOffScreen);
+    m_timer1->start();
+}
+
+void TImageForm::Timer1Timer()
+{
+    m_timer1->stop();
+    close();
+}
+
+// Mouse: status bar, panning, the magnifier --------------------------------------------------------
+
+void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
+{
+    const TBitmap32& picture = m_document.Picture();
+    const bool inside = pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < picture.Width() && pixel.y() < picture.Height();
+    const TColour32 colour = inside ? picture.Pixel(pixel.x(), pixel.y()) : kOpaqueBlack;
+    m_c64UnderMouse = m_document.Matcher().TFColorToC64(colour);
+    m_panels[0]->setText(PositionPanelText(pixel.x(), pixel.y()));
+    m_panels[1]->setText(ColourPanelText(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    m_panels[3]->setText(C64PanelText(m_c64UnderMouse));
+    m_colourPanels[0]->SetColour(ToQColor(colour));
+    m_colourPanels[1]->SetColour(ToQColor(m_document.C64Colors32()[m_c64UnderMouse]));
+    m_colourPanels[2]->SetColour(ToQColor(m_document.C64Colors32()[m_document.DrawColour() & 15]));
+}
+
+void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons, Qt::KeyboardModifiers modifiers)
+{
+    if (m_panning) {
+        const QPoint now = m_view->PictureToViewport(picturePoint);
+        m_view->ScrollBy(now - m_panStart);
+        m_panStart = m_view->PictureToViewport(picturePoint);
+        return;
+    }
+    if (m_draggingMagnifier) {
+        const TRubberGrip grip = GripAt(m_dragStartLocation, m_dragStart, kGripMargin / m_view->Scale());
+        m_magnifier->SetLocation(DragRubberBand(m_dragStartLocation, grip, picturePoint - m_dragStart,
+                                                modifiers.testFlag(Qt::ControlModifier)));
+        m_view->viewport()->update();
+        return;
+    }
+    if (MagnifierOn()) return;
+    ShowPixelUnderMouse(QPoint(static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))));
+}
+
+void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers)
+{
+    if (MagnifierOn()) {
+        const TRubberGrip grip = GripAt(m_magnifier->Location(), picturePoint, kGripMargin / m_view->Scale());
+        if (button == Qt::LeftButton && !grip.IsNone()) {
+            m_draggingMagnifier = true;
+            m_dragStart = picturePoint;
+            m_dragStartLocation = m_magnifier->Location();
+        }
+        return;
+    }
+    if (button == Qt::LeftButton && !DrawingToolActive()) {
+        m_panning = true;
+        m_panStart = m_view->PictureToViewport(picturePoint);
+        m_view->viewport()->setCursor(Qt::SizeAllCursor);
+    }
+}
+
+void TImageForm::C64ImgMouseUp(QPointF, Qt::MouseButton button, Qt::KeyboardModifiers)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    m_draggingMagnifier = false;
+    if (m_panning) {
+        m_panning = false;
+        m_view->viewport()->unsetCursor();
+    }
+}
+
+// Zoom and magnifier -----------------------------------------------------------------------------
+
+void TImageForm::ScaleBarChange()
+{
+    QSlider* bar = m_frame.ScaleBar();
+    if (MagnifierOn()) {
+        m_view->viewport()->update();
+        return;
+    }
+    const int snapped = SnapScalePosition(bar->value());
+    if (snapped != bar->value()) {
+        bar->setValue(snapped);  // comes back here with the snapped position
+        return;
+    }
+    m_view->SetScale(ScaleOfPosition(snapped));
+}
+
+void TImageForm::ScaleBarMouseDown(bool rightButton)
+{
+    if (!rightButton) return;
+    if (MagnifierOn()) {
+        m_frame.ScaleBar()->setValue(kScaleBarMagnifierStart);
+        m_view->viewport()->update();
+        return;
+    }
+    m_frame.ScaleBar()->setValue(kScaleBarOriginal);
+    m_view->SetScale(1.0);
+}
+
+void TImageForm::ZoomBtnClick()
+{
+    if (MagnifierOn()) {
+        MagnifierOff();
+        return;
+    }
+    QSlider* bar = m_frame.ScaleBar();
+    m_savedScalePosition = bar->value();
+    auto layer = std::make_unique<TMagnifierLayer>(*bar);
+    const QPointF centre = m_view->ViewportToPicture(m_view->viewport()->rect().center());
+    layer->SetLocation(QRectF(centre.x() - kMagnifierSize / 2, centre.y() - kMagnifierSize / 2, kMagnifierSize,
+                              kMagnifierSize));
+    m_magnifier = static_cast<TMagnifierLayer*>(m_view->AddLayer(std::move(layer)));
+    bar->setValue(kScaleBarMagnifierStart);
+    if (QAction* zoom = m_frame.FindAction("ZoomBtn")) zoom->setChecked(true);
+}
+
+void TImageForm::MagnifierOff()
+{
+    m_view->RemoveLayer(m_magnifier);
+    m_magnifier = nullptr;
+    m_draggingMagnifier = false;
+    if (QAction* zoom = m_frame.FindAction("ZoomBtn")) zoom->setChecked(false);
+    m_frame.ScaleBar()->setValue(m_savedScalePosition);
+    m_view->SetScale(ScaleOfPosition(m_savedScalePosition));
+}
+
+// Palette and undo -------------------------------------------------------------------------------
+
+void TImageForm::PaletteBoxChange()
+{
+    RunCommand([this] { m_document.PaletteBoxChange(m_frame.PaletteBox()->currentIndex()); });
+}
+
+void TImageForm::UndoBtnClick()
+{
+    RunCommand([this] { m_document.UndoBtnClick(); });
+}
+
+// Conversions ------------------------------------------------------------------------------------
+
+void TImageForm::Btn2ColClick()
+{
+    RunCommand([this] { m_document.Btn2ColClick(MenuOptions()); });
+}
+void TImageForm::BtnMcColClick()
+{
+    RunCommand([this] { m_document.BtnMcColClick(MenuOptions()); });
+}
+void TImageForm::Btn16ColClick()
+{
+    RunCommand([this] { m_document.Btn16ColClick(); });
+}
+void TImageForm::BtnGreyClick()
+{
+    RunCommand([this] { m_document.BtnGreyClick(MenuOptions()); });
+}
+void TImageForm::BtnFliColClick()
+{
+    RunCommand([this] { m_document.BtnFliColClick(); });
+}
+void TImageForm::Btn136ColClick()
+{
+    RunCommand([this] { m_document.Btn136ColClick(MenuOptions()); });
+}
+void TImageForm::ColMCIBtnClick()
+{
+    RunCommand([this] { m_document.ColMCIBtnClick(); });
+}
+
+// The option items only set their own check mark (the others of their group clear themselves).
+#define VELKAR_CHECK_OWN_ITEM(handler, item)                                   \
+    void TImageForm::handler()                                                  \
+    {                                                                           \
+        if (QAction* action = m_frame.FindAction(item)) action->setChecked(true); \
+    }
+VELKAR_CHECK_OWN_ITEM(caClick, "ca")
+VELKAR_CHECK_OWN_ITEM(cbClick, "cb")
+VELKAR_CHECK_OWN_ITEM(ccClick, "cc")
+VELKAR_CHECK_OWN_ITEM(Ditherto16colors1Click, "Ditherto16colors1")
+VELKAR_CHECK_OWN_ITEM(Onsinglepixels1Click, "Onsinglepixels1")
+VELKAR_CHECK_OWN_ITEM(Ondoublepixels1Click, "Ondoublepixels1")
+VELKAR_CHECK_OWN_ITEM(Render1Click, "Render1")
+VELKAR_CHECK_OWN_ITEM(Render2Click, "Render2")
+VELKAR_CHECK_OWN_ITEM(Resize1Click, "Resize1")
+VELKAR_CHECK_OWN_ITEM(Selectarea1Click, "Selectarea1")
+VELKAR_CHECK_OWN_ITEM(verticalClick, "vertical")
+VELKAR_CHECK_OWN_ITEM(horizontalClick, "horizontal")
+VELKAR_CHECK_OWN_ITEM(ScaleRotClick, "ScaleRot")
+VELKAR_CHECK_OWN_ITEM(ResizeRotClick, "ResizeRot")
+VELKAR_CHECK_OWN_ITEM(CutRotClick, "CutRot")
+VELKAR_CHECK_OWN_ITEM(PenClick, "Pen")
+VELKAR_CHECK_OWN_ITEM(LineClick, "Line")
+VELKAR_CHECK_OWN_ITEM(SquareClick, "Square")
+VELKAR_CHECK_OWN_ITEM(EllipseClick, "Ellipse")
+VELKAR_CHECK_OWN_ITEM(TextClick, "Text")
+VELKAR_CHECK_OWN_ITEM(FillClick, "Fill")
+VELKAR_CHECK_OWN_ITEM(SprayClick, "Spray")
+VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
+#undef VELKAR_CHECK_OWN_ITEM
+
+// Not built yet: saving, GEOS paging, the picture operations and the drawing tools come with
+// their own windows and dialogs; until then these commands change nothing.
+void TImageForm::SaveBtnClick() {}
+void TImageForm::DownBtnClick() {}
+void TImageForm::UpBtnClick() {}
+void TImageForm::ResizeBtnClick() {}
+void TImageForm::MirrorBtnClick() {}
+void TImageForm::RotBtnClick() {}
+void TImageForm::LumiBtnClick() {}
+void TImageForm::EffectBtnClick() {}
+void TImageForm::ColBtnClick() {}
+void TImageForm::RasterBtnClick() {}
+void TImageForm::FillShapeClick() {}
+
+}  // namespace velkar

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "convert/TImageDocument.h"
+#include "ui/TFormStorage.h"
+#include "ui/image/TPictureCommands.h"
+
+#include <QMdiSubWindow>
+#include <QPointF>
+
+#include <array>
+
+class QLabel;
+class QStatusBar;
+class QTimer;
+
+namespace velkar {
+
+class TColourPanel;
+class TFrameControls;
+class TImageView;
+class TMagnifierLayer;
+class TMonitorWidget;
+class TViewLayer;
+
+// The window that shows one picture inside a C64 monitor: zoom, magnifier, panning, the pixel
+// under the mouse in C64 terms, palette choice, undo, and the commands the frame forwards. It owns
+// the picture's TImageDocument; it holds no C64 rule itself.
+class TImageForm : public QMdiSubWindow, public TPictureCommands {
+    Q_OBJECT
+
+public:
+    explicit TImageForm(TFrameControls& frame, QWidget* parent = nullptr);
+    ~TImageForm() override;
+
+    TImageDocument& Document() { return m_document; }
+    const TImageDocument& Document() const { return m_document; }
+    TImageView* View() const { return m_view; }
+    // Status-bar panel 0..7 as shown.
+    QString PanelText(int panel) const;
+    bool MagnifierOn() const { return m_magnifier != nullptr; }
+
+    // Sizes the window for its picture: the view 336 x 216 for pictures up to 320 x 200, else the
+    // picture's size plus 16; and the palette box enabled only for palette-mapped pictures.
+    void LayOutForPicture();
+
+    // TPictureCommands
+    void SaveBtnClick() override;
+    void Resize1Click() override;
+    void Selectarea1Click() override;
+    void DownBtnClick() override;
+    void UpBtnClick() override;
+    void ZoomBtnClick() override;
+    void ScaleBarChange() override;
+    void ScaleBarMouseDown(bool rightButton) override;
+    void PaletteBoxChange() override;
+    void UndoBtnClick() override;
+    void Btn2ColClick() override;
+    void caClick() override;
+    void cbClick() override;
+    void ccClick() override;
+    void BtnMcColClick() override;
+    void Ditherto16colors1Click() override;
+    void Onsinglepixels1Click() override;
+    void Ondoublepixels1Click() override;
+    void Btn16ColClick() override;
+    void BtnGreyClick() override;
+    void BtnFliColClick() override;
+    void Btn136ColClick() override;
+    void Render1Click() override;
+    void Render2Click() override;
+    void ColMCIBtnClick() override;
+    void ResizeBtnClick() override;
+    void MirrorBtnClick() override;
+    void verticalClick() override;
+    void horizontalClick() override;
+    void RotBtnClick() override;
+    void ScaleRotClick() override;
+    void ResizeRotClick() override;
+    void CutRotClick() override;
+    void LumiBtnClick() override;
+    void EffectBtnClick() override;
+    void ColBtnClick() override;
+    void RasterBtnClick() override;
+    void PenClick() override;
+    void LineClick() override;
+    void SquareClick() override;
+    void EllipseClick() override;
+    void TextClick() override;
+    void FillClick() override;
+    void SprayClick() override;
+    void StopdrawingClick() override;
+    void FillShapeClick() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void FormActivate();
+    void C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void C64ImgMouseUp(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void SwitchOffClick();
+    void Timer1Timer();
+
+private:
+    void FormCreate();
+    void BuildStatusBar();
+    void DocumentChanged(TDocumentChange change);
+    void UpdateUndoButton();
+    // Runs a document command; its error, if any, goes to a message box.
+    template <class TCommand>
+    void RunCommand(TCommand command);
+    TConvertOptions MenuOptions() const;
+    bool DrawingToolActive() const;
+    void MagnifierOff();
+    void ShowPixelUnderMouse(const QPoint& pixel);
+
+    TFrameControls& m_frame;
+    TImageDocument m_document;
+    int m_subscription = 0;
+    TImageView* m_view;
+    QStatusBar* m_statusBar;
+    TMonitorWidget* m_monitor;
+    std::array<QLabel*, 8> m_panels{};
+    std::array<TColourPanel*, 3> m_colourPanels{};
+    TMagnifierLayer* m_magnifier = nullptr;
+    int m_savedScalePosition = 50;
+    bool m_panning = false;
+    QPoint m_panStart;
+    bool m_draggingMagnifier = false;
+    QPointF m_dragStart;
+    QRectF m_dragStartLocation;
+    std::uint8_t m_c64UnderMouse = 0;
+    TBitmap32 m_switchedOffScreen;
+    QTimer* m_timer1;
+    TFormStorage m_storage;
+};
+
+}  // namespace velkar

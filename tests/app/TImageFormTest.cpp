@@ -1,0 +1,153 @@
+#include "TestSupport.h"
+#include "app/TMainForm.h"
+#include "ui/image/TImageForm.h"
+#include "ui/image/TImageView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velkar {
+namespace {
+
+constexpr const char* kTwoPalettes =
+    "[Palettes]\nNum=2\nDefaultNum=1\n"
+    "[Palette1]\nName=First\nc0=$00000000\nc1=$00FFFFFF\nc2=$000000FF\n"
+    "[Palette2]\nName=Second\nc0=$00000000\nc1=$00EEEEEE\nc2=$000000AA\n";
+
+class TImageFormTest : public ::testing::Test {
+protected:
+    TImageFormTest()
+    {
+        m_frame.show();
+        m_window = new TImageForm(m_frame);
+        m_frame.MdiArea()->addSubWindow(m_window);
+        m_window->show();
+        m_frame.MdiArea()->setActiveSubWindow(m_window);
+    }
+
+    // A 16-colour picture: C64 colour index x % 3 in column x.
+    void ShowPaletteMappedPicture()
+    {
+        TByteMap map(320, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) map.SetValue(x, y, static_cast<std::uint8_t>(x % 3));
+        TImageDocument& document = m_window->Document();
+        document.SetPaletteMapped(true);
+        document.SetColourCount(16);
+        document.ShowIndexMap(map, false);
+    }
+
+    test::TScopedSettingsFile m_settings{kTwoPalettes};
+    TMainForm m_frame;
+    TImageForm* m_window;
+};
+
+TEST_F(TImageFormTest, FillsThePaletteBoxAndTheSizeBox)
+{
+    EXPECT_EQ(m_frame.PaletteBox()->count(), 2);
+    EXPECT_EQ(m_frame.PaletteBox()->itemText(1), "Second");
+    EXPECT_EQ(m_frame.PaletteBox()->currentIndex(), 0);
+    EXPECT_EQ(m_frame.SizeBox()->currentText(), "18");
+    EXPECT_GE(m_window->minimumWidth(), 380);
+    EXPECT_EQ(m_window->maximumHeight(), 650);
+}
+
+TEST_F(TImageFormTest, StatusBarNamesThePixelAndItsCell)
+{
+    ShowPaletteMappedPicture();
+    emit m_window->View()->PictureMouseMove(QPointF(17.5, 9.2), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_window->PanelText(0), "(x,y): (17,9) (R,L): (2,1)");
+    // Column 17 holds colour 2, red in the first palette.
+    EXPECT_EQ(m_window->PanelText(1), "(R,G,B): (255,0,0)");
+    EXPECT_EQ(m_window->PanelText(3), " C64: 2 GD: 4");
+    EXPECT_EQ(m_window->PanelText(5), "Drawing color:");
+    EXPECT_EQ(m_window->PanelText(2), QColor(255, 0, 0).name());
+}
+
+TEST_F(TImageFormTest, ScaleBarSnapsToTheUsefulScales)
+{
+    ShowPaletteMappedPicture();
+    m_frame.ScaleBar()->setValue(53);
+    EXPECT_EQ(m_frame.ScaleBar()->value(), 50);
+    EXPECT_EQ(m_window->View()->Scale(), 1.0);
+    m_frame.ScaleBar()->setValue(70);
+    EXPECT_DOUBLE_EQ(m_window->View()->Scale(), std::pow(10.0, 0.2));
+    m_frame.ScaleBar()->setValue(79);
+    EXPECT_EQ(m_frame.ScaleBar()->value(), 80);
+    QTest::mouseClick(m_frame.ScaleBar(), Qt::RightButton);
+    EXPECT_EQ(m_frame.ScaleBar()->value(), 50);
+    EXPECT_EQ(m_window->View()->Scale(), 1.0);
+}
+
+TEST_F(TImageFormTest, UndoButtonFollowsTheSteps)
+{
+    ShowPaletteMappedPicture();
+    QAction* undo = m_frame.FindAction("UndoBtn");
+    EXPECT_FALSE(undo->isEnabled());
+    m_frame.FindAction("BtnGrey")->trigger();
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+}
+
+TEST_F(TImageFormTest, PaletteChangeRedrawsAPaletteMappedPicture)
+{
+    ShowPaletteMappedPicture();
+    EXPECT_EQ(m_window->Document().Picture().Pixel(1, 0), Colour32(255, 255, 255));
+    m_frame.PaletteBox()->setCurrentIndex(1);
+    emit m_frame.PaletteBox()->activated(1);
+    EXPECT_EQ(m_window->Document().Picture().Pixel(1, 0), Colour32(0xEE, 0xEE, 0xEE));
+    EXPECT_EQ(m_window->Document().Picture().Pixel(2, 0), Colour32(0xAA, 0, 0));
+}
+
+TEST_F(TImageFormTest, MagnifierTakesTheScaleBarAndGivesItBack)
+{
+    ShowPaletteMappedPicture();
+    m_frame.ScaleBar()->setValue(80);
+    m_frame.FindAction("ZoomBtn")->trigger();
+    EXPECT_TRUE(m_window->MagnifierOn());
+    EXPECT_EQ(m_frame.ScaleBar()->value(), 10);
+    ASSERT_EQ(m_window->View()->Layers().size(), 1u);
+    EXPECT_EQ(m_window->View()->Layers()[0]->Location().size(), QSizeF(64, 64));
+    m_frame.FindAction("ZoomBtn")->trigger();
+    EXPECT_FALSE(m_window->MagnifierOn());
+    EXPECT_EQ(m_frame.ScaleBar()->value(), 80);
+    EXPECT_TRUE(m_window->View()->Layers().empty());
+}
+
+TEST_F(TImageFormTest, OptionItemsCheckOnlyThemselves)
+{
+    m_frame.FindAction("cc")->trigger();
+    EXPECT_TRUE(m_frame.FindAction("cc")->isChecked());
+    EXPECT_FALSE(m_frame.FindAction("ca")->isChecked());
+    m_frame.FindAction("Render1")->trigger();
+    EXPECT_TRUE(m_frame.FindAction("Render1")->isChecked());
+    EXPECT_FALSE(m_frame.FindAction("Render2")->isChecked());
+}
+
+TEST_F(TImageFormTest, LayoutFitsAC64Picture)
+{
+    ShowPaletteMappedPicture();
+    m_window->LayOutForPicture();
+    EXPECT_EQ(m_window->View()->size(), QSize(336, 216));
+}
+
+TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)
+{
+    QPointer<TImageForm> window = m_window;
+    QMetaObject::invokeMethod(window, "SwitchOffClick");
+    EXPECT_FALSE(window.isNull());
+    QTest::qWait(900);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
+}  // namespace velkar
