@@ -19,10 +19,16 @@ TEST(C64Fonts, FirstStartWritesBothFilesAndAddsTheFaces)
     const QStringList added = InstallC64Fonts(dir.Path());
     for (const char* family : {kDirectoryFontFamily, kOutlineFontFamily}) {
         EXPECT_TRUE(QFontDatabase::families().contains(family)) << family;
-        if (!installedBefore.contains(family)) EXPECT_TRUE(added.contains(family)) << family;
+        if (!installedBefore.contains(family)) {
+            EXPECT_TRUE(added.contains(family)) << family;
+        }
     }
-    if (!installedBefore.contains(kDirectoryFontFamily)) EXPECT_TRUE(std::filesystem::exists(dir / "cbmdir.fon"));
-    if (!installedBefore.contains(kOutlineFontFamily)) EXPECT_TRUE(std::filesystem::exists(dir / "cbm.ttf"));
+    if (!installedBefore.contains(kDirectoryFontFamily)) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "cbmdir.fon"));
+    }
+    if (!installedBefore.contains(kOutlineFontFamily)) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "cbm.ttf"));
+    }
     // Once added, a second start finds them and writes nothing more.
     test::TTempDir second;
     EXPECT_TRUE(InstallC64Fonts(second.Path()).isEmpty());
