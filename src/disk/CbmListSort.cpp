@@ -33,12 +33,6 @@ int NumberOf(const TCbmDirEntry& entry, TCbmColumn column)
     }
 }
 
-bool IsNumberColumn(TCbmColumn column)
-{
-    return column == TCbmColumn::Track || column == TCbmColumn::Sector || column == TCbmColumn::Blocks ||
-           column == TCbmColumn::InfoTrack || column == TCbmColumn::InfoSector;
-}
-
 }  // namespace
 
 int CompareCbmEntries(const TCbmDirEntry& a, const TCbmDirEntry& b, TCbmColumn column, int direction)

@@ -1,5 +1,7 @@
 #include "disk/TCbmDirectory.h"
 
+#include "disk/CbmNameText.h"
+
 #include <algorithm>
 #include <span>
 
@@ -130,15 +132,23 @@ std::optional<TCbmDirEntry> ParseEntry(std::span<const std::uint8_t, kEntrySize>
 }
 
 // The entries a directory sector holds: all eight, or in the chain's last sector only those that
-// start below its link's sector byte.
+// start below its link's sector byte. A last-used-byte index below 2 points into the link itself and
+// says nothing: some disk tools leave 00 00 in the last directory sector, whose entries the drive
+// still lists, so such a sector is read whole.
 std::size_t EntriesInSector(const TSector& sector)
 {
     const TSectorLink link = LinkOf(sector);
-    if (link.track != 0) return kEntriesPerSector;
+    if (link.track != 0 || link.sector < 2) return kEntriesPerSector;
     return std::min<std::size_t>(kEntriesPerSector, (link.sector + kEntrySize - 1) / kEntrySize);
 }
 
 }  // namespace
+
+bool IsNumberColumn(TCbmColumn column)
+{
+    return column == TCbmColumn::Track || column == TCbmColumn::Sector || column == TCbmColumn::Blocks ||
+           column == TCbmColumn::InfoTrack || column == TCbmColumn::InfoSector;
+}
 
 std::string TCbmDirEntry::CellText(TCbmColumn column) const
 {
@@ -198,6 +208,16 @@ const TCbmDirEntry* FindEntry(const TCbmDirectory& directory, std::string_view n
 {
     const auto found = std::find_if(directory.entries.rbegin(), directory.entries.rend(),
                                     [&](const TCbmDirEntry& entry) { return entry.caption == name; });
+    return found == directory.entries.rend() ? nullptr : &*found;
+}
+
+const TCbmDirEntry* FindEntryByTypedName(const TCbmDirectory& directory, std::string_view name)
+{
+    if (const TCbmDirEntry* exact = FindEntry(directory, name)) return exact;
+    const std::string_view typed = UnpaddedCbmName(name);
+    const auto found = std::find_if(directory.entries.rbegin(), directory.entries.rend(), [&](const TCbmDirEntry& entry) {
+        return UnpaddedCbmName(entry.caption) == typed;
+    });
     return found == directory.entries.rend() ? nullptr : &*found;
 }
 

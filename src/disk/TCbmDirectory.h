@@ -30,6 +30,9 @@ constexpr int kCbmColumnCount = 11;
 constexpr std::array<const char*, kCbmColumnCount> kCbmColumnTitles{
     "C64-FILENAME", "TYPE", "T", "S", "BL.", "GFT", "TI", "SI", "S/V", "D-CLASS", "A-CLASS"};
 
+// "T", "S", "BL.", "TI" and "SI" hold numbers; the other columns hold texts.
+bool IsNumberColumn(TCbmColumn column);
+
 // A GEOS file's icon from its info block: 24 x 21 pixels, set bits black, clear bits white; and its
 // top-left 16 x 16 part for the small icon view.
 struct TGeosIcon {
@@ -86,6 +89,10 @@ std::vector<std::uint8_t> ExtractEntry(const TD64Image& image, const TCbmDirEntr
 
 // The entry ExtractFile takes for name: the last whose caption equals it, or nullptr.
 const TCbmDirEntry* FindEntry(const TCbmDirectory& directory, std::string_view name);
+
+// The entry a typed name means: the one ExtractFile takes, or else the last whose caption equals
+// the name when the 0xA0 padding of both is left out ("PIC" finds "PIC" + 13 x 0xA0).
+const TCbmDirEntry* FindEntryByTypedName(const TCbmDirectory& directory, std::string_view name);
 
 // The directory's GEOS text fields are compared and cut as these leading parts.
 constexpr std::size_t kStructureTextCompared = 4;

@@ -61,6 +61,21 @@ TEST(ExtractFile, TheLaterOfTwoFilesWithTheSameNameWins)
     EXPECT_EQ(ExtractFile(image, directory, Padded("TWIN")), Pattern(20, 2));
 }
 
+TEST(FindEntryByTypedName, MatchesWithOrWithoutThePadding)
+{
+    TD64Builder builder;
+    builder.SetEntry({18, 1}, 0, {.name = "PIC", .first = {1, 0}});
+    builder.SetEntry({18, 1}, 1, {.name = "PIC", .first = {1, 1}});
+    builder.SetEntry({18, 1}, 2, {.name = "PICTURE", .first = {1, 2}});
+    const TCbmDirectory directory = ReadDirectory(builder.Image());
+    const TCbmDirEntry* typed = FindEntryByTypedName(directory, "PIC");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->first.sector, 1);
+    EXPECT_EQ(FindEntryByTypedName(directory, Padded("PICTURE")), &directory.entries[2]);
+    EXPECT_EQ(FindEntryByTypedName(directory, "PICT"), nullptr);
+    EXPECT_EQ(FindEntryByTypedName(directory, "pic"), nullptr);
+}
+
 TEST(ExtractFile, LoopingOrBrokenChainsEndAsAtTheirLastSector)
 {
     TD64Builder builder;

@@ -143,6 +143,12 @@ TEST(ReadDirectory, ReadsOnlyTheUsedEntriesOfTheLastSector)
     ASSERT_EQ(directory.entries.size(), 11u);
     EXPECT_EQ(directory.entries[7].caption, Padded("A7"));
     EXPECT_EQ(directory.entries[10].caption, Padded("B2"));
+
+    // A last sector whose link is 00 00 (as some disk tools write it) is read whole.
+    builder.SetLink({18, 4}, {0, 0});
+    EXPECT_EQ(ReadDirectory(builder.Image()).entries.size(), 16u);
+    builder.SetLink({18, 4}, {0, 2});
+    EXPECT_EQ(ReadDirectory(builder.Image()).entries.size(), 9u);
 }
 
 TEST(ReadDirectory, ErrorBytesListTheSameFiles)
