@@ -39,9 +39,14 @@ TD64Options ParseD64Options(TArgList& args)
     Require(options.action == "list" || options.action == "extract" || options.action == "render",
             "d64: unknown action " + options.action);
     std::vector<std::string> positional;
+    bool optionsEnded = false;  // after "--" a NAME may start with "-"
     while (!args.Empty()) {
         const std::string arg = args.Next();
-        if (arg == "--json" && options.action == "list") {
+        if (optionsEnded) {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json" && options.action == "list") {
             options.json = true;
         } else if (arg == "-o" && options.action != "list") {
             options.out = args.ValueOf(arg);
