@@ -7,9 +7,7 @@
 #include <system_error>
 
 namespace velkar {
-namespace {
-
-int TracksOfSize(std::size_t size)
+int D64TracksOfSize(std::size_t size)
 {
     switch (size) {
     case kD64Tracks35:
@@ -22,8 +20,6 @@ int TracksOfSize(std::size_t size)
         return 0;
     }
 }
-
-}  // namespace
 
 int SectorIndex(int track, int sector)
 {
@@ -42,7 +38,7 @@ TD64Image::TD64Image(std::span<const std::uint8_t> fileBytes)
 }
 
 TD64Image::TD64Image(std::vector<std::uint8_t> bytes, std::size_t fileSize)
-    : m_bytes(std::move(bytes)), m_tracks(TracksOfSize(fileSize))
+    : m_bytes(std::move(bytes)), m_tracks(D64TracksOfSize(fileSize))
 {
 }
 

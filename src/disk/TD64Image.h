@@ -40,6 +40,9 @@ struct TSectorLink {
 
 inline TSectorLink LinkOf(const TSector& sector) { return {sector[0], sector[1]}; }
 
+// The tracks of an image of this file size: 35, 40, or 0 for a size that is no D64 image.
+int D64TracksOfSize(std::size_t fileSize);
+
 // The sector index of (track, sector) by the zone table; no bound is checked.
 int SectorIndex(int track, int sector);
 
