@@ -70,6 +70,15 @@ std::optional<TD64PictureChoice> DecideD64Preview(const TCbmDirEntry& entry, std
 
 bool ScrapPagingApplies(const TD64OpenPlan& plan, int scrapCount) { return plan.pagesScraps && scrapCount > 1; }
 
+std::unique_ptr<TPrivateTempFile> PreparePagingFile(TD64OpenPlan& plan, int scrapCount,
+                                                    std::span<const std::uint8_t> stream)
+{
+    if (!ScrapPagingApplies(plan, scrapCount)) return nullptr;
+    auto file = std::make_unique<TPrivateTempFile>(stream);
+    plan.window.fileName = file->Path().string();
+    return file;
+}
+
 std::unique_ptr<TGraphic> LoadD64Picture(const TD64PictureChoice& choice, std::span<const std::uint8_t> stream,
                                          const TPictureRegistry& registry)
 {

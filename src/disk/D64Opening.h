@@ -3,6 +3,7 @@
 #include "core/TGraphic.h"
 #include "core/TPictureRegistry.h"
 #include "disk/TCbmDirectory.h"
+#include "disk/TPrivateTempFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,12 @@ std::optional<TD64PictureChoice> DecideD64Preview(const TCbmDirEntry& entry, std
 
 // A window pages through the scraps of a geoWrite document or album that holds more than one.
 bool ScrapPagingApplies(const TD64OpenPlan& plan, int scrapCount);
+
+// When paging applies, copies the stream into a private temporary file whose path becomes the
+// window's file name (the window reloads its second GEOS picture from it on every page); the window
+// keeps the returned file while it is open. Nothing is written, and nullptr returned, otherwise.
+std::unique_ptr<TPrivateTempFile> PreparePagingFile(TD64OpenPlan& plan, int scrapCount,
+                                                    std::span<const std::uint8_t> stream);
 
 // Creates the chosen class through the registry and loads the stream into it (with the class's own
 // extension, as a file of that format would be). Raises EVelkarError when no class is registered for the extension, or the registered one

@@ -101,6 +101,30 @@ TEST(ScrapPagingApplies, OnlyForDocumentsWithMoreThanOneScrap)
     EXPECT_FALSE(ScrapPagingApplies(*page, 5));
 }
 
+TEST(PreparePagingFile, CopiesAPagedDocumentToAPrivateFileThatNamesTheWindow)
+{
+    const std::vector<std::uint8_t> stream(1016, 0x2A);
+    auto page = DecideD64Open(EntryOf("PAGE", "PAINT IMAGE V1.1"), stream);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(PreparePagingFile(*page, 3, stream), nullptr);
+    EXPECT_EQ(page->window.fileName, Padded("PAGE"));
+
+    auto document = DecideD64Open(EntryOf("ALBUM", "PHOTO ALBUM V1.0"), stream);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(PreparePagingFile(*document, 1, stream), nullptr);
+    EXPECT_EQ(document->window.fileName, "");
+    std::filesystem::path path;
+    {
+        const auto file = PreparePagingFile(*document, 2, stream);
+        ASSERT_NE(file, nullptr);
+        path = file->Path();
+        EXPECT_EQ(document->window.fileName, path.string());
+        EXPECT_NE(path.parent_path(), std::filesystem::current_path());
+        EXPECT_EQ(std::filesystem::file_size(path), stream.size());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 inline constexpr char kGeoName[] = "TGeoPic";
 inline constexpr char kOtherName[] = "TOtherPic";
 using TFakeGeoPic = test::TFakePicOf<kGeoName>;
