@@ -197,17 +197,18 @@ TEST(BuildGeosStream, PhotoScrapTakesItsTableFromTheSecondSector)
 
 TEST(BuildGeosStream, RecordDataStopsAtBlock600)
 {
-    // Record 0 loops over 700 distinct sectors' worth of links? No: a disk has only 683 sectors, so
-    // build a long chain over tracks 1..35 and let records 1 and 2 follow it.
+    // Record 0 is one chain over 640 sectors of tracks 1..35 (all but tracks 18 and 19), more than
+    // blocks 3..600 hold; record 1 follows it.
     TD64Builder builder;
     std::vector<TSectorLink> sectors;
-    for (int track = 1; track <= 35 && sectors.size() < 650; ++track) {
+    for (int track = 1; track <= 35; ++track) {
         if (track == 18 || track == 19) continue;
         const int count = track <= 17 ? 21 : track <= 24 ? 19 : track <= 30 ? 18 : 17;
         for (int s = 0; s < count; ++s) sectors.push_back({static_cast<std::uint8_t>(track), static_cast<std::uint8_t>(s)});
     }
-    sectors.resize(650);
-    builder.WriteChain(sectors, Pattern(650 * 254));
+    ASSERT_GE(sectors.size(), 640u);
+    sectors.resize(640);
+    builder.WriteChain(sectors, Pattern(640 * 254));
     builder.WriteChain({{19, 5}}, Pattern(10, 77));
     builder.WriteRecordIndex({19, 0}, {sectors[0], {19, 5}});
     builder.WriteInfoBlock({19, 1}, "Photo Album V2.1", "");

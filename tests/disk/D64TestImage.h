@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ public:
 
     std::span<std::uint8_t, kSectorSize> Sector(int track, int sector)
     {
-        return std::span<std::uint8_t>(m_bytes)
-            .subspan(static_cast<std::size_t>(SectorIndex(track, sector)) * kSectorSize)
-            .first<kSectorSize>();
+        const int index = SectorIndex(track, sector);
+        if (track < 1 || index < 0 || (static_cast<std::size_t>(index) + 1) * kSectorSize > m_bytes.size())
+            throw std::out_of_range("test image: no sector " + std::to_string(track) + "," + std::to_string(sector));
+        return std::span<std::uint8_t>(m_bytes).subspan(static_cast<std::size_t>(index) * kSectorSize).first<kSectorSize>();
     }
 
     void SetHeader(const std::string& name, const std::string& id, TSectorLink firstDirectory = {18, 1})
