@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 #include "cli/GeosScrap.h"
 #include "cli/PictureOutput.h"
-#include "core/FileIo.h"
 #include "disk/CbmNameText.h"
 #include "disk/D64Opening.h"
 #include "disk/TCbmDirectory.h"
@@ -107,15 +106,6 @@ void RefuseToReplaceImage(const std::string& image, const std::string& out)
         throw EFileFailed(out, "is the disk image itself, which is never written");
 }
 
-void WriteBytes(const std::string& file, const std::vector<std::uint8_t>& bytes)
-{
-    try {
-        WriteFileAtomically(file, bytes);
-    } catch (const std::exception& error) {
-        throw EFileFailed(file, error.what());
-    }
-}
-
 std::string JsonString(const std::string& text)
 {
     std::string json = "\"";
@@ -185,7 +175,7 @@ void ExtractToFile(const TD64Options& options)
     RefuseToReplaceImage(options.image, options.out);
     const TOpenedImage opened = OpenImage(options.image);
     const TCbmDirEntry& entry = FindNamedEntry(opened, options);
-    WriteBytes(options.out, ExtractEntry(opened.image, entry));
+    WriteOutputFile(options.out, ExtractEntry(opened.image, entry));
 }
 
 void RenderEntry(const TD64Options& options)

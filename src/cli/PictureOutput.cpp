@@ -19,15 +19,6 @@ std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map)
     return out;
 }
 
-void WriteOutput(const std::string& file, const std::vector<std::uint8_t>& bytes)
-{
-    try {
-        WriteFileAtomically(file, bytes);
-    } catch (const std::exception& error) {
-        throw EFileFailed(file, error.what());
-    }
-}
-
 }  // namespace
 
 void WritePictureOutputs(const TGraphic& picture, const std::string& source, const std::string& pngOut,
@@ -41,8 +32,17 @@ void WritePictureOutputs(const TGraphic& picture, const std::string& source, con
             throw EFileFailed(source, error.what());
         }
     }();
-    WriteOutput(pngOut, png);
-    if (!indexOut.empty()) WriteOutput(indexOut, EncodeIndexPgm(picture.IndexMap()));
+    WriteOutputFile(pngOut, png);
+    if (!indexOut.empty()) WriteOutputFile(indexOut, EncodeIndexPgm(picture.IndexMap()));
+}
+
+void WriteOutputFile(const std::string& file, const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        WriteFileAtomically(file, bytes);
+    } catch (const std::exception& error) {
+        throw EFileFailed(file, error.what());
+    }
 }
 
 void WarnAboutLoadStatus(const std::string& file, const TGraphic& picture)

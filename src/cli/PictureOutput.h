@@ -2,7 +2,9 @@
 
 #include "core/TGraphic.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkar::cli {
 
@@ -11,6 +13,9 @@ namespace velkar::cli {
 // source names the picture in the message when the picture itself cannot be written.
 void WritePictureOutputs(const TGraphic& picture, const std::string& source, const std::string& pngOut,
                          const std::string& indexOut);
+
+// Writes bytes to file atomically; raises EFileFailed naming the file.
+void WriteOutputFile(const std::string& file, const std::vector<std::uint8_t>& bytes);
 
 // Reports on stderr a picture whose content was not recognised or was cut short.
 void WarnAboutLoadStatus(const std::string& file, const TGraphic& picture);
