@@ -67,35 +67,63 @@ void ExpectWellFormedStream(const std::vector<std::uint8_t>& stream, const std::
     EXPECT_EQ(stream.size() / kGeosBlockSize, kGeosFirstRecordBlock + blocks + 1) << what;
 }
 
-TEST(D64Samples, GeosDocumentsBecomeGeosStreamsAndOpen)
+// geoWrite keeps its pictures in records 64..125.
+int PictureRecords(const std::vector<std::uint8_t>& stream)
+{
+    int pictures = 0;
+    for (std::size_t record = 64; record <= 125; ++record) pictures += stream[508 + 2 * record] != 0;
+    return pictures;
+}
+
+// Calls visit(what, entry, stream) for every geoWrite or geoPaint document on the sample disks.
+template <class TVisit>
+void ForEachGeosDocument(TVisit visit)
+{
+    for (const auto& [name, count] : kListedFiles) {
+        const TD64Image image = TD64Image::FromFile(D64Samples() / name);
+        for (const TCbmDirEntry& entry : ReadDirectory(image).entries)
+            if (OpensAsGeosDocument(entry)) visit(name + ": " + entry.caption, entry, ExtractEntry(image, entry));
+    }
+}
+
+TEST(D64Samples, GeosDocumentsBecomeWellFormedGeosStreams)
+{
+    SKIP_WITHOUT_SAMPLES();
+    int documents = 0;
+    int withPictures = 0;
+    int pictures = 0;
+    ForEachGeosDocument([&](const std::string& what, const TCbmDirEntry& entry, const std::vector<std::uint8_t>& stream) {
+        ++documents;
+        ExpectWellFormedStream(stream, what);
+        EXPECT_EQ(std::string(stream.begin() + 329, stream.begin() + 332), "Wri") << what;
+        pictures += PictureRecords(stream);
+        withPictures += PictureRecords(stream) > 0;
+        const auto plan = DecideD64Open(entry, stream);
+        ASSERT_TRUE(plan) << what;
+        EXPECT_EQ(plan->picture.className, "TGeoPic");
+        EXPECT_TRUE(plan->pagesScraps);
+    });
+    // geoWrite documents only: the samples hold no geoPaint page.
+    EXPECT_EQ(documents, 15);
+    EXPECT_EQ(withPictures, 10);
+    EXPECT_EQ(pictures, 85);
+}
+
+TEST(D64Samples, GeosDocumentsOpenThroughTheRegistry)
 {
     SKIP_WITHOUT_SAMPLES();
     TPictureRegistry registry;
     RegisterBuiltInFormats(registry);
-    const bool geosClassBuiltIn = registry.FindExtension("geo") != nullptr;
-    int documents = 0;
+    if (registry.FindExtension("geo") == nullptr) GTEST_SKIP() << "the GEOS picture class is not built in";
     int opened = 0;
-    for (const auto& [name, count] : kListedFiles) {
-        const TD64Image image = TD64Image::FromFile(D64Samples() / name);
-        for (const TCbmDirEntry& entry : ReadDirectory(image).entries) {
-            if (!OpensAsGeosDocument(entry)) continue;
-            ++documents;
-            const std::string what = name + ": " + entry.caption;
-            const std::vector<std::uint8_t> stream = ExtractEntry(image, entry);
-            ExpectWellFormedStream(stream, what);
-            EXPECT_EQ(std::string(stream.begin() + 329, stream.begin() + 332), "Wri") << what;
-            const auto plan = DecideD64Open(entry, stream);
-            ASSERT_TRUE(plan) << what;
-            EXPECT_EQ(plan->picture.className, "TGeoPic");
-            if (!geosClassBuiltIn) continue;
-            const auto picture = LoadD64Picture(plan->picture, stream, registry);
-            EXPECT_EQ(picture->LoadStatus(), TLoadStatus::Ok) << what;
-            if (picture->GetWidth() > 0 && picture->GetHeight() > 0) ++opened;
-        }
-    }
-    EXPECT_EQ(documents, 15);  // geoWrite documents; the samples hold no geoPaint page
-    if (!geosClassBuiltIn) GTEST_SKIP() << "the GEOS picture class is not built in: " << documents << " streams checked";
-    EXPECT_GT(opened, 0);
+    ForEachGeosDocument([&](const std::string& what, const TCbmDirEntry& entry, const std::vector<std::uint8_t>& stream) {
+        const auto plan = DecideD64Open(entry, stream);
+        ASSERT_TRUE(plan) << what;
+        std::unique_ptr<TGraphic> picture;
+        EXPECT_NO_THROW(picture = LoadD64Picture(plan->picture, stream, registry)) << what;
+        if (picture && picture->GetWidth() > 0 && picture->GetHeight() > 0) ++opened;
+    });
+    EXPECT_EQ(opened, 10);  // the documents that hold pictures; the others show none
 }
 
 TEST(D64Samples, RecordsMatchAGeosFileWrittenByAnotherTool)
