@@ -1,8 +1,10 @@
 // Any bytes as a disk image: reading, listing, sorting, extracting every entry and the open and
-// preview decisions must end without a fault, and every extraction stays within a disk's bounds.
+// preview decisions must end without a fault, every extraction stays within a disk's bounds, and
+// every listed name survives the trip to escaped text and back.
 // An input of an exact D64 size is the image; any other input is laid over an empty 35- or 40-track
 // image from the directory track on (wrapping to track 1), so small inputs reach the directory.
 #include "disk/CbmListSort.h"
+#include "disk/CbmNameText.h"
 #include "disk/D64Opening.h"
 #include "disk/GeosStream.h"
 #include "disk/TCbmDirectory.h"
@@ -36,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t limit = IsGeosStreamEntry(entry) ? (kGeosLastBlock + 1) * kGeosBlockSize
                                                            : static_cast<std::size_t>(image.SectorCount()) * 254;
         if (bytes.size() > limit) std::abort();
+        // A name printed with its escapes must find its file again.
+        const auto typed = UnescapeCbmName(EscapeCbmName(entry.caption));
+        if (!typed || *typed != entry.caption || FindEntryByTypedName(directory, *typed) == nullptr) std::abort();
         (void)DecideD64Open(entry, bytes);
         (void)DecideD64Preview(entry, bytes);
         for (int column = 0; column < kCbmColumnCount; ++column) (void)entry.CellText(static_cast<TCbmColumn>(column));
