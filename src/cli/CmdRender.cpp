@@ -1,7 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/PictureLoading.h"
-#include "core/FileIo.h"
-#include "formats/PngFile.h"
+#include "cli/PictureOutput.h"
 
 #include <optional>
 #include <string>
@@ -40,24 +39,6 @@ TRenderOptions ParseRenderOptions(TArgList& args)
     return options;
 }
 
-// Binary PGM (P5, maxval 255) of the index map, one byte per pixel.
-std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map)
-{
-    const std::string header = "P5\n" + std::to_string(map.Width()) + " " + std::to_string(map.Height()) + "\n255\n";
-    std::vector<std::uint8_t> out(header.begin(), header.end());
-    out.insert(out.end(), map.Bits(), map.Bits() + static_cast<std::size_t>(map.Width()) * map.Height());
-    return out;
-}
-
-void WriteOutput(const std::string& file, const std::vector<std::uint8_t>& bytes)
-{
-    try {
-        WriteFileAtomically(file, bytes);
-    } catch (const std::exception& error) {
-        throw EFileFailed(file, error.what());
-    }
-}
-
 }  // namespace
 
 int RunRender(TArgList& args)
@@ -66,17 +47,7 @@ int RunRender(TArgList& args)
     try {
         const auto picture = LoadPicture(options.file);
         if (options.scrap) throw EFileFailed(options.file, "--scrap applies to GEOS pictures only");
-        if (!options.indexOut.empty() && picture->IndexMap().Empty())
-            throw EFileFailed(options.file, "the picture has no index map");
-        const auto png = [&] {
-            try {
-                return EncodePng(picture->Picture());
-            } catch (const std::exception& error) {
-                throw EFileFailed(options.file, error.what());
-            }
-        }();
-        WriteOutput(options.pngOut, png);
-        if (!options.indexOut.empty()) WriteOutput(options.indexOut, EncodeIndexPgm(picture->IndexMap()));
+        WritePictureOutputs(*picture, options.file, options.pngOut, options.indexOut);
     } catch (const EFileFailed& failed) {
         ReportFileError(failed.File(), failed.what());
         return 1;

@@ -18,6 +18,7 @@ int RunFormats(TArgList& args);
 int RunInfo(TArgList& args);
 int RunRender(TArgList& args);
 int RunBench(TArgList& args);
+int RunD64(TArgList& args);
 
 // Reports a failed file on stderr as "velkar-cli: FILE: message".
 void ReportFileError(const std::string& file, const std::string& message);

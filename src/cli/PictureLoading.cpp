@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/PictureOutput.h"
 #include "core/TPictureRegistry.h"
 
 namespace velkar::cli {
@@ -14,16 +15,7 @@ std::unique_ptr<TGraphic> LoadPicture(const std::filesystem::path& file)
     } catch (const std::exception& error) {
         throw EFileFailed(file.string(), error.what());
     }
-    switch (picture->LoadStatus()) {
-    case TLoadStatus::Ok:
-        break;
-    case TLoadStatus::Unrecognised:
-        ReportWarning(file.string(), "content not recognised as " + std::string(picture->ClassName()) + ", shown black");
-        break;
-    case TLoadStatus::Truncated:
-        ReportWarning(file.string(), "file is truncated, partial picture kept");
-        break;
-    }
+    WarnAboutLoadStatus(file.string(), *picture);
     return picture;
 }
 

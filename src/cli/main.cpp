@@ -28,6 +28,17 @@ constexpr std::array kCommands{
     TCommand{"bench", "bench [--repeat N] FILES...\n  decode each file N times (default 100):\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",
              RunBench},
+    TCommand{"d64", "d64 list IMAGE [--json]\n"
+                    "  d64 extract IMAGE NAME -o OUT\n"
+                    "  d64 render IMAGE NAME -o OUT.png [--index OUT.pgm] [--scrap N]\n"
+                    "  list: one line per file, the columns C64-FILENAME TYPE T S BL. GFT TI SI S/V D-CLASS\n"
+                    "  A-CLASS tab-separated (--json: the disk's fields and the files as JSON);\n"
+                    "  extract: the file's bytes (GEOS record files and photo scraps as a GEOS stream);\n"
+                    "  render: the picture as a double click on the file opens it, written as render writes.\n"
+                    "  In names bytes 0x20..0x7E stand for themselves, a backslash is \\\\, any other byte\n"
+                    "  \\xHH; NAME takes the same escapes and may leave out the trailing \\xA0 padding.\n"
+                    "  The image is never written.\n",
+             RunD64},
 };
 
 void PrintMainUsage(std::ostream& out)

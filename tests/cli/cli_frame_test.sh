@@ -26,7 +26,7 @@ expect_in() {  # file text description
 
 expect_status 0 "top-level help" "$cli" --help
 expect_in "$work/out" "velkar-cli [--ini PATH] COMMAND" "top-level help"
-for command in formats info render bench; do
+for command in formats info render bench d64; do
     expect_status 0 "$command --help" "$cli" "$command" --help
     expect_in "$work/out" "$command" "$command --help"
 done

@@ -1,0 +1,62 @@
+#include "cli/PictureOutput.h"
+
+#include "cli/CliArgs.h"
+#include "cli/Commands.h"
+#include "core/FileIo.h"
+#include "formats/PngFile.h"
+
+#include <vector>
+
+namespace velkar::cli {
+namespace {
+
+// Binary PGM (P5, maxval 255) of the index map, one byte per pixel.
+std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map)
+{
+    const std::string header = "P5\n" + std::to_string(map.Width()) + " " + std::to_string(map.Height()) + "\n255\n";
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    out.insert(out.end(), map.Bits(), map.Bits() + static_cast<std::size_t>(map.Width()) * map.Height());
+    return out;
+}
+
+}  // namespace
+
+void WritePictureOutputs(const TGraphic& picture, const std::string& source, const std::string& pngOut,
+                         const std::string& indexOut)
+{
+    if (!indexOut.empty() && picture.IndexMap().Empty()) throw EFileFailed(source, "the picture has no index map");
+    const auto png = [&] {
+        try {
+            return EncodePng(picture.Picture());
+        } catch (const std::exception& error) {
+            throw EFileFailed(source, error.what());
+        }
+    }();
+    WriteOutputFile(pngOut, png);
+    if (!indexOut.empty()) WriteOutputFile(indexOut, EncodeIndexPgm(picture.IndexMap()));
+}
+
+void WriteOutputFile(const std::string& file, const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        WriteFileAtomically(file, bytes);
+    } catch (const std::exception& error) {
+        throw EFileFailed(file, error.what());
+    }
+}
+
+void WarnAboutLoadStatus(const std::string& file, const TGraphic& picture)
+{
+    switch (picture.LoadStatus()) {
+    case TLoadStatus::Ok:
+        break;
+    case TLoadStatus::Unrecognised:
+        ReportWarning(file, "content not recognised as " + std::string(picture.ClassName()) + ", shown black");
+        break;
+    case TLoadStatus::Truncated:
+        ReportWarning(file, "file is truncated, partial picture kept");
+        break;
+    }
+}
+
+}  // namespace velkar::cli
