@@ -5,6 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/install-deps.sh
+# Compiler cache entries keyed on paths relative to the checkout, so every clone shares them.
+export CCACHE_BASEDIR="$root"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKAR_TESTS=OFF >/dev/null
 cmake --build build/release
 [[ $# -eq 0 ]] && set -- --help

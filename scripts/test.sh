@@ -10,6 +10,8 @@ fuzz_runs="${VELKAR_FUZZ_RUNS:-20000}"
 samples="$root/../shared/samples"
 
 bash scripts/install-deps.sh
+# Compiler cache entries keyed on paths relative to the checkout, so every clone shares them.
+export CCACHE_BASEDIR="$root"
 
 echo "== build and test (ASan + UBSan)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKAR_SANITIZE=ON -DVELKAR_WERROR=ON >/dev/null
