@@ -8,6 +8,8 @@
 namespace velkar {
 namespace {
 
+// The raw buffer of the single-screen FLI formats.
+constexpr std::size_t kFliRawBufferSize = 24000;
 // BFLI's lower half wraps around inside a full 8192-byte bitmap area.
 constexpr int kBitmapAreaSize = 8192;
 
@@ -49,13 +51,28 @@ std::uint16_t LoadAddressOf(std::span<const std::uint8_t> file)
     return TByteReader(file).U16Le();
 }
 
-std::vector<std::uint8_t> FliMemoryImage(std::span<const std::uint8_t> file, std::size_t expectedSize)
+TFliScreen TFliMemory::Screen() const
 {
-    if (file.size() != expectedSize) return UnpackEscapeRle(file, kFliPackedDataStart, kFliPackEscape, expectedSize);
-    std::vector<std::uint8_t> image(expectedSize, 0);
-    const auto data = file.subspan(kLoadAddressSize);
+    const std::span<const std::uint8_t> memory(image);
+    return {memory.subspan(layout.colourRam, kCellCount), memory.subspan(layout.banks, kFliBanksSize),
+            memory.subspan(layout.bitmap, kBitmapSize)};
+}
+
+std::optional<TFliMemory> ReadFliMemory(std::span<const std::uint8_t> file, std::span<const TFliFileLayout> layouts,
+                                        std::string_view extension)
+{
+    const auto raw = file.first(std::min(file.size(), kFliRawBufferSize));
+    const std::uint16_t loadAddress = LoadAddressOf(raw);
+    const auto layout = std::find_if(layouts.begin(), layouts.end(), [&](const TFliFileLayout& candidate) {
+        return candidate.loadAddress == loadAddress && (candidate.extension.empty() || candidate.extension == extension);
+    });
+    if (layout == layouts.end()) return std::nullopt;
+    if (raw.size() != layout->expectedSize)
+        return TFliMemory{UnpackEscapeRle(raw, kFliPackedDataStart, kFliPackEscape, layout->expectedSize), *layout};
+    std::vector<std::uint8_t> image(layout->expectedSize, 0);
+    const auto data = raw.subspan(kLoadAddressSize);
     std::copy(data.begin(), data.end(), image.begin());
-    return image;
+    return TFliMemory{std::move(image), *layout};
 }
 
 void RenderMulticolourFli(const TFliScreen& screen, TByteMap& map, int firstRow)

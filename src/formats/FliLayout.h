@@ -13,7 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace velkar {
@@ -29,12 +31,6 @@ constexpr std::size_t kLoadAddressSize = 2;
 // The load address of a C64 file, low byte first (0 for a file shorter than two bytes).
 std::uint16_t LoadAddressOf(std::span<const std::uint8_t> file);
 
-// The memory image of an FLI-family file: byte k stands for C64 address load address + k. A file of
-// exactly expectedSize bytes is copied from offset 2; any other size counts as packed and is
-// unpacked from offset 35. The image is never shorter than expectedSize (zero where the file gave
-// nothing).
-std::vector<std::uint8_t> FliMemoryImage(std::span<const std::uint8_t> file, std::size_t expectedSize);
-
 // One FLI screen: colour RAM, eight screen RAM banks and a bitmap, as views into a memory image.
 // cellShift moves the data of cell n to cell n - cellShift (BFLI's lower half starts 24 cells early),
 // wrapping around inside the 1024-byte colour RAM and banks and the 8192-byte bitmap area; with
@@ -45,6 +41,33 @@ struct TFliScreen {
     std::span<const std::uint8_t> bitmap;
     int cellShift = 0;
 };
+
+// One file variant of the single-screen FLI formats: its load address (and, where two variants share
+// one, the extension, lower case with its dot), its exact unpacked size and where colour RAM, screen
+// banks and bitmap lie in its memory image (offset 0 = the load address).
+struct TFliFileLayout {
+    std::uint16_t loadAddress;
+    std::string_view extension;  // empty: any extension
+    std::size_t expectedSize;
+    std::size_t colourRam;
+    std::size_t banks;
+    std::size_t bitmap;
+};
+
+// The memory image of a recognised file: byte k stands for C64 address load address + k.
+struct TFliMemory {
+    std::vector<std::uint8_t> image;
+    TFliFileLayout layout;
+
+    TFliScreen Screen() const;
+};
+
+// Finds the file's variant among layouts and builds its memory image: a file of exactly the expected
+// size is copied from offset 2, any other size counts as packed and is unpacked from offset 35.
+// Files longer than 24000 bytes are read only that far (no layout needs more). The image is never
+// shorter than the expected size: zero where the file gave nothing. No match: nullopt.
+std::optional<TFliMemory> ReadFliMemory(std::span<const std::uint8_t> file, std::span<const TFliFileLayout> layouts,
+                                        std::string_view extension);
 
 // Draws a multicolour FLI screen into rows firstRow .. firstRow + 199 of map (320 wide). Bit pairs:
 // 00 black, 10 low nibble of the line's screen byte, 01 its high nibble, 11 the cell's colour RAM.

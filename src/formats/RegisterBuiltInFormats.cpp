@@ -1,5 +1,6 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TAfliPic.h"
 #include "formats/TFliPic.h"
 
 namespace velkar {
@@ -15,6 +16,7 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
+    RegisterAfliPic(registry);
     RegisterFliPic(registry);
 }
 

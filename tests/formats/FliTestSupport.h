@@ -23,6 +23,12 @@ private:
     TScopedSettingsFile m_settings{ReadTextFile(ShippedSettingsFile())};
 };
 
+inline TBytes ReadBytes(const std::filesystem::path& path)
+{
+    const std::string text = ReadTextFile(path);
+    return TBytes(text.begin(), text.end());
+}
+
 // A file: the load address, low byte first, then the memory image.
 inline TBytes WithLoadAddress(std::uint16_t loadAddress, const TBytes& memory)
 {

@@ -188,10 +188,7 @@ TEST_F(TFliPicTest, RealSamples)
     };
     for (const TSample& sample : samples) {
         SCOPED_TRACE(sample.file);
-        const TBytes file = [&] {
-            const std::string text = test::ReadTextFile(folder / sample.file);
-            return TBytes(text.begin(), text.end());
-        }();
+        const TBytes file = test::ReadBytes(folder / sample.file);
         ASSERT_EQ(file[0] | file[1] << 8, sample.loadAddress);
         TFliPic picture;
         picture.LoadFromFile(folder / sample.file);
