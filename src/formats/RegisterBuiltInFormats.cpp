@@ -1,6 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TAfliPic.h"
+#include "formats/TBfliPic.h"
 #include "formats/TFliPic.h"
 
 namespace velkar {
@@ -18,6 +19,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
     RegisterAfliPic(registry);
     RegisterFliPic(registry);
+    RegisterBfliPic(registry);
 }
 
 }  // namespace velkar
