@@ -10,19 +10,11 @@ namespace {
 
 // The raw buffer of the single-screen FLI formats.
 constexpr std::size_t kFliRawBufferSize = 24000;
-// BFLI's lower half wraps around inside a full 8192-byte bitmap area.
-constexpr int kBitmapAreaSize = 8192;
-
-int WrappedCell(int cell, int shift)
-{
-    const int wrap = static_cast<int>(kScreenBankSize);
-    return ((cell - shift) % wrap + wrap) % wrap;
-}
-
-int WrappedBitmapOffset(int cell, int shift)
-{
-    return ((8 * (cell - shift)) % kBitmapAreaSize + kBitmapAreaSize) % kBitmapAreaSize;
-}
+// The wrap-around sizes: colour RAM and banks wrap inside 1024 bytes, the bitmap inside the full
+// 8192-byte area (BFLI's lower half uses both). Both are powers of two, so wrapping is a mask.
+constexpr int kSlotMask = static_cast<int>(kScreenBankSize) - 1;
+constexpr std::size_t kBitmapAreaSize = 8192;
+constexpr int kBitmapAreaMask = static_cast<int>(kBitmapAreaSize) - 1;
 
 // The three bytes that decide one cell line: screen byte, colour RAM byte and bitmap byte.
 struct TCellLine {
@@ -31,13 +23,41 @@ struct TCellLine {
     std::uint8_t bitmap;
 };
 
-TCellLine CellLineOf(const TFliScreen& screen, int cell, int line)
-{
-    const auto slot = static_cast<std::size_t>(WrappedCell(cell, screen.cellShift));
-    const auto bitmapIndex = static_cast<std::size_t>(WrappedBitmapOffset(cell, screen.cellShift) + line);
-    return {ByteAt(screen.banks, static_cast<std::size_t>(line) * kScreenBankSize + slot),
-            ByteAt(screen.colourRam, slot), ByteAt(screen.bitmap, bitmapIndex)};
-}
+// A screen copied once into full-size, zero-padded arrays, so that the renderers read every cell
+// line without a bounds test (a view shorter than its area reads 0 past its end). The renderers
+// build each cell line's eight pixels first and store them at once.
+class TPaddedScreen {
+public:
+    explicit TPaddedScreen(const TFliScreen& screen) : m_cellShift(screen.cellShift)
+    {
+        CopyPadded(screen.colourRam, m_colourRam);
+        CopyPadded(screen.banks, m_banks);
+        CopyPadded(screen.bitmap, m_bitmap);
+    }
+
+    TCellLine CellLine(int cell, int line) const
+    {
+        const int shifted = cell - m_cellShift;
+        const auto slot = static_cast<std::size_t>(shifted & kSlotMask);
+        const auto bitmapIndex = static_cast<std::size_t>(((8 * shifted) & kBitmapAreaMask) + line);
+        return {m_banks[static_cast<std::size_t>(line) * kScreenBankSize + slot], m_colourRam[slot],
+                m_bitmap[bitmapIndex]};
+    }
+
+private:
+    template <std::size_t N>
+    static void CopyPadded(std::span<const std::uint8_t> from, std::array<std::uint8_t, N>& to)
+    {
+        const std::size_t count = std::min(from.size(), N);
+        std::copy_n(from.begin(), count, to.begin());
+        std::fill(to.begin() + static_cast<std::ptrdiff_t>(count), to.end(), 0);
+    }
+
+    int m_cellShift;
+    std::array<std::uint8_t, kScreenBankSize> m_colourRam;
+    std::array<std::uint8_t, kFliBanksSize> m_banks;
+    std::array<std::uint8_t, kBitmapAreaSize> m_bitmap;
+};
 
 bool AllDifferentNonBackground(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t background)
 {
@@ -75,33 +95,39 @@ std::optional<TFliMemory> ReadFliMemory(std::span<const std::uint8_t> file, std:
     return TFliMemory{std::move(image), *layout};
 }
 
-void RenderMulticolourFli(const TFliScreen& screen, TByteMap& map, int firstRow)
+void RenderMulticolourFli(const TFliScreen& view, TByteMap& map, int firstRow)
 {
+    const TPaddedScreen screen(view);
     for (int y = 0; y < kC64Height; ++y) {
         std::uint8_t* row = map.ScanLine(firstRow + y);
         for (int column = 0; column < kCellColumns; ++column) {
-            const TCellLine cell = CellLineOf(screen, kCellColumns * (y / 8) + column, y % 8);
+            const TCellLine cell = screen.CellLine(kCellColumns * (y / 8) + column, y % 8);
             const std::array<std::uint8_t, 4> colours{
                 0, static_cast<std::uint8_t>(cell.screen >> 4), static_cast<std::uint8_t>(cell.screen & 15),
                 static_cast<std::uint8_t>(cell.colourRam & 15)};
-            for (int pair = 0; pair < 4; ++pair) {
+            std::array<std::uint8_t, 8> pixels;
+            for (std::size_t pair = 0; pair < 4; ++pair) {
                 const std::uint8_t colour = colours[(cell.bitmap >> (6 - 2 * pair)) & 3];
-                row[8 * column + 2 * pair] = colour;
-                row[8 * column + 2 * pair + 1] = colour;
+                pixels[2 * pair] = colour;
+                pixels[2 * pair + 1] = colour;
             }
+            std::copy(pixels.begin(), pixels.end(), row + 8 * column);
         }
     }
 }
 
-void RenderHiresFli(const TFliScreen& screen, TByteMap& map)
+void RenderHiresFli(const TFliScreen& view, TByteMap& map)
 {
+    const TPaddedScreen screen(view);
     for (int y = 0; y < kC64Height; ++y) {
         std::uint8_t* row = map.ScanLine(y);
         for (int column = 0; column < kCellColumns; ++column) {
-            const TCellLine cell = CellLineOf(screen, kCellColumns * (y / 8) + column, y % 8);
+            const TCellLine cell = screen.CellLine(kCellColumns * (y / 8) + column, y % 8);
             const std::uint8_t set = cell.screen >> 4;
             const std::uint8_t clear = cell.screen & 15;
-            for (int bit = 0; bit < 8; ++bit) row[8 * column + bit] = ((cell.bitmap >> (7 - bit)) & 1) ? set : clear;
+            std::array<std::uint8_t, 8> pixels;
+            for (std::size_t bit = 0; bit < 8; ++bit) pixels[bit] = ((cell.bitmap >> (7 - bit)) & 1) ? set : clear;
+            std::copy(pixels.begin(), pixels.end(), row + 8 * column);
         }
     }
 }
