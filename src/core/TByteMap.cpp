@@ -22,7 +22,8 @@ void TByteMap::Clear(std::uint8_t value)
 
 void TByteMap::WriteTo(TBitmap32& picture, const TColourList& colours) const
 {
-    picture.SetSize(m_width, m_height);
+    // Every pixel is overwritten: a picture of the right size needs no clearing first.
+    if (picture.Width() != m_width || picture.Height() != m_height) picture.SetSize(m_width, m_height);
     TColour32* out = picture.Bits();
     for (std::size_t i = 0; i < m_bits.size(); ++i) out[i] = colours[m_bits[i]];
 }

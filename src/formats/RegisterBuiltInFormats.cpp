@@ -1,5 +1,9 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TAfliPic.h"
+#include "formats/TBfliPic.h"
+#include "formats/TFliPic.h"
+
 namespace velkar {
 
 // The order is behaviour: a format registered later wins for the same extension.
@@ -13,7 +17,9 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
-    (void)registry;
+    RegisterAfliPic(registry);
+    RegisterFliPic(registry);
+    RegisterBfliPic(registry);
 }
 
 }  // namespace velkar
