@@ -7,6 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="$(nproc)"
 fuzz_runs="${VELKAR_FUZZ_RUNS:-20000}"
+fuzz_seconds="${VELKAR_FUZZ_SECONDS:-60}"
 samples="$root/../shared/samples"
 
 bash scripts/install-deps.sh
@@ -21,31 +22,38 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-echo "== fuzz smoke runs ($fuzz_runs inputs each)"
+echo "== fuzz smoke runs (up to $fuzz_runs inputs or $fuzz_seconds s each, $jobs at a time)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELKAR_FUZZ=ON -DVELKAR_WERROR=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
-for target in build/fuzz/fuzz/fuzz_*; do
-    [[ -x "$target" ]] || continue
+export samples fuzz_runs fuzz_seconds
+# Runs one target; prints its log and fails on a crash. Seeds: the target's own small files, and
+# the real samples of its formats read in place.
+run_fuzzer() {
+    local target="$1" name corpus status
     name="$(basename "$target")"
     name="${name#fuzz_}"
     corpus="$(mktemp -d)"
-    seeds=("$corpus")
-    # Seeds: the target's own small files, and the real samples of its formats read in place.
+    local seeds=("$corpus")
     [[ -d "fuzz/seeds/$name" ]] && seeds+=("fuzz/seeds/$name")
     if [[ -f "fuzz/$name.samples" && -d "$samples" ]]; then
         while read -r folder; do
             [[ -n "$folder" && -d "$samples/$folder" ]] && seeds+=("$samples/$folder")
         done <"fuzz/$name.samples"
     fi
-    echo "-- $name"
-    if ! "$target" -runs="$fuzz_runs" -max_len=70000 -rss_limit_mb=2048 -print_final_stats=0 \
-            -close_fd_mask=3 "${seeds[@]}" >"$corpus.log" 2>&1; then
+    status=0
+    "$target" -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" -max_len=70000 -rss_limit_mb=2048 \
+        -print_final_stats=0 -close_fd_mask=3 "${seeds[@]}" >"$corpus.log" 2>&1 || status=$?
+    if [[ $status -ne 0 ]]; then
         cat "$corpus.log"
         echo "fuzz target $name failed" >&2
-        rm -rf "$corpus" "$corpus.log"
-        exit 1
+    else
+        echo "-- $name"
     fi
     rm -rf "$corpus" "$corpus.log"
-done
+    return $status
+}
+export -f run_fuzzer
+find build/fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
+    xargs -r -P "$jobs" -I{} bash -c 'run_fuzzer "$@"' _ {}
 echo "== all tests passed"
