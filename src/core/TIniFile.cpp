@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <optional>
 #include <sys/stat.h>
 
@@ -18,16 +19,53 @@ struct TIniFile::TLine {
     std::string value;  // key value, trimmed
 };
 
+// Where the first section of each name starts and where each of its keys stands: every picture
+// object reads its palette through here when it is made, so look-ups must not scan the file.
+struct TIniFile::TLookup {
+    std::unordered_map<std::string, std::size_t> sections;  // lower-case name -> header line
+    std::unordered_map<std::string, std::size_t> keys;      // lower-case "section\nkey" -> key line
+};
+
 namespace {
 
 using TLine = TIniFile::TLine;
 using TLines = TIniFile::TLines;
 using TKind = TIniFile::TLine::TKind;
 
+using TLookup = TIniFile::TLookup;
+
 struct TParsedFile {
     std::shared_ptr<const TLines> lines;
+    std::shared_ptr<const TLookup> lookup;
     bool crlf = false;
 };
+
+std::string LookupKey(std::string_view section, std::string_view key)
+{
+    return ToLowerAscii(section) + '\n' + ToLowerAscii(key);
+}
+
+std::shared_ptr<const TLookup> BuildLookup(const TLines& lines)
+{
+    auto lookup = std::make_shared<TLookup>();
+    std::string current;
+    bool firstOfName = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TLine& line = lines[i];
+        if (line.kind == TIniFile::TLine::TKind::Section) {
+            current = ToLowerAscii(line.name);
+            firstOfName = lookup->sections.emplace(current, i).second;
+        } else if (line.kind == TIniFile::TLine::TKind::Key && firstOfName) {
+            lookup->keys.emplace(current + '\n' + ToLowerAscii(line.name), i);
+        }
+    }
+    return lookup;
+}
+
+TParsedFile EmptyFile()
+{
+    return TParsedFile{std::make_shared<TLines>(), std::make_shared<TLookup>(), false};
+}
 
 TLine ParseLine(std::string_view raw)
 {
@@ -67,6 +105,7 @@ TParsedFile ParseText(std::string_view text)
         lines->push_back(ParseLine(raw));
         start = end + 1;
     }
+    parsed.lookup = BuildLookup(*lines);
     parsed.lines = std::move(lines);
     return parsed;
 }
@@ -91,7 +130,7 @@ public:
     TParsedFile Load(const std::filesystem::path& path)
     {
         const auto stamp = StampOf(path);
-        if (!stamp) return TParsedFile{std::make_shared<TLines>(), false};
+        if (!stamp) return EmptyFile();
         const std::string key = path.string();
         {
             std::lock_guard lock(m_mutex);
@@ -103,7 +142,7 @@ public:
             const auto bytes = ReadWholeFile(path);
             parsed = ParseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } catch (const std::exception&) {
-            return TParsedFile{std::make_shared<TLines>(), false};
+            return EmptyFile();
         }
         std::lock_guard lock(m_mutex);
         m_entries[key] = TEntry{*stamp, parsed};
@@ -168,6 +207,7 @@ TIniFile::TIniFile(std::filesystem::path path) : m_path(std::move(path))
 {
     const TParsedFile parsed = Cache().Load(m_path);
     m_lines = parsed.lines;
+    m_lookup = parsed.lookup;
     m_crlf = parsed.crlf;
 }
 
@@ -185,13 +225,22 @@ TIniFile::TLines& TIniFile::Editable()
     if (!m_edited) {
         m_edited = std::make_shared<TLines>(*m_lines);
         m_lines = m_edited;
+        m_lookup.reset();
     }
     return *m_edited;
 }
 
+std::optional<std::size_t> TIniFile::KeyLine(std::string_view section, std::string_view key) const
+{
+    if (!m_lookup) return FindKey(*m_lines, section, key);
+    const auto found = m_lookup->keys.find(LookupKey(section, key));
+    if (found == m_lookup->keys.end()) return std::nullopt;
+    return found->second;
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
 {
-    const auto index = FindKey(*m_lines, section, key);
+    const auto index = KeyLine(section, key);
     return index ? (*m_lines)[*index].value : std::string(fallback);
 }
 
@@ -267,7 +316,7 @@ bool TIniFile::SectionExists(std::string_view section) const
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 {
-    return FindKey(*m_lines, section, key).has_value();
+    return KeyLine(section, key).has_value();
 }
 
 void TIniFile::EraseSection(std::string_view section)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,13 +49,17 @@ public:
 
     struct TLine;
     using TLines = std::vector<TLine>;
+    struct TLookup;
 
 private:
+    std::optional<std::size_t> KeyLine(std::string_view section, std::string_view key) const;
+
     TLines& Editable();
 
     std::filesystem::path m_path;
     std::shared_ptr<const TLines> m_lines;
     std::shared_ptr<TLines> m_edited;  // set once something was written
+    std::shared_ptr<const TLookup> m_lookup;  // the unedited file's keys by name
     bool m_crlf = false;
 };
 
