@@ -1,0 +1,101 @@
+#include "formats/TPcPic.h"
+
+#include "core/EVelkarError.h"
+#include "core/NumberText.h"
+#include "formats/BmpReader.h"
+#include "formats/GifFile.h"
+#include "formats/JpegFile.h"
+#include "formats/PcPictureWriters.h"
+#include "formats/PngFile.h"
+#include "formats/TiffReader.h"
+
+#include <array>
+#include <string_view>
+
+namespace velkar {
+namespace {
+
+using TLooksLike = bool (*)(std::span<const std::uint8_t>);
+using TDecode = TPcImage (*)(std::span<const std::uint8_t>);
+
+struct TPcReader {
+    std::array<std::string_view, 3> extensions;  // lower case, without the dot; unused ones empty
+    TLooksLike looksLike;                        // nullptr: the format has no signature
+    TDecode decode;
+};
+
+// Signatures are tried in this order before the extension decides.
+constexpr std::array kReaders{
+    TPcReader{{"png"}, LooksLikePng, DecodePng},
+    TPcReader{{"jpg", "jpeg"}, LooksLikeJpeg, DecodeJpeg},
+    TPcReader{{"gif"}, LooksLikeGif, DecodeGif},
+    TPcReader{{"tif", "tiff"}, LooksLikeTiff, DecodeTiff},
+    TPcReader{{"bmp"}, LooksLikeBmp, DecodeBmp},
+};
+
+struct TPcRegistration {
+    std::string_view extension;
+    const char* description;
+};
+
+constexpr std::array kRegistrations{
+    TPcRegistration{"bmp", "Bitmaps"},
+    TPcRegistration{"jpg", "JPEG Image File"},
+    TPcRegistration{"jpeg", "JPEG Image File"},
+    TPcRegistration{"png", "Portable Network Graphics"},
+    TPcRegistration{"tif", "Tagged Image File Format"},
+    TPcRegistration{"tiff", "Tagged Image File Format"},
+};
+
+const TPcReader* ReaderBySignature(std::span<const std::uint8_t> bytes)
+{
+    for (const TPcReader& reader : kReaders)
+        if (reader.looksLike != nullptr && reader.looksLike(bytes)) return &reader;
+    return nullptr;
+}
+
+const TPcReader* ReaderByExtension(std::string_view extension)
+{
+    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    const std::string lower = ToLowerAscii(extension);
+    for (const TPcReader& reader : kReaders)
+        for (const std::string_view known : reader.extensions)
+            if (!known.empty() && known == lower) return &reader;
+    return nullptr;
+}
+
+}  // namespace
+
+void TPcPic::DecodeStream(std::span<const std::uint8_t> bytes)
+{
+    m_picture = TBitmap32();
+    m_indexMap = TByteMap();
+    const TPcReader* reader = ReaderBySignature(bytes);
+    if (reader == nullptr) reader = ReaderByExtension(FileExtension());
+    if (reader == nullptr) {
+        MarkUnrecognised();
+        return;
+    }
+    TPcImage image = reader->decode(bytes);
+    m_picture = std::move(image.picture);
+    if (image.truncated) MarkTruncated();
+}
+
+void TPcPic::SaveToStream(std::vector<std::uint8_t>& stream) const
+{
+    auto bytes = EncodePcPicture(m_picture, FileExtension());
+    if (!bytes) throw EVelkarError("TPcPic cannot write " + (FileExtension().empty() ? "without an extension" : FileExtension() + " files"));
+    stream = std::move(*bytes);
+}
+
+void RegisterPcPictures(TPictureRegistry& registry)
+{
+    for (const TPcRegistration& entry : kRegistrations) registry.Register<TPcPic>(entry.extension, entry.description);
+}
+
+void RegisterGifPictures(TPictureRegistry& registry)
+{
+    registry.Register<TPcPic>("gif", "CompuServe GIF Image");
+}
+
+}  // namespace velkar

@@ -1,0 +1,247 @@
+// PNG, JPEG, GIF and TIFF go through their libraries; these tests pin what we do around them: the
+// pixels, the limits, truncated and corrupt files, and what our writers produce.
+#include "formats/GifFile.h"
+#include "formats/JpegFile.h"
+#include "formats/PngFile.h"
+#include "formats/TiffReader.h"
+
+#include "PcTestSupport.h"
+#include "TestSupport.h"
+#include "core/EVelkarError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace velkar {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EVelkarError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// A source picture converted by GraphicsMagick; empty when gm is missing.
+std::vector<std::uint8_t> ConvertWithGm(const TBitmap32& source, const std::string& options, const std::string& output)
+{
+    test::TTempDir dir;
+    WriteFileAtomically(dir / "source.ppm", test::EncodeTestPpm(source));
+    const std::string name = output.substr(output.find(':') + 1);
+    test::RunTool("gm convert " + (dir / "source.ppm").string() + " " + options + " " + output.substr(0, output.find(':') + 1) +
+                  (dir / name).string());
+    return test::ReadBytes(dir / name);
+}
+
+TBitmap32 MakeGrey(int width, int height)
+{
+    TBitmap32 picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto v = static_cast<std::uint8_t>((x * 3 + y * 2) % 256);
+            picture.SetPixel(x, y, Colour32(v, v, v));
+        }
+    return picture;
+}
+
+// --- PNG
+
+TEST(PngFileTest, OurPngReadsBackExactly)
+{
+    const TBitmap32 picture = test::MakeGradient(7, 5);
+    const TPcImage image = DecodePng(EncodePng(picture));
+    EXPECT_EQ(image.picture, picture);
+    EXPECT_FALSE(image.truncated);
+}
+
+TEST(PngFileTest, ReadsEveryKindGraphicsMagickWrites)
+{
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    const TBitmap32 colours = test::MakeFewColours(11, 9, 6);
+    const TBitmap32 grey = MakeGrey(11, 9);
+    EXPECT_EQ(DecodePng(ConvertWithGm(colours, "", "PNG24:rgb.png")).picture, colours);
+    EXPECT_EQ(DecodePng(ConvertWithGm(colours, "", "PNG8:palette.png")).picture, colours);
+    EXPECT_EQ(DecodePng(ConvertWithGm(colours, "-interlace Line", "PNG24:interlaced.png")).picture, colours);
+    EXPECT_EQ(DecodePng(ConvertWithGm(colours, "-depth 16", "PNG:deep.png")).picture, colours);
+    EXPECT_EQ(DecodePng(ConvertWithGm(colours, "-matte", "PNG32:alpha.png")).picture, colours);
+    EXPECT_EQ(DecodePng(ConvertWithGm(grey, "-type Grayscale", "PNG:grey.png")).picture, grey);
+}
+
+TEST(PngFileTest, TruncatedFileIsFlaggedAndOpaque)
+{
+    const auto bytes = EncodePng(test::MakeGradient(64, 64));
+    const std::span<const std::uint8_t> cut(bytes.data(), bytes.size() * 2 / 3);
+    const TPcImage image = DecodePng(cut);
+    EXPECT_TRUE(image.truncated);
+    EXPECT_EQ(image.picture.Width(), 64);
+    EXPECT_TRUE(test::AllOpaque(image.picture));
+}
+
+TEST(PngFileTest, CorruptAndHugeFilesRaiseMessagesNamingTheFault)
+{
+    auto bytes = EncodePng(test::MakeGradient(4, 4));
+    auto corrupt = bytes;
+    corrupt[30] ^= 0x01;  // the CRC of IHDR
+    EXPECT_THAT(ErrorOf([&] { (void)DecodePng(corrupt); }), AllOf(StartsWith("PNG: "), HasSubstr("CRC")));
+    auto huge = bytes;
+    huge[16] = 0;
+    huge[17] = 0;
+    huge[18] = 0x4E;
+    huge[19] = 0x20;  // width 20000
+    EXPECT_EQ(ErrorOf([&] { (void)DecodePng(huge); }), "picture too large: 20000 x 4");
+}
+
+// --- JPEG
+
+TEST(JpegFileTest, WrittenFileReadsBackClose)
+{
+    const TBitmap32 picture = MakeGrey(48, 32);
+    const TPcImage image = DecodeJpeg(EncodeJpeg(picture));
+    EXPECT_FALSE(image.truncated);
+    EXPECT_LE(test::MaxDifference(image.picture, picture), 12);
+}
+
+// jpeg_set_defaults at quality 75 scales the standard luminance table by one half.
+TEST(JpegFileTest, WriterUsesTheLibraryDefaultsAtQuality75)
+{
+    constexpr std::array<int, 8> kStandardLuminanceFirst{16, 11, 12, 14, 12, 10, 16, 14};  // zig-zag order
+    const auto bytes = EncodeJpeg(test::MakeGradient(16, 16));
+    std::size_t dqt = 2;
+    while (dqt + 1 < bytes.size() && !(bytes[dqt] == 0xFF && bytes[dqt + 1] == 0xDB)) ++dqt;
+    ASSERT_LT(dqt + 13, bytes.size());
+    EXPECT_EQ(bytes[dqt + 4], 0);  // 8-bit table 0
+    for (std::size_t i = 0; i < kStandardLuminanceFirst.size(); ++i)
+        EXPECT_EQ(bytes[dqt + 5 + i], (kStandardLuminanceFirst[i] * 50 + 50) / 100) << i;
+}
+
+TEST(JpegFileTest, ReadsGreyAndProgressiveFiles)
+{
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    const TBitmap32 grey = MakeGrey(40, 24);
+    EXPECT_LE(test::MaxDifference(DecodeJpeg(ConvertWithGm(grey, "-type Grayscale -quality 95", "JPEG:grey.jpg")).picture, grey), 10);
+    EXPECT_LE(test::MaxDifference(DecodeJpeg(ConvertWithGm(grey, "-interlace Line -quality 95", "JPEG:progressive.jpg")).picture, grey),
+              10);
+}
+
+TEST(JpegFileTest, TruncatedFileKeepsThePartDecodedAndCorruptOneRaises)
+{
+    const auto bytes = EncodeJpeg(test::MakeGradient(64, 64));
+    const TPcImage image = DecodeJpeg(std::span<const std::uint8_t>(bytes.data(), bytes.size() / 2));
+    EXPECT_TRUE(image.truncated);
+    EXPECT_EQ(image.picture.Width(), 64);
+    EXPECT_TRUE(test::AllOpaque(image.picture));
+    const std::vector<std::uint8_t> noFrame{0xFF, 0xD8, 0xFF, 0xD9};
+    EXPECT_THAT(ErrorOf([&] { (void)DecodeJpeg(noFrame); }), StartsWith("JPEG: "));
+}
+
+// --- GIF
+
+TEST(GifFileTest, PictureOfFewColoursRoundTripsExactly)
+{
+    const TBitmap32 picture = test::MakeFewColours(40, 30, 200);
+    const TPcImage image = DecodeGif(EncodeGif(picture));
+    EXPECT_EQ(image.picture, picture);
+    EXPECT_FALSE(image.truncated);
+}
+
+TEST(GifFileTest, PictureOfManyColoursIsDitheredToAClosePalette)
+{
+    TBitmap32 picture(64, 64);  // 4096 colours
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128));
+    const auto bytes = EncodeGif(picture);
+    EXPECT_EQ(bytes[10] & 0x07, 7);  // a 256-entry global colour table
+    const TBitmap32 decoded = DecodeGif(bytes).picture;
+    ASSERT_EQ(decoded.Width(), 64);
+    // Dithering keeps the average colour of every 4 x 4 block close to the source's.
+    for (int by = 0; by < 64; by += 4)
+        for (int bx = 0; bx < 64; bx += 4) {
+            int sumSource = 0, sumDecoded = 0;
+            for (int y = by; y < by + 4; ++y)
+                for (int x = bx; x < bx + 4; ++x) {
+                    sumSource += RedOf(picture.Pixel(x, y)) + GreenOf(picture.Pixel(x, y));
+                    sumDecoded += RedOf(decoded.Pixel(x, y)) + GreenOf(decoded.Pixel(x, y));
+                }
+            EXPECT_LE(std::abs(sumSource - sumDecoded) / 16, 6) << bx << "," << by;
+        }
+}
+
+TEST(GifFileTest, ReadsInterlacedFilesAndFlagsTruncatedOnes)
+{
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    const TBitmap32 picture = test::MakeFewColours(13, 21, 9);
+    EXPECT_EQ(DecodeGif(ConvertWithGm(picture, "-interlace Line", "GIF:interlaced.gif")).picture, picture);
+    const auto bytes = EncodeGif(test::MakeGradient(50, 50));
+    const TPcImage cut = DecodeGif(std::span<const std::uint8_t>(bytes.data(), bytes.size() / 2));
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_TRUE(test::AllOpaque(cut.picture));
+}
+
+TEST(GifFileTest, ScreenTooLargeOrNoPictureRaise)
+{
+    auto bytes = EncodeGif(test::MakeFewColours(4, 4, 2));
+    auto huge = bytes;
+    huge[6] = 0x20;
+    huge[7] = 0x4E;  // screen width 20000
+    EXPECT_EQ(ErrorOf([&] { (void)DecodeGif(huge); }), "picture too large: 20000 x 4");
+    std::vector<std::uint8_t> empty(bytes.begin(), bytes.begin() + 13 + 3 * 2);
+    empty.push_back(0x3B);  // trailer straight after the colour table
+    EXPECT_EQ(ErrorOf([&] { (void)DecodeGif(empty); }), "GIF: no picture in the file");
+}
+
+// --- TIFF
+
+TEST(TiffReaderTest, ReadsTheCompressionsGraphicsMagickWrites)
+{
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    const TBitmap32 picture = test::MakeGradient(6, 5);
+    for (const char* compression : {"None", "LZW", "Zip", "RLE"}) {
+        SCOPED_TRACE(compression);
+        EXPECT_EQ(DecodeTiff(ConvertWithGm(picture, std::string("-compress ") + compression, "TIFF:out.tif")).picture, picture);
+    }
+    const TBitmap32 grey = MakeGrey(9, 4);
+    EXPECT_EQ(DecodeTiff(ConvertWithGm(grey, "-type Grayscale", "TIFF:grey.tif")).picture, grey);
+    EXPECT_EQ(DecodeTiff(ConvertWithGm(picture, "-endian MSB", "TIFF:motorola.tif")).picture, picture);
+}
+
+TEST(TiffReaderTest, TruncatedAndCorruptFiles)
+{
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    const TBitmap32 picture = test::MakeGradient(40, 40);
+    // Pixel data first, directory at the end: cut the directory off and nothing can be read.
+    const auto bytes = ConvertWithGm(picture, "-compress None", "TIFF:plain.tif");
+    EXPECT_THAT(ErrorOf([&] { (void)DecodeTiff(std::span<const std::uint8_t>(bytes.data(), 8)); }), StartsWith("TIFF: "));
+    const std::vector<std::uint8_t> noDirectory{'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0};
+    EXPECT_THAT(ErrorOf([&] { (void)DecodeTiff(noDirectory); }), StartsWith("TIFF: "));
+}
+
+// --- What other tools make of our files
+
+TEST(PcWritersTest, GraphicsMagickReadsOurFilesWithTheirSize)
+{
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    test::TTempDir dir;
+    const TBitmap32 picture = test::MakeGradient(23, 17);
+    WriteFileAtomically(dir / "out.jpg", EncodeJpeg(picture));
+    WriteFileAtomically(dir / "out.gif", EncodeGif(picture));
+    WriteFileAtomically(dir / "out.png", EncodePng(picture));
+    for (const char* name : {"out.jpg", "out.gif", "out.png"}) {
+        SCOPED_TRACE(name);
+        const std::string command = "gm identify -format '%w %h' " + (dir / name).string() + " > " + (dir / "size.txt").string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(test::ReadTextFile(dir / "size.txt"), "23 17\n");
+    }
+}
+
+}  // namespace
+}  // namespace velkar

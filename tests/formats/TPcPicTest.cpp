@@ -1,0 +1,131 @@
+#include "formats/TPcPic.h"
+
+#include "formats/BmpWriter.h"
+#include "formats/GifFile.h"
+#include "formats/JpegFile.h"
+#include "formats/PngFile.h"
+#include "formats/RegisterBuiltInFormats.h"
+
+#include "PcTestSupport.h"
+#include "TestSupport.h"
+#include "core/EVelkarError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace velkar {
+namespace {
+
+TEST(TPcPicTest, RegistersEveryPcExtensionAndGifAfterTheOthers)
+{
+    TPictureRegistry registry;
+    RegisterBuiltInFormats(registry);
+    for (const char* extension : {"bmp", "gif", "jpg", "jpeg", "png", "tif", "tiff"}) {
+        SCOPED_TRACE(extension);
+        const TPictureFormat* format = registry.FindExtension(extension);
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->className, "TPcPic");
+    }
+    const auto& formats = registry.Formats();
+    const auto gif = std::find_if(formats.begin(), formats.end(), [](const TPictureFormat& f) { return f.extension == "gif"; });
+    const auto bmp = std::find_if(formats.begin(), formats.end(), [](const TPictureFormat& f) { return f.extension == "bmp"; });
+    EXPECT_LT(bmp, gif);
+}
+
+TEST(TPcPicTest, LoadsIntoTheRgbPictureWithoutIndexMap)
+{
+    const TBitmap32 picture = test::MakeGradient(6, 4);
+    const auto bytes = EncodePng(picture);
+    TPcPic pic;
+    pic.LoadNamedStream("photo.PNG", bytes);
+    EXPECT_EQ(pic.Picture(), picture);
+    EXPECT_TRUE(pic.IndexMap().Empty());
+    EXPECT_EQ(pic.GetWidth(), 6);
+    EXPECT_EQ(pic.GetHeight(), 4);
+    EXPECT_EQ(pic.LoadStatus(), TLoadStatus::Ok);
+}
+
+// The content decides where the format has a signature, so a misnamed file still opens.
+TEST(TPcPicTest, PicksTheReaderByContentBeforeExtension)
+{
+    const TBitmap32 picture = test::MakeFewColours(5, 5, 3);
+    for (const auto& bytes : {EncodePng(picture), EncodeBmp(picture), EncodeGif(picture)}) {
+        TPcPic pic;
+        pic.LoadNamedStream("misnamed.jpg", bytes);
+        EXPECT_EQ(pic.Picture(), picture);
+    }
+}
+
+TEST(TPcPicTest, ContentOfNoKnownFormat)
+{
+    const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
+    TPcPic named;
+    try {
+        named.LoadNamedStream("broken.bmp", junk);
+        ADD_FAILURE() << "no error";
+    } catch (const EVelkarError& error) {
+        EXPECT_STREQ(error.what(), "BMP: no BM signature");
+    }
+    TPcPic unnamed;
+    unnamed.LoadFromStream(junk);
+    EXPECT_EQ(unnamed.LoadStatus(), TLoadStatus::Unrecognised);
+    EXPECT_TRUE(unnamed.Picture().Empty());
+}
+
+TEST(TPcPicTest, TruncatedFileIsMarked)
+{
+    const auto bytes = EncodeBmp(test::MakeGradient(8, 8));
+    TPcPic pic;
+    pic.LoadNamedStream("cut.bmp", std::span<const std::uint8_t>(bytes.data(), bytes.size() - 30));
+    EXPECT_EQ(pic.LoadStatus(), TLoadStatus::Truncated);
+    EXPECT_EQ(pic.GetWidth(), 8);
+}
+
+TEST(TPcPicTest, SavesInTheFormatOfItsExtension)
+{
+    const TBitmap32 picture = test::MakeFewColours(9, 3, 4);
+    TPcPic pic;
+    pic.LoadNamedStream("in.png", EncodePng(picture));
+    std::vector<std::uint8_t> out;
+    for (const char* extension : {".bmp", ".gif", ".png", ".JPG"}) {
+        SCOPED_TRACE(extension);
+        pic.SetFileExtension(extension);
+        pic.SaveToStream(out);
+        TPcPic back;
+        back.LoadFromStream(out);
+        EXPECT_EQ(back.GetWidth(), 9);
+        if (std::string(extension) != ".JPG") EXPECT_EQ(back.Picture(), picture);
+    }
+    pic.SetFileExtension(".tga");
+    EXPECT_THROW(pic.SaveToStream(out), EVelkarError);
+}
+
+// Every fixture at every shorter length and with every byte flipped ends in a picture or an error.
+TEST(TPcPicTest, SurvivesTruncatedAndFlippedFiles)
+{
+    const TBitmap32 picture = test::MakeGradient(5, 4);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> fixtures{
+        {"a.bmp", EncodeBmp(picture)}, {"a.png", EncodePng(picture)}, {"a.gif", EncodeGif(picture)}, {"a.jpg", EncodeJpeg(picture)}};
+    for (const auto& [name, bytes] : fixtures) {
+        SCOPED_TRACE(name);
+        auto attempt = [&](std::span<const std::uint8_t> variant) {
+            TPcPic pic;
+            try {
+                pic.LoadNamedStream(name, variant);
+                EXPECT_TRUE(test::AllOpaque(pic.Picture()));
+            } catch (const EVelkarError&) {
+            }
+        };
+        for (std::size_t length = 0; length < bytes.size(); ++length) attempt(std::span(bytes.data(), length));
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            auto flipped = bytes;
+            flipped[i] ^= 0xFF;
+            attempt(flipped);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velkar
