@@ -4,7 +4,10 @@
 #include "formats/BmpReader.h"
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
+#include "formats/PcxReader.h"
 #include "formats/PngFile.h"
+#include "formats/PnmReader.h"
+#include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
 #include <array>
@@ -16,8 +19,9 @@ namespace {
 using TDecode = velkar::TPcImage (*)(std::span<const std::uint8_t>);
 
 // Append new readers at the end: the seeds' first bytes name these positions.
-constexpr std::array<TDecode, 5> kReaders{
-    velkar::DecodeBmp, velkar::DecodePng, velkar::DecodeJpeg, velkar::DecodeGif, velkar::DecodeTiff,
+constexpr std::array<TDecode, 8> kReaders{
+    velkar::DecodeBmp, velkar::DecodePng, velkar::DecodeJpeg, velkar::DecodeGif,
+    velkar::DecodeTiff, velkar::DecodeTga, velkar::DecodePcx, velkar::DecodePnm,
 };
 
 }  // namespace

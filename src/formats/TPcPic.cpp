@@ -6,7 +6,10 @@
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
 #include "formats/PcPictureWriters.h"
+#include "formats/PcxReader.h"
 #include "formats/PngFile.h"
+#include "formats/PnmReader.h"
+#include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
 #include <array>
@@ -19,7 +22,7 @@ using TLooksLike = bool (*)(std::span<const std::uint8_t>);
 using TDecode = TPcImage (*)(std::span<const std::uint8_t>);
 
 struct TPcReader {
-    std::array<std::string_view, 3> extensions;  // lower case, without the dot; unused ones empty
+    std::array<std::string_view, 4> extensions;  // lower case, without the dot; unused ones empty
     TLooksLike looksLike;                        // nullptr: the format has no signature
     TDecode decode;
 };
@@ -31,6 +34,9 @@ constexpr std::array kReaders{
     TPcReader{{"gif"}, LooksLikeGif, DecodeGif},
     TPcReader{{"tif", "tiff"}, LooksLikeTiff, DecodeTiff},
     TPcReader{{"bmp"}, LooksLikeBmp, DecodeBmp},
+    TPcReader{{"ppm", "pgm", "pbm", "pnm"}, LooksLikePnm, DecodePnm},
+    TPcReader{{"pcx"}, LooksLikePcx, DecodePcx},
+    TPcReader{{"tga"}, LooksLikeTga, DecodeTga},
 };
 
 struct TPcRegistration {
@@ -45,6 +51,11 @@ constexpr std::array kRegistrations{
     TPcRegistration{"png", "Portable Network Graphics"},
     TPcRegistration{"tif", "Tagged Image File Format"},
     TPcRegistration{"tiff", "Tagged Image File Format"},
+    TPcRegistration{"tga", "Truevision Targa"},
+    TPcRegistration{"pcx", "ZSoft Paintbrush"},
+    TPcRegistration{"ppm", "Portable Pixelmap"},
+    TPcRegistration{"pgm", "Portable Graymap"},
+    TPcRegistration{"pbm", "Portable Bitmap"},
 };
 
 const TPcReader* ReaderBySignature(std::span<const std::uint8_t> bytes)

@@ -11,6 +11,8 @@
 namespace velkar {
 namespace {
 
+using namespace test::colours;
+
 using test::PutLe;
 
 struct TBmpSpec {
@@ -64,11 +66,6 @@ std::vector<std::uint8_t> MakeBmp(const TBmpSpec& spec)
     return out;
 }
 
-constexpr TColour32 kRed = 0xFFFF0000u;
-constexpr TColour32 kGreen = 0xFF00FF00u;
-constexpr TColour32 kBlue = 0xFF0000FFu;
-constexpr TColour32 kWhite = 0xFFFFFFFFu;
-constexpr TColour32 kBlack = 0xFF000000u;
 
 struct TBmpCase {
     const char* name;
@@ -150,12 +147,7 @@ TEST(BmpReaderTest, RefusesHugeAndBrokenHeadersWithClearMessages)
         {{.headerSize = 20}, "BMP: unknown header size 20"},
     };
     for (const TFault& fault : faults) {
-        try {
-            (void)DecodeBmp(MakeBmp(fault.spec));
-            ADD_FAILURE() << "no error for " << fault.message;
-        } catch (const EVelkarError& error) {
-            EXPECT_STREQ(error.what(), fault.message);
-        }
+        EXPECT_EQ(test::DecodeError(DecodeBmp, MakeBmp(fault.spec)), fault.message);
     }
 }
 

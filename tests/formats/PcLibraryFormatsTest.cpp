@@ -13,23 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 
 namespace velkar {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EVelkarError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 // A source picture converted by GraphicsMagick; empty when gm is missing.
 std::vector<std::uint8_t> ConvertWithGm(const TBitmap32& source, const std::string& options, const std::string& output)
@@ -91,13 +80,13 @@ TEST(PngFileTest, CorruptAndHugeFilesRaiseMessagesNamingTheFault)
     auto bytes = EncodePng(test::MakeGradient(4, 4));
     auto corrupt = bytes;
     corrupt[30] ^= 0x01;  // the CRC of IHDR
-    EXPECT_THAT(ErrorOf([&] { (void)DecodePng(corrupt); }), AllOf(StartsWith("PNG: "), HasSubstr("CRC")));
+    EXPECT_THAT(test::DecodeError(DecodePng, corrupt), AllOf(StartsWith("PNG: "), HasSubstr("CRC")));
     auto huge = bytes;
     huge[16] = 0;
     huge[17] = 0;
     huge[18] = 0x4E;
     huge[19] = 0x20;  // width 20000
-    EXPECT_EQ(ErrorOf([&] { (void)DecodePng(huge); }), "picture too large: 20000 x 4");
+    EXPECT_EQ(test::DecodeError(DecodePng, huge), "picture too large: 20000 x 4");
 }
 
 // --- JPEG
@@ -140,7 +129,7 @@ TEST(JpegFileTest, TruncatedFileKeepsThePartDecodedAndCorruptOneRaises)
     EXPECT_EQ(image.picture.Width(), 64);
     EXPECT_TRUE(test::AllOpaque(image.picture));
     const std::vector<std::uint8_t> noFrame{0xFF, 0xD8, 0xFF, 0xD9};
-    EXPECT_THAT(ErrorOf([&] { (void)DecodeJpeg(noFrame); }), StartsWith("JPEG: "));
+    EXPECT_THAT(test::DecodeError(DecodeJpeg, noFrame), StartsWith("JPEG: "));
 }
 
 // --- GIF
@@ -193,10 +182,10 @@ TEST(GifFileTest, ScreenTooLargeOrNoPictureRaise)
     auto huge = bytes;
     huge[6] = 0x20;
     huge[7] = 0x4E;  // screen width 20000
-    EXPECT_EQ(ErrorOf([&] { (void)DecodeGif(huge); }), "picture too large: 20000 x 4");
+    EXPECT_EQ(test::DecodeError(DecodeGif, huge), "picture too large: 20000 x 4");
     std::vector<std::uint8_t> empty(bytes.begin(), bytes.begin() + 13 + 3 * 2);
     empty.push_back(0x3B);  // trailer straight after the colour table
-    EXPECT_EQ(ErrorOf([&] { (void)DecodeGif(empty); }), "GIF: no picture in the file");
+    EXPECT_EQ(test::DecodeError(DecodeGif, empty), "GIF: no picture in the file");
 }
 
 // --- TIFF
@@ -220,9 +209,9 @@ TEST(TiffReaderTest, TruncatedAndCorruptFiles)
     const TBitmap32 picture = test::MakeGradient(40, 40);
     // Pixel data first, directory at the end: cut the directory off and nothing can be read.
     const auto bytes = ConvertWithGm(picture, "-compress None", "TIFF:plain.tif");
-    EXPECT_THAT(ErrorOf([&] { (void)DecodeTiff(std::span<const std::uint8_t>(bytes.data(), 8)); }), StartsWith("TIFF: "));
+    EXPECT_THAT(test::DecodeError(DecodeTiff, std::span<const std::uint8_t>(bytes.data(), 8)), StartsWith("TIFF: "));
     const std::vector<std::uint8_t> noDirectory{'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0};
-    EXPECT_THAT(ErrorOf([&] { (void)DecodeTiff(noDirectory); }), StartsWith("TIFF: "));
+    EXPECT_THAT(test::DecodeError(DecodeTiff, noDirectory), StartsWith("TIFF: "));
 }
 
 // --- What other tools make of our files

@@ -9,10 +9,31 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace velkar::test {
+
+namespace colours {
+constexpr TColour32 kRed = 0xFFFF0000u;
+constexpr TColour32 kGreen = 0xFF00FF00u;
+constexpr TColour32 kBlue = 0xFF0000FFu;
+constexpr TColour32 kWhite = 0xFFFFFFFFu;
+constexpr TColour32 kBlack = 0xFF000000u;
+}  // namespace colours
+
+// The message a decoder raises for the bytes ("no error" when it raises none).
+template <class TDecode>
+std::string DecodeError(TDecode decode, std::span<const std::uint8_t> bytes)
+{
+    try {
+        (void)decode(bytes);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "no error";
+}
 
 // A small picture whose every pixel differs from its neighbours: red grows along x, green along y.
 inline TBitmap32 MakeGradient(int width, int height)

@@ -102,12 +102,34 @@ TEST(TPcPicTest, SavesInTheFormatOfItsExtension)
     EXPECT_THROW(pic.SaveToStream(out), EVelkarError);
 }
 
+// 2 x 2 run-length true colour: a run of three red, one raw blue.
+const std::vector<std::uint8_t> kTinyRleTga{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20,
+                                            0x82, 0, 0, 0xFF, 0x00, 0xFF, 0, 0};
+
+// 3 x 2, 8 bits, runs and literals, with its 256-colour palette.
+std::vector<std::uint8_t> TinyPcx()
+{
+    std::vector<std::uint8_t> bytes(128, 0);
+    bytes[0] = 0x0A;
+    bytes[1] = 5;
+    bytes[2] = 1;
+    bytes[3] = 8;
+    bytes[8] = 2;   // xmax
+    bytes[10] = 1;  // ymax
+    bytes[65] = 1;
+    bytes[66] = 4;
+    bytes.insert(bytes.end(), {0xC2, 7, 1, 2, 0xC4, 9, 0x0C});
+    for (int i = 0; i < 768; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 5));
+    return bytes;
+}
+
 // Every fixture at every shorter length and with every byte flipped ends in a picture or an error.
 TEST(TPcPicTest, SurvivesTruncatedAndFlippedFiles)
 {
     const TBitmap32 picture = test::MakeGradient(5, 4);
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> fixtures{
-        {"a.bmp", EncodeBmp(picture)}, {"a.png", EncodePng(picture)}, {"a.gif", EncodeGif(picture)}, {"a.jpg", EncodeJpeg(picture)}};
+        {"a.bmp", EncodeBmp(picture)}, {"a.png", EncodePng(picture)}, {"a.gif", EncodeGif(picture)},
+        {"a.jpg", EncodeJpeg(picture)}, {"a.ppm", test::EncodeTestPpm(picture)}, {"a.tga", kTinyRleTga}, {"a.pcx", TinyPcx()}};
     for (const auto& [name, bytes] : fixtures) {
         SCOPED_TRACE(name);
         auto attempt = [&](std::span<const std::uint8_t> variant) {
