@@ -7,6 +7,7 @@
 #include "formats/PcxReader.h"
 #include "formats/PngFile.h"
 #include "formats/PnmReader.h"
+#include "formats/PsdReader.h"
 #include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
@@ -19,9 +20,10 @@ namespace {
 using TDecode = velkar::TPcImage (*)(std::span<const std::uint8_t>);
 
 // Append new readers at the end: the seeds' first bytes name these positions.
-constexpr std::array<TDecode, 8> kReaders{
+constexpr std::array<TDecode, 9> kReaders{
     velkar::DecodeBmp, velkar::DecodePng, velkar::DecodeJpeg, velkar::DecodeGif,
     velkar::DecodeTiff, velkar::DecodeTga, velkar::DecodePcx, velkar::DecodePnm,
+    velkar::DecodePsd,
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "formats/PcxReader.h"
 #include "formats/PngFile.h"
 #include "formats/PnmReader.h"
+#include "formats/PsdReader.h"
 #include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
@@ -34,6 +35,7 @@ constexpr std::array kReaders{
     TPcReader{{"gif"}, LooksLikeGif, DecodeGif},
     TPcReader{{"tif", "tiff"}, LooksLikeTiff, DecodeTiff},
     TPcReader{{"bmp"}, LooksLikeBmp, DecodeBmp},
+    TPcReader{{"psd", "pdd"}, LooksLikePsd, DecodePsd},
     TPcReader{{"ppm", "pgm", "pbm", "pnm"}, LooksLikePnm, DecodePnm},
     TPcReader{{"pcx"}, LooksLikePcx, DecodePcx},
     TPcReader{{"tga"}, LooksLikeTga, DecodeTga},
@@ -56,6 +58,8 @@ constexpr std::array kRegistrations{
     TPcRegistration{"ppm", "Portable Pixelmap"},
     TPcRegistration{"pgm", "Portable Graymap"},
     TPcRegistration{"pbm", "Portable Bitmap"},
+    TPcRegistration{"psd", "Photoshop"},
+    TPcRegistration{"pdd", "PhotoDeluxe"},
 };
 
 const TPcReader* ReaderBySignature(std::span<const std::uint8_t> bytes)

@@ -123,13 +123,19 @@ std::vector<std::uint8_t> TinyPcx()
     return bytes;
 }
 
+// 2 x 1 RGB, PackBits: the count table, then one packed row per channel.
+const std::vector<std::uint8_t> kTinyPackedPsd{'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 2,
+                                               0, 8, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 3, 0, 2, 0,
+                                               2, 1, 0xFF, 0x10, 0xFF, 0x20, 0xFF, 0x30};
+
 // Every fixture at every shorter length and with every byte flipped ends in a picture or an error.
 TEST(TPcPicTest, SurvivesTruncatedAndFlippedFiles)
 {
     const TBitmap32 picture = test::MakeGradient(5, 4);
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> fixtures{
         {"a.bmp", EncodeBmp(picture)}, {"a.png", EncodePng(picture)}, {"a.gif", EncodeGif(picture)},
-        {"a.jpg", EncodeJpeg(picture)}, {"a.ppm", test::EncodeTestPpm(picture)}, {"a.tga", kTinyRleTga}, {"a.pcx", TinyPcx()}};
+        {"a.jpg", EncodeJpeg(picture)}, {"a.ppm", test::EncodeTestPpm(picture)}, {"a.tga", kTinyRleTga}, {"a.pcx", TinyPcx()},
+        {"a.psd", kTinyPackedPsd}};
     for (const auto& [name, bytes] : fixtures) {
         SCOPED_TRACE(name);
         auto attempt = [&](std::span<const std::uint8_t> variant) {
