@@ -2,6 +2,7 @@
 // file. Each input must end in a picture of the size the reader reports or in an EVelkarError.
 #include "core/EVelkarError.h"
 #include "formats/BmpReader.h"
+#include "formats/CutReader.h"
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
 #include "formats/PcxReader.h"
@@ -11,6 +12,7 @@
 #include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <span>
@@ -19,11 +21,18 @@ namespace {
 
 using TDecode = velkar::TPcImage (*)(std::span<const std::uint8_t>);
 
+// A Dr. Halo picture with its palette file: the first 1024 bytes are the palette file.
+velkar::TPcImage DecodeCutWithPalette(std::span<const std::uint8_t> bytes)
+{
+    const std::size_t split = std::min<std::size_t>(bytes.size(), 1024);
+    return velkar::DecodeCut(bytes.subspan(split), bytes.first(split));
+}
+
 // Append new readers at the end: the seeds' first bytes name these positions.
-constexpr std::array<TDecode, 9> kReaders{
+constexpr std::array<TDecode, 10> kReaders{
     velkar::DecodeBmp, velkar::DecodePng, velkar::DecodeJpeg, velkar::DecodeGif,
     velkar::DecodeTiff, velkar::DecodeTga, velkar::DecodePcx, velkar::DecodePnm,
-    velkar::DecodePsd,
+    velkar::DecodePsd,  DecodeCutWithPalette,
 };
 
 }  // namespace

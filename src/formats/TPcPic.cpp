@@ -1,8 +1,10 @@
 #include "formats/TPcPic.h"
 
 #include "core/EVelkarError.h"
+#include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "formats/BmpReader.h"
+#include "formats/CutReader.h"
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
 #include "formats/PcPictureWriters.h"
@@ -14,6 +16,7 @@
 #include "formats/TiffReader.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace velkar {
@@ -60,7 +63,29 @@ constexpr std::array kRegistrations{
     TPcRegistration{"pbm", "Portable Bitmap"},
     TPcRegistration{"psd", "Photoshop"},
     TPcRegistration{"pdd", "PhotoDeluxe"},
+    TPcRegistration{"cut", "Dr. Halo"},
 };
+
+// A Dr. Halo picture takes its colours from the .pal file beside it; none (or an unreadable one)
+// leaves the picture grey.
+std::vector<std::uint8_t> ReadHaloPaletteFile(const std::filesystem::path& pictureFile)
+{
+    constexpr std::uintmax_t kMaxPaletteFileSize = 64 * 1024;
+    if (pictureFile.empty()) return {};
+    for (const char* extension : {".pal", ".PAL", ".Pal"}) {
+        const std::filesystem::path candidate = std::filesystem::path(pictureFile).replace_extension(extension);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(candidate, error);
+        if (error || size > kMaxPaletteFileSize) continue;
+        try {
+            return ReadWholeFile(candidate);
+        } catch (const EFileError&) {
+        }
+    }
+    return {};
+}
+
+bool IsCutExtension(std::string_view extension) { return ToLowerAscii(extension) == ".cut"; }
 
 const TPcReader* ReaderBySignature(std::span<const std::uint8_t> bytes)
 {
@@ -87,11 +112,11 @@ void TPcPic::DecodeStream(std::span<const std::uint8_t> bytes)
     m_indexMap = TByteMap();
     const TPcReader* reader = ReaderBySignature(bytes);
     if (reader == nullptr) reader = ReaderByExtension(FileExtension());
-    if (reader == nullptr) {
+    if (reader == nullptr && !IsCutExtension(FileExtension())) {
         MarkUnrecognised();
         return;
     }
-    TPcImage image = reader->decode(bytes);
+    TPcImage image = reader != nullptr ? reader->decode(bytes) : DecodeCut(bytes, ReadHaloPaletteFile(FileName()));
     m_picture = std::move(image.picture);
     if (image.truncated) MarkTruncated();
 }

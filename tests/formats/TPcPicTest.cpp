@@ -96,7 +96,9 @@ TEST(TPcPicTest, SavesInTheFormatOfItsExtension)
         TPcPic back;
         back.LoadFromStream(out);
         EXPECT_EQ(back.GetWidth(), 9);
-        if (std::string(extension) != ".JPG") EXPECT_EQ(back.Picture(), picture);
+        if (std::string(extension) != ".JPG") {
+            EXPECT_EQ(back.Picture(), picture);
+        }
     }
     pic.SetFileExtension(".tga");
     EXPECT_THROW(pic.SaveToStream(out), EVelkarError);
@@ -128,6 +130,9 @@ const std::vector<std::uint8_t> kTinyPackedPsd{'8', 'B', 'P', 'S', 0, 1, 0, 0, 0
                                                0, 8, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 3, 0, 2, 0,
                                                2, 1, 0xFF, 0x10, 0xFF, 0x20, 0xFF, 0x30};
 
+// 3 x 2 Dr. Halo: a run and a literal, then a run.
+const std::vector<std::uint8_t> kTinyCut{3, 0, 2, 0, 0, 0, 5, 0, 0x82, 7, 0x01, 9, 0, 3, 0, 0x83, 4, 0};
+
 // Every fixture at every shorter length and with every byte flipped ends in a picture or an error.
 TEST(TPcPicTest, SurvivesTruncatedAndFlippedFiles)
 {
@@ -135,7 +140,7 @@ TEST(TPcPicTest, SurvivesTruncatedAndFlippedFiles)
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> fixtures{
         {"a.bmp", EncodeBmp(picture)}, {"a.png", EncodePng(picture)}, {"a.gif", EncodeGif(picture)},
         {"a.jpg", EncodeJpeg(picture)}, {"a.ppm", test::EncodeTestPpm(picture)}, {"a.tga", kTinyRleTga}, {"a.pcx", TinyPcx()},
-        {"a.psd", kTinyPackedPsd}};
+        {"a.psd", kTinyPackedPsd}, {"a.cut", kTinyCut}};
     for (const auto& [name, bytes] : fixtures) {
         SCOPED_TRACE(name);
         auto attempt = [&](std::span<const std::uint8_t> variant) {
