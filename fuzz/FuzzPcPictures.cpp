@@ -5,6 +5,7 @@
 #include "formats/CutReader.h"
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
+#include "formats/PcdReader.h"
 #include "formats/PcxReader.h"
 #include "formats/PngFile.h"
 #include "formats/PnmReader.h"
@@ -29,10 +30,10 @@ velkar::TPcImage DecodeCutWithPalette(std::span<const std::uint8_t> bytes)
 }
 
 // Append new readers at the end: the seeds' first bytes name these positions.
-constexpr std::array<TDecode, 10> kReaders{
+constexpr std::array<TDecode, 11> kReaders{
     velkar::DecodeBmp, velkar::DecodePng, velkar::DecodeJpeg, velkar::DecodeGif,
     velkar::DecodeTiff, velkar::DecodeTga, velkar::DecodePcx, velkar::DecodePnm,
-    velkar::DecodePsd,  DecodeCutWithPalette,
+    velkar::DecodePsd,  DecodeCutWithPalette, velkar::DecodePcd,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
 #include "formats/PcPictureWriters.h"
+#include "formats/PcdReader.h"
 #include "formats/PcxReader.h"
 #include "formats/PngFile.h"
 #include "formats/PnmReader.h"
@@ -39,6 +40,7 @@ constexpr std::array kReaders{
     TPcReader{{"tif", "tiff"}, LooksLikeTiff, DecodeTiff},
     TPcReader{{"bmp"}, LooksLikeBmp, DecodeBmp},
     TPcReader{{"psd", "pdd"}, LooksLikePsd, DecodePsd},
+    TPcReader{{"pcd"}, LooksLikePcd, DecodePcd},
     TPcReader{{"ppm", "pgm", "pbm", "pnm"}, LooksLikePnm, DecodePnm},
     TPcReader{{"pcx"}, LooksLikePcx, DecodePcx},
     TPcReader{{"tga"}, LooksLikeTga, DecodeTga},
@@ -64,6 +66,7 @@ constexpr std::array kRegistrations{
     TPcRegistration{"psd", "Photoshop"},
     TPcRegistration{"pdd", "PhotoDeluxe"},
     TPcRegistration{"cut", "Dr. Halo"},
+    TPcRegistration{"pcd", "Kodak Photo-CD"},
 };
 
 // A Dr. Halo picture takes its colours from the .pal file beside it; none (or an unreadable one)
