@@ -21,9 +21,9 @@ struct TBmpSpec {
     int bitsPerPixel = 24;
     std::uint32_t compression = 0;
     std::uint32_t headerSize = 40;
-    std::vector<TColour32> palette;
-    std::vector<std::uint32_t> masks;  // red, green, blue; after a 40-byte header, inside a larger one
-    std::vector<std::uint8_t> pixels;
+    std::vector<TColour32> palette{};
+    std::vector<std::uint32_t> masks{};  // red, green, blue; after a 40-byte header, inside a larger one
+    std::vector<std::uint8_t> pixels{};
 };
 
 std::vector<std::uint8_t> MakeBmp(const TBmpSpec& spec)
@@ -70,7 +70,7 @@ std::vector<std::uint8_t> MakeBmp(const TBmpSpec& spec)
 struct TBmpCase {
     const char* name;
     TBmpSpec spec;
-    std::vector<TColour32> expected;  // top row first
+    std::vector<TColour32> expected{};  // top row first
 };
 
 // A 2 x 2 picture: red, green on top; blue, white below.

@@ -16,7 +16,7 @@ using test::PutLe;
 // A 4 x 2 picture: a run of index 1 and a literal 2 on the first line, a run of 3 on the second.
 std::vector<std::uint8_t> MakeCut()
 {
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out{};
     PutLe(out, 4, 2);
     PutLe(out, 2, 2);
     PutLe(out, 0, 2);

@@ -18,9 +18,9 @@ struct TPcxSpec {
     int width = 4;
     int height = 2;
     int bytesPerLine = 4;
-    std::vector<TColour32> egaPalette;  // up to 16
-    std::vector<std::uint8_t> data;     // packed lines
-    std::vector<TColour32> vgaPalette;  // 256-colour palette at the end when not empty
+    std::vector<TColour32> egaPalette{};  // up to 16
+    std::vector<std::uint8_t> data{};     // packed lines
+    std::vector<TColour32> vgaPalette{};  // 256-colour palette at the end when not empty
 };
 
 std::vector<std::uint8_t> MakePcx(const TPcxSpec& spec)

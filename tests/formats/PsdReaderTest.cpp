@@ -16,8 +16,8 @@ struct TPsdSpec {
     int depth = 8;
     int mode = 3;
     int compression = 0;
-    std::vector<std::uint8_t> modeData;
-    std::vector<std::uint8_t> data;  // after the compression field
+    std::vector<std::uint8_t> modeData{};
+    std::vector<std::uint8_t> data{};  // after the compression field
     int version = 1;
 };
 

@@ -88,7 +88,7 @@ TEST(TPcPicTest, SavesInTheFormatOfItsExtension)
     const TBitmap32 picture = test::MakeFewColours(9, 3, 4);
     TPcPic pic;
     pic.LoadNamedStream("in.png", EncodePng(picture));
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out{};
     for (const char* extension : {".bmp", ".gif", ".png", ".JPG"}) {
         SCOPED_TRACE(extension);
         pic.SetFileExtension(extension);

@@ -17,15 +17,15 @@ struct TTgaSpec {
     int imageType = 2;
     int pixelBits = 24;
     std::uint8_t descriptor = 0;
-    std::string id;
-    std::vector<TColour32> map;  // written as 24-bit entries, first entry 0
-    std::vector<std::uint8_t> pixels;
+    std::string id{};
+    std::vector<TColour32> map{};  // written as 24-bit entries, first entry 0
+    std::vector<std::uint8_t> pixels{};
     bool footer = false;
 };
 
 std::vector<std::uint8_t> MakeTga(const TTgaSpec& spec)
 {
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out{};
     out.push_back(static_cast<std::uint8_t>(spec.id.size()));
     out.push_back(spec.map.empty() ? 0 : 1);
     out.push_back(static_cast<std::uint8_t>(spec.imageType));
