@@ -10,6 +10,7 @@
 #include "formats/PngFile.h"
 #include "formats/PnmReader.h"
 #include "formats/PsdReader.h"
+#include "formats/PspReader.h"
 #include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
@@ -30,10 +31,11 @@ velkar::TPcImage DecodeCutWithPalette(std::span<const std::uint8_t> bytes)
 }
 
 // Append new readers at the end: the seeds' first bytes name these positions.
-constexpr std::array<TDecode, 11> kReaders{
+constexpr std::array<TDecode, 12> kReaders{
     velkar::DecodeBmp, velkar::DecodePng, velkar::DecodeJpeg, velkar::DecodeGif,
     velkar::DecodeTiff, velkar::DecodeTga, velkar::DecodePcx, velkar::DecodePnm,
     velkar::DecodePsd,  DecodeCutWithPalette, velkar::DecodePcd,
+    velkar::DecodePsp,
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "formats/PngFile.h"
 #include "formats/PnmReader.h"
 #include "formats/PsdReader.h"
+#include "formats/PspReader.h"
 #include "formats/TgaReader.h"
 #include "formats/TiffReader.h"
 
@@ -41,6 +42,7 @@ constexpr std::array kReaders{
     TPcReader{{"bmp"}, LooksLikeBmp, DecodeBmp},
     TPcReader{{"psd", "pdd"}, LooksLikePsd, DecodePsd},
     TPcReader{{"pcd"}, LooksLikePcd, DecodePcd},
+    TPcReader{{"psp"}, LooksLikePsp, DecodePsp},
     TPcReader{{"ppm", "pgm", "pbm", "pnm"}, LooksLikePnm, DecodePnm},
     TPcReader{{"pcx"}, LooksLikePcx, DecodePcx},
     TPcReader{{"tga"}, LooksLikeTga, DecodeTga},
@@ -67,6 +69,7 @@ constexpr std::array kRegistrations{
     TPcRegistration{"pdd", "PhotoDeluxe"},
     TPcRegistration{"cut", "Dr. Halo"},
     TPcRegistration{"pcd", "Kodak Photo-CD"},
+    TPcRegistration{"psp", "Paint Shop Pro"},
 };
 
 // A Dr. Halo picture takes its colours from the .pal file beside it; none (or an unreadable one)
