@@ -1,11 +1,13 @@
 // PNG, JPEG, GIF and TIFF go through their libraries; these tests pin what we do around them: the
 // pixels, the limits, truncated and corrupt files, and what our writers produce.
+#include "formats/BmpWriter.h"
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
 #include "formats/PngFile.h"
+#include "formats/PnmReader.h"
 #include "formats/TiffReader.h"
 
-#include "PcTestSupport.h"
+#include "PcToolFixtures.h"
 #include "TestSupport.h"
 #include "core/EVelkarError.h"
 
@@ -121,6 +123,14 @@ TEST(JpegFileTest, ReadsGreyAndProgressiveFiles)
               10);
 }
 
+TEST(JpegFileTest, ReadsCmykFilesOfAdobesInvertedKind)
+{
+    if (!test::HasTool("convert-im6.q16")) GTEST_SKIP() << "ImageMagick is not installed";
+    const TBitmap32 grey = MakeGrey(40, 24);
+    const auto bytes = test::ConvertWithCommand(grey, "convert-im6.q16 {in} -colorspace CMYK -quality 95 JPEG:{out}");
+    EXPECT_LE(test::MaxDifference(DecodeJpeg(bytes).picture, grey), 12);
+}
+
 TEST(JpegFileTest, TruncatedFileKeepsThePartDecodedAndCorruptOneRaises)
 {
     const auto bytes = EncodeJpeg(test::MakeGradient(64, 64));
@@ -214,21 +224,31 @@ TEST(TiffReaderTest, TruncatedAndCorruptFiles)
     EXPECT_THAT(test::DecodeError(DecodeTiff, noDirectory), StartsWith("TIFF: "));
 }
 
-// --- What other tools make of our files
+// --- What another tool makes of our files: GraphicsMagick converts each to PPM, read back here.
 
-TEST(PcWritersTest, GraphicsMagickReadsOurFilesWithTheirSize)
+TEST(PcWritersTest, GraphicsMagickReadsOurFilesWithTheirSizeAndColours)
 {
     if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
-    test::TTempDir dir;
-    const TBitmap32 picture = test::MakeGradient(23, 17);
-    WriteFileAtomically(dir / "out.jpg", EncodeJpeg(picture));
-    WriteFileAtomically(dir / "out.gif", EncodeGif(picture));
-    WriteFileAtomically(dir / "out.png", EncodePng(picture));
-    for (const char* name : {"out.jpg", "out.gif", "out.png"}) {
-        SCOPED_TRACE(name);
-        const std::string command = "gm identify -format '%w %h' " + (dir / name).string() + " > " + (dir / "size.txt").string();
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(test::ReadTextFile(dir / "size.txt"), "23 17\n");
+    const TBitmap32 picture = test::MakeFewColours(23, 17, 40);
+    struct TWriter {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int tolerance;
+    };
+    const std::vector<TWriter> writers{{"out.bmp", EncodeBmp(picture), 0},
+                                       {"out.gif", EncodeGif(picture), 0},
+                                       {"out.png", EncodePng(picture), 0},
+                                       {"out.jpg", EncodeJpeg(MakeGrey(23, 17)), 12}};
+    for (const TWriter& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        test::TTempDir dir;
+        WriteFileAtomically(dir / writer.name, writer.bytes);
+        test::RunTool("gm convert " + (dir / writer.name).string() + " PPM:" + (dir / "back.ppm").string());
+        const TBitmap32 back = DecodePnm(test::ReadBytes(dir / "back.ppm")).picture;
+        const TBitmap32& expected = writer.tolerance == 0 ? picture : MakeGrey(23, 17);
+        ASSERT_EQ(back.Width(), 23);
+        ASSERT_EQ(back.Height(), 17);
+        EXPECT_LE(test::MaxDifference(back, expected), writer.tolerance);
     }
 }
 

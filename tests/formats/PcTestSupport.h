@@ -108,15 +108,18 @@ inline bool AllOpaque(const TBitmap32& picture)
     return true;
 }
 
-// Little-endian byte writers for fixtures.
+// The byte of value at position i (0 = least significant); zero beyond its four bytes.
+inline std::uint8_t ByteOfValue(std::uint32_t value, int i) { return i < 4 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0; }
+
+// Little- and big-endian byte writers for fixtures: value in the given number of bytes.
 inline void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(std::uint64_t{value} >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(ByteOfValue(value, i));
 }
 
 inline void PutBe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(std::uint64_t{value} >> (8 * i)));
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(ByteOfValue(value, i));
 }
 
 }  // namespace velkar::test
