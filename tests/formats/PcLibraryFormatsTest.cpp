@@ -186,6 +186,23 @@ TEST(GifFileTest, ReadsInterlacedFilesAndFlagsTruncatedOnes)
     EXPECT_TRUE(test::AllOpaque(cut.picture));
 }
 
+// A 3 x 2 screen holding a 2 x 1 picture at (1, 1) whose index 1 is transparent: what the picture
+// does not cover, or lets through, stays black.
+TEST(GifFileTest, PlacesThePictureOnItsScreenAndLeavesTransparentPixelsBlack)
+{
+    const std::vector<std::uint8_t> gif{
+        'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x80, 0, 0,   // screen 3 x 2, global table of 2
+        0xFF, 0, 0, 0xFF, 0xFF, 0xFF,                           // red, white
+        0x21, 0xF9, 4, 1, 0, 0, 1, 0,                           // graphic control: index 1 transparent
+        0x2C, 1, 0, 1, 0, 2, 0, 1, 0, 0,                        // picture at (1, 1), 2 x 1
+        2, 2, 0x44, 0x0A, 0,                                    // LZW: clear, 0, 1, end
+        0x3B};
+    const TPcImage image = DecodeGif(gif);
+    ASSERT_EQ(image.picture.Width(), 3);
+    const std::vector<TColour32> expected{kOpaqueBlack, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack, 0xFFFF0000u, kOpaqueBlack};
+    EXPECT_EQ(std::vector<TColour32>(image.picture.Bits(), image.picture.Bits() + 6), expected);
+}
+
 TEST(GifFileTest, ScreenTooLargeOrNoPictureRaise)
 {
     auto bytes = EncodeGif(test::MakeFewColours(4, 4, 2));
