@@ -15,8 +15,8 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
-    RegisterPcPictures(registry);
-    RegisterGifPictures(registry);
+    RegisterPcPictures(registry);   // first: everything after it overrides it
+    RegisterGifPictures(registry);  // after ami, before geo
 }
 
 }  // namespace velkar

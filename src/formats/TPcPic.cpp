@@ -27,25 +27,29 @@ namespace {
 using TLooksLike = bool (*)(std::span<const std::uint8_t>);
 using TDecode = TPcImage (*)(std::span<const std::uint8_t>);
 
+enum class TSignature { Strong, Weak };
+
 struct TPcReader {
-    std::array<std::string_view, 4> extensions;  // lower case, without the dot; unused ones empty
-    TLooksLike looksLike;                        // nullptr: the format has no signature
+    std::array<std::string_view, 3> extensions;  // lower case, without the dot; unused ones empty
+    TSignature signature;
+    TLooksLike looksLike;
     TDecode decode;
 };
 
-// Signatures are tried in this order before the extension decides.
+// A strong signature decides before the extension, a weak one (a few bytes that other formats'
+// headers may hold by chance) only when the extension names no reader. In this order.
 constexpr std::array kReaders{
-    TPcReader{{"png"}, LooksLikePng, DecodePng},
-    TPcReader{{"jpg", "jpeg"}, LooksLikeJpeg, DecodeJpeg},
-    TPcReader{{"gif"}, LooksLikeGif, DecodeGif},
-    TPcReader{{"tif", "tiff"}, LooksLikeTiff, DecodeTiff},
-    TPcReader{{"bmp"}, LooksLikeBmp, DecodeBmp},
-    TPcReader{{"psd", "pdd"}, LooksLikePsd, DecodePsd},
-    TPcReader{{"pcd"}, LooksLikePcd, DecodePcd},
-    TPcReader{{"psp"}, LooksLikePsp, DecodePsp},
-    TPcReader{{"ppm", "pgm", "pbm", "pnm"}, LooksLikePnm, DecodePnm},
-    TPcReader{{"pcx"}, LooksLikePcx, DecodePcx},
-    TPcReader{{"tga"}, LooksLikeTga, DecodeTga},
+    TPcReader{{"png"}, TSignature::Strong, LooksLikePng, DecodePng},
+    TPcReader{{"jpg", "jpeg"}, TSignature::Strong, LooksLikeJpeg, DecodeJpeg},
+    TPcReader{{"gif"}, TSignature::Strong, LooksLikeGif, DecodeGif},
+    TPcReader{{"tif", "tiff"}, TSignature::Strong, LooksLikeTiff, DecodeTiff},
+    TPcReader{{"bmp"}, TSignature::Strong, LooksLikeBmp, DecodeBmp},
+    TPcReader{{"psd", "pdd"}, TSignature::Strong, LooksLikePsd, DecodePsd},
+    TPcReader{{"pcd"}, TSignature::Strong, LooksLikePcd, DecodePcd},
+    TPcReader{{"psp"}, TSignature::Strong, LooksLikePsp, DecodePsp},
+    TPcReader{{"ppm", "pgm", "pbm"}, TSignature::Weak, LooksLikePnm, DecodePnm},
+    TPcReader{{"pcx"}, TSignature::Weak, LooksLikePcx, DecodePcx},
+    TPcReader{{"tga"}, TSignature::Weak, LooksLikeTga, DecodeTga},
 };
 
 struct TPcRegistration {
@@ -93,10 +97,10 @@ std::vector<std::uint8_t> ReadHaloPaletteFile(const std::filesystem::path& pictu
 
 bool IsCutExtension(std::string_view extension) { return ToLowerAscii(extension) == ".cut"; }
 
-const TPcReader* ReaderBySignature(std::span<const std::uint8_t> bytes)
+const TPcReader* ReaderBySignature(std::span<const std::uint8_t> bytes, TSignature strength)
 {
     for (const TPcReader& reader : kReaders)
-        if (reader.looksLike != nullptr && reader.looksLike(bytes)) return &reader;
+        if (reader.signature == strength && reader.looksLike(bytes)) return &reader;
     return nullptr;
 }
 
@@ -116,13 +120,16 @@ void TPcPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
     m_picture = TBitmap32();
     m_indexMap = TByteMap();
-    const TPcReader* reader = ReaderBySignature(bytes);
+    const TPcReader* reader = ReaderBySignature(bytes, TSignature::Strong);
     if (reader == nullptr) reader = ReaderByExtension(FileExtension());
-    if (reader == nullptr && !IsCutExtension(FileExtension())) {
+    // Dr. Halo pictures have no signature at all, and the only reader that needs a second file.
+    const bool haloPicture = reader == nullptr && IsCutExtension(FileExtension());
+    if (reader == nullptr && !haloPicture) reader = ReaderBySignature(bytes, TSignature::Weak);
+    if (reader == nullptr && !haloPicture) {
         MarkUnrecognised();
         return;
     }
-    TPcImage image = reader != nullptr ? reader->decode(bytes) : DecodeCut(bytes, ReadHaloPaletteFile(FileName()));
+    TPcImage image = haloPicture ? DecodeCut(bytes, ReadHaloPaletteFile(FileName())) : reader->decode(bytes);
     m_picture = std::move(image.picture);
     if (image.truncated) MarkTruncated();
 }

@@ -11,7 +11,8 @@ namespace velkar {
 
 // Ordinary PC pictures (BMP, GIF, JPEG, PNG, TIFF, ...), decoded into the RGB picture. They have
 // no index map: the windows show them as true colour. The reader is picked by the file's content
-// where the format has a signature, else by the file's extension, so a misnamed file still opens.
+// where the format has a strong signature, else by the file's extension, else by a weak signature,
+// so a misnamed file still opens.
 class TPcPic : public TGraphicOf<TPcPic> {
 public:
     static constexpr const char* kClassName = "TPcPic";

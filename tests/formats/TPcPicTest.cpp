@@ -58,6 +58,21 @@ TEST(TPcPicTest, PicksTheReaderByContentBeforeExtension)
     }
 }
 
+// A colour-mapped Targa with a 10-byte image ID starts like a PCX header: its extension decides.
+TEST(TPcPicTest, WeakSignaturesYieldToTheExtension)
+{
+    std::vector<std::uint8_t> tga{10, 1, 1, 0, 0, 1, 0, 24, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0x20};
+    tga.resize(tga.size() + 10, 'x');               // the image ID
+    tga.insert(tga.end(), {0x00, 0x00, 0xFF, 0});   // colour map: red; the pixel: index 0
+    tga.resize(200, 0);
+    TPcPic pic;
+    pic.LoadNamedStream("mapped.tga", tga);
+    EXPECT_EQ(pic.GetWidth(), 1);
+    EXPECT_EQ(pic.Picture().Pixel(0, 0), 0xFFFF0000u);
+    TPcPic unnamed;
+    EXPECT_THROW(unnamed.LoadFromStream(tga), EVelkarError);  // read as PCX: its header makes no sense
+}
+
 TEST(TPcPicTest, ContentOfNoKnownFormat)
 {
     const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
