@@ -131,13 +131,19 @@ TEST(JpegFileTest, ReadsCmykFilesOfAdobesInvertedKind)
     EXPECT_LE(test::MaxDifference(DecodeJpeg(bytes).picture, grey), 12);
 }
 
-TEST(JpegFileTest, TruncatedFileKeepsThePartDecodedAndCorruptOneRaises)
+TEST(JpegFileTest, TruncatedFileKeepsThePartDecodedHugeAndCorruptOnesRaise)
 {
     const auto bytes = EncodeJpeg(test::MakeGradient(64, 64));
     const TPcImage image = DecodeJpeg(std::span<const std::uint8_t>(bytes.data(), bytes.size() / 2));
     EXPECT_TRUE(image.truncated);
     EXPECT_EQ(image.picture.Width(), 64);
     EXPECT_TRUE(test::AllOpaque(image.picture));
+    auto huge = EncodeJpeg(test::MakeGradient(8, 8));
+    std::size_t sof = 2;
+    while (sof + 8 < huge.size() && !(huge[sof] == 0xFF && huge[sof + 1] == 0xC0)) ++sof;
+    huge[sof + 7] = 0x4E;
+    huge[sof + 8] = 0x20;  // width 20000
+    EXPECT_EQ(test::DecodeError(DecodeJpeg, huge), "picture too large: 20000 x 8");
     const std::vector<std::uint8_t> noFrame{0xFF, 0xD8, 0xFF, 0xD9};
     EXPECT_THAT(test::DecodeError(DecodeJpeg, noFrame), StartsWith("JPEG: "));
 }
@@ -239,6 +245,41 @@ TEST(TiffReaderTest, TruncatedAndCorruptFiles)
     EXPECT_THAT(test::DecodeError(DecodeTiff, std::span<const std::uint8_t>(bytes.data(), 8)), StartsWith("TIFF: "));
     const std::vector<std::uint8_t> noDirectory{'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0};
     EXPECT_THAT(test::DecodeError(DecodeTiff, noDirectory), StartsWith("TIFF: "));
+}
+
+// A hand-made TIFF of a grey picture in one uncompressed strip at offset 200; the directory
+// comes first, so a cut file keeps its directory and loses pixels.
+std::vector<std::uint8_t> MakeGreyTiff(std::uint32_t width, std::uint32_t height, std::uint8_t grey)
+{
+    std::vector<std::uint8_t> tiff{'I', 'I', 42, 0, 8, 0, 0, 0};
+    const std::vector<std::array<std::uint32_t, 3>> entries{// tag, type (3 short, 4 long), value
+                                                            {256, 4, width}, {257, 4, height}, {258, 3, 8},
+                                                            {259, 3, 1},     {262, 3, 1},      {273, 4, 200},
+                                                            {277, 3, 1},     {278, 4, height}, {279, 4, width * height}};
+    test::PutLe(tiff, static_cast<std::uint32_t>(entries.size()), 2);
+    for (const auto& [tag, type, value] : entries) {
+        test::PutLe(tiff, tag, 2);
+        test::PutLe(tiff, type, 2);
+        test::PutLe(tiff, 1, 4);
+        test::PutLe(tiff, value, 4);
+    }
+    test::PutLe(tiff, 0, 4);
+    tiff.resize(200, 0);
+    if (width * height < 1'000'000) tiff.resize(tiff.size() + width * height, grey);
+    return tiff;
+}
+
+TEST(TiffReaderTest, HandMadeFilesWholeCutAndTooLarge)
+{
+    const TPcImage whole = DecodeTiff(MakeGreyTiff(4, 4, 0x80));
+    EXPECT_FALSE(whole.truncated);
+    EXPECT_EQ(whole.picture.Pixel(3, 3), Colour32(0x80, 0x80, 0x80));
+    auto bytes = MakeGreyTiff(4, 4, 0x80);
+    bytes.resize(bytes.size() - 8);
+    const TPcImage cut = DecodeTiff(bytes);
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_TRUE(test::AllOpaque(cut.picture));
+    EXPECT_EQ(test::DecodeError(DecodeTiff, MakeGreyTiff(20000, 10, 0)), "picture too large: 20000 x 10");
 }
 
 // --- What another tool makes of our files: GraphicsMagick converts each to PPM, read back here.
