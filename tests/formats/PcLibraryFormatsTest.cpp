@@ -67,6 +67,21 @@ TEST(PngFileTest, ReadsEveryKindGraphicsMagickWrites)
     EXPECT_EQ(DecodePng(ConvertWithGm(grey, "-type Grayscale", "PNG:grey.png")).picture, grey);
 }
 
+// Real photographs: our reading equals GraphicsMagick's, pixel for pixel.
+TEST(PngFileTest, SamplePhotosMatchGraphicsMagick)
+{
+    const std::filesystem::path photos = std::filesystem::path(VELKAR_SAMPLES_DIR) / "photos";
+    if (!std::filesystem::is_directory(photos)) GTEST_SKIP() << "no sample photos";
+    if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
+    for (const char* name : {"kodim05.png", "kodim20.png"}) {
+        SCOPED_TRACE(name);
+        test::TTempDir dir;
+        test::RunTool("gm convert " + (photos / name).string() + " -depth 8 PPM:" + (dir / "photo.ppm").string());
+        const TPcImage ours = DecodePng(test::ReadBytes(photos / name));
+        EXPECT_EQ(ours.picture, DecodePnm(test::ReadBytes(dir / "photo.ppm")).picture);
+    }
+}
+
 TEST(PngFileTest, TruncatedFileIsFlaggedAndOpaque)
 {
     const auto bytes = EncodePng(test::MakeGradient(64, 64));
