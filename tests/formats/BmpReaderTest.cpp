@@ -165,19 +165,24 @@ TEST(BmpReaderTest, ReadsWhatGraphicsMagickWrites)
 {
     if (!test::HasTool("gm")) GTEST_SKIP() << "GraphicsMagick (gm) is not installed";
     test::TTempDir dir;
-    const TBitmap32 source = test::MakeFewColours(9, 7, 5);
+    const TBitmap32 source = test::MakeFewColours(41, 7, 30);  // more than 16 colours: 8 bits, RLE8
     WriteFileAtomically(dir / "source.ppm", test::EncodeTestPpm(source));
     struct TFlavour {
         const char* output;
         const char* options;
     };
     for (const TFlavour flavour : {TFlavour{"BMP3:plain24.bmp", "-type TrueColor"}, TFlavour{"BMP3:palette.bmp", "-type Palette"},
-                                   TFlavour{"BMP:v4.bmp", "-type TrueColor"}, TFlavour{"BMP2:os2.bmp", "-type Palette"}}) {
+                                   TFlavour{"BMP:v4.bmp", "-type TrueColor"}, TFlavour{"BMP2:os2.bmp", "-type Palette"},
+                                   TFlavour{"BMP3:rle.bmp", "-type Palette -compress RLE"}}) {
         SCOPED_TRACE(flavour.output);
         const std::string name = std::string(flavour.output).substr(std::string(flavour.output).find(':') + 1);
         test::RunTool("gm convert " + (dir / "source.ppm").string() + " " + flavour.options + " " +
                       std::string(flavour.output).substr(0, std::string(flavour.output).find(':') + 1) + (dir / name).string());
-        EXPECT_EQ(DecodeBmp(test::ReadBytes(dir / name)).picture, source);
+        const auto bytes = test::ReadBytes(dir / name);
+        if (name == "rle.bmp") {
+            EXPECT_EQ(bytes.at(30), 1) << "RLE8 written";
+        }
+        EXPECT_EQ(DecodeBmp(bytes).picture, source);
     }
 }
 
