@@ -4,7 +4,7 @@
 #include "convert/FliConvert.h"
 #include "convert/InterlaceConvert.h"
 #include "convert/MulticolourConvert.h"
-#include "convert/PaletteDither.h"
+#include "imaging/PaletteDither.h"
 #include "core/EVelkarError.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"

@@ -18,6 +18,7 @@ void TGraphic::LoadNamedStream(const std::filesystem::path& fileName, std::span<
 {
     const std::string extension = fileName.extension().string();
     m_fileExtension = KeepsExtensionCase() ? extension : ToLowerAscii(extension);
+    m_fileName = fileName;
     LoadFromStream(stream);
 }
 

@@ -67,6 +67,10 @@ public:
     const TByteMap& IndexMap() const { return m_indexMap; }
     TByteMap& IndexMap() { return m_indexMap; }
 
+    // The file LoadFromFile or LoadNamedStream loaded last (empty before); a format whose picture
+    // needs a file beside it (a palette file) finds it by this name.
+    const std::filesystem::path& FileName() const { return m_fileName; }
+
     // With its dot, as LoadFromFile stored it; a writer's caller sets it before saving.
     const std::string& FileExtension() const { return m_fileExtension; }
     void SetFileExtension(std::string extension) { m_fileExtension = std::move(extension); }
@@ -103,6 +107,7 @@ private:
     int m_reportedWidth = 0;
     int m_reportedHeight = 0;
     std::string m_fileExtension;
+    std::filesystem::path m_fileName;
     TLoadStatus m_loadStatus = TLoadStatus::Ok;
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/EVelkarError.h"
 
+#include <bit>
 #include <csetjmp>
+#include <cstring>
 #include <png.h>
 #include <string>
 
@@ -18,6 +20,73 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length)
 void FlushNothing(png_structp) {}
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
+
+constexpr std::size_t kSignatureSize = 8;
+
+// Where libpng reads from, and why it stopped.
+struct TPngSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    bool ranOut = false;
+    std::string error;
+};
+
+void ReadFromSpan(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    if (source->bytes.size() - source->position < length) {
+        source->ranOut = true;
+        png_error(png, "file ends early");
+    }
+    std::memcpy(data, source->bytes.data() + source->position, length);
+    source->position += length;
+}
+
+void RecordPngError(png_structp png, png_const_charp message)
+{
+    auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    if (source != nullptr && source->error.empty()) source->error = message;
+    png_longjmp(png, 1);
+}
+
+// Reads the header, sets the transformations to 8-bit BGRA (our 0xAARRGGBB in memory) and checks
+// the size; false when libpng failed.
+bool ReadPngHeader(png_structp png, png_infop info, TPcImage& image, int& passes)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    AllocatePcPicture(image, "PNG", png_get_image_width(png, info), png_get_image_height(png, info));
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+// The size in IHDR, checked before libpng sees it (libpng has limits of its own with other texts).
+void CheckIhdrSize(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t kIhdrName = 12;
+    if (bytes.size() < kIhdrName + 12 || std::memcmp(bytes.data() + kIhdrName, "IHDR", 4) != 0) return;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    };
+    CheckPcPictureSize("PNG", be32(kIhdrName + 4), be32(kIhdrName + 8));
+}
+
+bool ReadPngRows(png_structp png, TPcImage& image, int passes)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < image.picture.Height(); ++y)
+            png_read_row(png, reinterpret_cast<png_bytep>(image.picture.ScanLine(y)), nullptr);
+    return true;
+}
 
 // libpng reports errors by longjmp; everything with a destructor lives outside the jumped-over frame.
 bool WriteRows(png_structp png, png_infop info, const TBitmap32& picture, std::vector<std::uint8_t>& row)
@@ -40,6 +109,45 @@ bool WriteRows(png_structp png, png_infop info, const TBitmap32& picture, std::v
 }
 
 }  // namespace
+
+bool LooksLikePng(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= kSignatureSize && png_sig_cmp(bytes.data(), 0, kSignatureSize) == 0;
+}
+
+TPcImage DecodePng(std::span<const std::uint8_t> bytes)
+{
+    static_assert(std::endian::native == std::endian::little, "PNG rows are read as BGRA bytes");
+    if (!LooksLikePng(bytes)) throw EVelkarError("PNG: no PNG signature");
+    CheckIhdrSize(bytes);
+    TPngSource source;
+    source.bytes = bytes;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, RecordPngError, IgnorePngWarning);
+    if (png == nullptr) throw EVelkarError("PNG: out of memory");
+    png_infop info = png_create_info_struct(png);
+    TPcImage image;
+    int passes = 1;
+    bool headerRead = false;
+    bool rowsRead = false;
+    std::string limitError;
+    if (info != nullptr) {
+        png_set_read_fn(png, &source, ReadFromSpan);
+        try {
+            headerRead = ReadPngHeader(png, info, image, passes);
+        } catch (const EVelkarError& error) {
+            limitError = error.what();
+        }
+        if (headerRead) rowsRead = ReadPngRows(png, image, passes);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!limitError.empty()) throw EVelkarError(limitError);
+    if (!headerRead) throw EVelkarError("PNG: " + (source.error.empty() ? std::string("out of memory") : source.error));
+    if (!rowsRead) {
+        if (!source.ranOut) throw EVelkarError("PNG: " + source.error);
+        image.truncated = true;
+    }
+    return image;
+}
 
 std::vector<std::uint8_t> EncodePng(const TBitmap32& picture)
 {

@@ -3,23 +3,20 @@
 #include "formats/TAfliPic.h"
 #include "formats/TBfliPic.h"
 #include "formats/TFliPic.h"
+#include "formats/TPcPic.h"
 
 namespace velkar {
 
-// The order is behaviour: a format registered later wins for the same extension.
-//   PC pictures except GIF (bmp, jpg, png, tif, tga, pcx, ...)
-//   afl, hfc (TAfliPic); bml, fli (TFliPic); 4bt, clp (TGodPic); mci, drl, dlp (TMciPic);
-//   fp2, fun, gun (TIfliPic)
-//   the Format<n> sections of velkar.ini (TIniPic): they override everything above
-//   ami (TAmicaPic); gif (PC pictures)
-//   geo (TGeoPic); nsr (TNewsPic); fgm (TFGMPic); eps (TEpsPic); vbm (TVbmPic);
-//   gb, bs, pg (TPFoxPic); pm (TPMasterPic); psa, psb, ps (TPShopPic); shp (TLoadPic);
-//   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
+// The order is behaviour: a format registered later wins for the same extension, so the
+// settings-defined formats override the PC pictures and the first C64 rows, and are overridden by
+// the rows after them.
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
-    RegisterAfliPic(registry);
-    RegisterFliPic(registry);
-    RegisterBfliPic(registry);
+    RegisterPcPictures(registry);   // every PC picture but GIF
+    RegisterAfliPic(registry);      // afl, hfc
+    RegisterFliPic(registry);       // bml, fli
+    RegisterGifPictures(registry);  // gif
+    RegisterBfliPic(registry);      // bfl, bfli
 }
 
 }  // namespace velkar

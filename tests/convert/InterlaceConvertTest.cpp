@@ -1,7 +1,7 @@
 #include "convert/InterlaceConvert.h"
 
 #include "ConvertTestSupport.h"
-#include "convert/PaletteDither.h"
+#include "imaging/PaletteDither.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ConvertTestSupport.h"
 #include "convert/CellPicture.h"
 #include "convert/FliConvert.h"
-#include "convert/PaletteDither.h"
+#include "imaging/PaletteDither.h"
 #include "core/EVelkarError.h"
 
 #include <gtest/gtest.h>

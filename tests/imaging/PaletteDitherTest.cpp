@@ -1,6 +1,7 @@
-#include "convert/PaletteDither.h"
+#include "imaging/PaletteDither.h"
 
-#include "ConvertTestSupport.h"
+#include "TestSupport.h"
+#include "core/C64Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ constexpr TColour32 kWhite = 0xFFFFFFFFu;
 
 TEST(DitherToPalette, PaletteColoursStayExactly)
 {
-    const TPaletteTable palette = test::ShippedPalette();
+    const TPaletteTable palette = BuildPaletteTable(ReadDefaultPaletteStrings(TIniFile(test::ShippedSettingsFile())));
     std::mt19937 random(2);
     TBitmap32 picture(37, 23);
     for (int i = 0; i < 37 * 23; ++i) picture.Bits()[i] = palette[random() % 16];

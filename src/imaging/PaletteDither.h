@@ -2,7 +2,9 @@
 
 #include "core/TBitmap32.h"
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace velkar {
 
@@ -14,5 +16,8 @@ namespace velkar {
 // is clamped to 0..255 per channel before matching. A picture whose pixels are all palette colours
 // comes out unchanged. The result is opaque.
 TBitmap32 DitherToPalette(const TBitmap32& picture, std::span<const TColour32> palette);
+// The same reduction as palette positions, one per pixel, row-major (for indexed files such as GIF;
+// the palette holds at most 256 colours).
+std::vector<std::uint8_t> DitherToPaletteIndices(const TBitmap32& picture, std::span<const TColour32> palette);
 
 }  // namespace velkar

@@ -1,4 +1,4 @@
-#include "convert/PaletteDither.h"
+#include "imaging/PaletteDither.h"
 
 #include <algorithm>
 #include <array>
@@ -100,11 +100,11 @@ void Carry(TChannels& to, const TChannels& error, int weight)
 
 }  // namespace
 
-TBitmap32 DitherToPalette(const TBitmap32& picture, std::span<const TColour32> palette)
+std::vector<std::uint8_t> DitherToPaletteIndices(const TBitmap32& picture, std::span<const TColour32> palette)
 {
-    if (palette.empty()) throw std::invalid_argument("DitherToPalette: empty palette");
+    if (palette.empty() || palette.size() > 256) throw std::invalid_argument("DitherToPalette: 1 to 256 colours");
     const int width = picture.Width();
-    TBitmap32 result(width, picture.Height());
+    std::vector<std::uint8_t> result(static_cast<std::size_t>(width) * picture.Height());
     auto cache = std::make_unique<TNearestEntryCache>(palette);
     // One spare entry on each side, so the neighbours of the edge pixels need no test.
     std::vector<TChannels> thisRow(static_cast<std::size_t>(width) + 2);
@@ -114,7 +114,7 @@ TBitmap32 DitherToPalette(const TBitmap32& picture, std::span<const TColour32> p
         const bool forward = y % 2 == 0;
         const int step = forward ? 1 : -1;
         const TColour32* in = picture.ScanLine(y);
-        TColour32* out = result.ScanLine(y);
+        std::uint8_t* out = result.data() + static_cast<std::size_t>(y) * width;
         std::fill(nextRow.begin(), nextRow.end(), TChannels{});
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
@@ -123,8 +123,9 @@ TBitmap32 DitherToPalette(const TBitmap32& picture, std::span<const TColour32> p
             const int red = WithError(RedOf(in[x]), carried.red);
             const int green = WithError(GreenOf(in[x]), carried.green);
             const int blue = WithError(BlueOf(in[x]), carried.blue);
-            const TColour32 chosen = palette[cache->Nearest(red, green, blue)];
-            out[x] = chosen | 0xFF000000u;
+            const std::size_t entry = cache->Nearest(red, green, blue);
+            const TColour32 chosen = palette[entry];
+            out[x] = static_cast<std::uint8_t>(entry);
             const TChannels error{red - RedOf(chosen), green - GreenOf(chosen), blue - BlueOf(chosen)};
             Carry(thisRow[at + step], error, kWeightAhead);
             Carry(nextRow[at - step], error, kWeightBehindBelow);
@@ -133,6 +134,14 @@ TBitmap32 DitherToPalette(const TBitmap32& picture, std::span<const TColour32> p
         }
         std::swap(thisRow, nextRow);
     }
+    return result;
+}
+
+TBitmap32 DitherToPalette(const TBitmap32& picture, std::span<const TColour32> palette)
+{
+    const std::vector<std::uint8_t> entries = DitherToPaletteIndices(picture, palette);
+    TBitmap32 result(picture.Width(), picture.Height());
+    for (std::size_t i = 0; i < entries.size(); ++i) result.Bits()[i] = palette[entries[i]] | 0xFF000000u;
     return result;
 }
 
