@@ -1,6 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TPFoxPic.h"
+#include "formats/TPMasterPic.h"
 
 namespace velkar {
 
@@ -16,6 +17,7 @@ namespace velkar {
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
     RegisterPFoxPic(registry);
+    RegisterPMasterPic(registry);
 }
 
 }  // namespace velkar
