@@ -2,6 +2,7 @@
 
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
+#include "formats/TPShopPic.h"
 
 namespace velkar {
 
@@ -18,6 +19,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);
+    RegisterPShopPic(registry);
 }
 
 }  // namespace velkar
