@@ -1,5 +1,6 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
 #include "formats/TPShopPic.h"
@@ -17,6 +18,7 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
+    RegisterNewsPic(registry);
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);
     RegisterPShopPic(registry);
