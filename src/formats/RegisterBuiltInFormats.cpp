@@ -1,5 +1,6 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TAmicaPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
@@ -18,6 +19,7 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
+    RegisterAmicaPic(registry);
     RegisterNewsPic(registry);
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);

@@ -51,6 +51,25 @@ inline std::filesystem::path Sample(const std::string& relative)
     const auto variable = ::velkar::test::Sample(relative);                       \
     if ((variable).empty()) GTEST_SKIP() << "sample " << (relative) << " absent"
 
+// Packs data with an escape byte the way the C64 packers do: escape, count, value for runs of four
+// or more and for the escape byte itself, any other byte as it is.
+inline TBytes PackEscapeRuns(const TBytes& data, std::uint8_t escape)
+{
+    TBytes packed;
+    for (std::size_t i = 0; i < data.size();) {
+        std::size_t run = 1;
+        while (i + run < data.size() && data[i + run] == data[i] && run < 255) ++run;
+        if (run >= 4 || data[i] == escape) {
+            packed.insert(packed.end(), {escape, static_cast<std::uint8_t>(run), data[i]});
+        } else {
+            packed.insert(packed.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+                          data.begin() + static_cast<std::ptrdiff_t>(i + run));
+        }
+        i += run;
+    }
+    return packed;
+}
+
 // Feeds every truncation of bytes and bytes with each position flipped (every step-th position) to a
 // fresh picture: each ends in a picture whose index map and rendering agree, or in our own error.
 template <class TPic>
