@@ -1,6 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TAmicaPic.h"
+#include "formats/TLoadPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
@@ -24,6 +25,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);
     RegisterPShopPic(registry);
+    RegisterLoadPic(registry);
 }
 
 }  // namespace velkar
