@@ -1,6 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TAmicaPic.h"
+#include "formats/TFGMPic.h"
 #include "formats/TLoadPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
@@ -22,6 +23,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
     RegisterAmicaPic(registry);
     RegisterNewsPic(registry);
+    RegisterFGMPic(registry);
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);
     RegisterPShopPic(registry);
