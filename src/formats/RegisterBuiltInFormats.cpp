@@ -7,6 +7,7 @@
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
 #include "formats/TPShopPic.h"
+#include "formats/TVbmPic.h"
 
 namespace velkar {
 
@@ -24,6 +25,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterAmicaPic(registry);
     RegisterNewsPic(registry);
     RegisterFGMPic(registry);
+    RegisterVbmPic(registry);
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);
     RegisterPShopPic(registry);
