@@ -1,6 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TAmicaPic.h"
+#include "formats/TEpsPic.h"
 #include "formats/TFGMPic.h"
 #include "formats/TLoadPic.h"
 #include "formats/TNewsPic.h"
@@ -25,6 +26,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterAmicaPic(registry);
     RegisterNewsPic(registry);
     RegisterFGMPic(registry);
+    RegisterEpsPic(registry);
     RegisterVbmPic(registry);
     RegisterPFoxPic(registry);
     RegisterPMasterPic(registry);
