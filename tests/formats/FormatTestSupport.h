@@ -7,11 +7,14 @@
 #include "core/EVelkarError.h"
 #include "core/FileIo.h"
 #include "core/TGraphic.h"
+#include "core/TPictureRegistry.h"
+#include "formats/RegisterBuiltInFormats.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,9 +50,16 @@ inline std::filesystem::path Sample(const std::string& relative)
     return std::filesystem::exists(path) ? path : std::filesystem::path{};
 }
 
-#define VELKAR_SAMPLE_OR_SKIP(variable, relative)                                 \
-    const auto variable = ::velkar::test::Sample(relative);                       \
-    if ((variable).empty()) GTEST_SKIP() << "sample " << (relative) << " absent"
+// The sample opened as the browser opens it, through the registry of every built-in format; nullptr
+// when the sample is not there.
+inline std::unique_ptr<TGraphic> LoadSample(const std::string& relative)
+{
+    const auto path = Sample(relative);
+    if (path.empty()) return nullptr;
+    TPictureRegistry registry;
+    RegisterBuiltInFormats(registry);
+    return registry.LoadByName(path);
+}
 
 // Packs data with an escape byte the way the C64 packers do: escape, count, value for runs of four
 // or more and for the escape byte itself, any other byte as it is.

@@ -1,6 +1,4 @@
 #include "FormatTestSupport.h"
-#include "core/TPictureRegistry.h"
-#include "formats/RegisterBuiltInFormats.h"
 #include "formats/TAmicaPic.h"
 
 #include <algorithm>
@@ -125,13 +123,10 @@ TEST_F(TAmicaPicTest, RealFiles)
         {"ami/dlph__[b]faraon.ami", 0, 39794, 9},
         {"ami/onyx__screen1.ami", 1, 44860, 1},
     };
-    TPictureRegistry registry;
-    RegisterBuiltInFormats(registry);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto path = test::Sample(c.path);
-        if (path.empty()) continue;
-        const auto picture = registry.LoadByName(path);
+        const auto picture = test::LoadSample(c.path);
+        if (!picture) continue;
         EXPECT_STREQ(picture->ClassName(), "TAmicaPic");
         EXPECT_EQ(picture->LoadStatus(), TLoadStatus::Ok);
         EXPECT_EQ(picture->GetWidth(), 320);

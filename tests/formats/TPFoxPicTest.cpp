@@ -1,6 +1,4 @@
 #include "FormatTestSupport.h"
-#include "core/TPictureRegistry.h"
-#include "formats/RegisterBuiltInFormats.h"
 #include "formats/TPFoxPic.h"
 
 #include <algorithm>
@@ -143,13 +141,10 @@ TEST_F(TPFoxPicTest, RealFiles)
         {"gb/pfox__MD-HUELLEN.GB1.gb", 640, 400, 3418, 36, 20, TLoadStatus::Ok},
         {"pg/pgfx__foxi.pg.prg.pg", 272, 176, 5570, 116, 16, TLoadStatus::Truncated},
     };
-    TPictureRegistry registry;
-    RegisterBuiltInFormats(registry);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto path = test::Sample(c.path);
-        if (path.empty()) continue;
-        const auto picture = registry.LoadByName(path);
+        const auto picture = test::LoadSample(c.path);
+        if (!picture) continue;
         EXPECT_STREQ(picture->ClassName(), "TPFoxPic");
         EXPECT_EQ(picture->GetWidth(), c.width);
         EXPECT_EQ(picture->GetHeight(), c.height);
