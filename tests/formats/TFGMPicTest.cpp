@@ -66,6 +66,17 @@ TEST_F(TFGMPicTest, HeaderAskingMoreThanTheBufferGivesNoPicture)
     EXPECT_EQ(fits.Picture().Height(), 400);
 }
 
+TEST_F(TFGMPicTest, FileBeyondTheRawBufferIgnored)
+{
+    // Empty repeats up to offset 24002, then a run that would make the first cell black.
+    TBytes packed;
+    while (7 + packed.size() < 24002) packed.insert(packed.end(), {0x80, 0x00});
+    packed.insert(packed.end(), {0x88, 0xFF});
+    const auto picture = Decoded<TFGMPic>(FunGraphicsFile(1, 8, packed));
+    EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Truncated);
+    EXPECT_EQ(IndexRow(picture, 0), TBytes(8, 1));
+}
+
 TEST_F(TFGMPicTest, Saves24001RawBytes)
 {
     const TBytes file = FunGraphicsFile(1, 8, {0x88, 0x3C});

@@ -101,6 +101,19 @@ TEST_F(TVbmPicTest, HeaderAskingMoreThanTheBufferGivesNoPicture)
     }
 }
 
+TEST_F(TVbmPicTest, FileBeyondTheRawBufferIgnored)
+{
+    // 640 x 2504 plain rows need 200320 bytes after the header: the last rows lie beyond 200001.
+    TBytes file = VdcHeader(1, 640, 2504);
+    file.resize(8 + 80 * 2504, 0xFF);
+    const auto picture = Decoded<TVbmPic>(file);
+    EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Truncated);
+    EXPECT_EQ(IndexRow(picture, 2499, 0), TBytes(8, 1));    // row 2499 starts at 199928, within
+    EXPECT_EQ(IndexRow(picture, 2499, 632), TBytes(8, 0));  // and ends at 200007, beyond
+    EXPECT_EQ(IndexRow(picture, 2498, 632), TBytes(8, 1));
+    EXPECT_EQ(IndexRow(picture, 2500, 0), TBytes(8, 0));
+}
+
 TEST_F(TVbmPicTest, Saves200001RawBytes)
 {
     const TBytes file = VdcHeader(1, 8, 1);
