@@ -123,10 +123,12 @@ TEST_F(TAmicaPicTest, RealFiles)
         {"ami/dlph__[b]faraon.ami", 0, 39794, 9},
         {"ami/onyx__screen1.ami", 1, 44860, 1},
     };
+    int loaded = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
         const auto picture = test::LoadSample(c.path);
         if (!picture) continue;
+        ++loaded;
         EXPECT_STREQ(picture->ClassName(), "TAmicaPic");
         EXPECT_EQ(picture->LoadStatus(), TLoadStatus::Ok);
         EXPECT_EQ(picture->GetWidth(), 320);
@@ -134,6 +136,19 @@ TEST_F(TAmicaPicTest, RealFiles)
         const TByteMap& map = picture->IndexMap();
         EXPECT_EQ(std::count(map.Bits(), map.Bits() + 320 * 200, c.commonest), c.commonestCount);
         EXPECT_EQ(map.Value(160, 100), c.centre);
+    }
+    if (loaded == 0) GTEST_SKIP() << "no samples";
+}
+
+TEST_F(TAmicaPicTest, EverySampleDecodesAndSurvivesDamage)
+{
+    const auto folder = test::Sample("ami");
+    if (folder.empty()) GTEST_SKIP() << "no samples";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        const TBytes file = ReadWholeFile(entry.path());
+        EXPECT_EQ(Decoded<TAmicaPic>(file).LoadStatus(), TLoadStatus::Ok);
+        test::ExpectSurvivesDamage<TAmicaPic>(file, 97);
     }
 }
 

@@ -141,10 +141,12 @@ TEST_F(TPFoxPicTest, RealFiles)
         {"gb/pfox__MD-HUELLEN.GB1.gb", 640, 400, 3418, 36, 20, TLoadStatus::Ok},
         {"pg/pgfx__foxi.pg.prg.pg", 272, 176, 5570, 116, 16, TLoadStatus::Truncated},
     };
+    int loaded = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
         const auto picture = test::LoadSample(c.path);
         if (!picture) continue;
+        ++loaded;
         EXPECT_STREQ(picture->ClassName(), "TPFoxPic");
         EXPECT_EQ(picture->GetWidth(), c.width);
         EXPECT_EQ(picture->GetHeight(), c.height);
@@ -156,6 +158,7 @@ TEST_F(TPFoxPicTest, RealFiles)
         EXPECT_EQ((first - map.Bits()) / map.Width(), c.firstBlackY);
         EXPECT_EQ(picture->Picture().Pixel(c.firstBlackX, c.firstBlackY), kOpaqueBlack);
     }
+    if (loaded == 0) GTEST_SKIP() << "no samples";
 }
 
 TEST_F(TPFoxPicTest, SurvivesDamage)
