@@ -1,9 +1,18 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TAfliPic.h"
+#include "formats/TAmicaPic.h"
 #include "formats/TBfliPic.h"
+#include "formats/TEpsPic.h"
+#include "formats/TFGMPic.h"
 #include "formats/TFliPic.h"
+#include "formats/TLoadPic.h"
+#include "formats/TNewsPic.h"
+#include "formats/TPFoxPic.h"
+#include "formats/TPMasterPic.h"
+#include "formats/TPShopPic.h"
 #include "formats/TPcPic.h"
+#include "formats/TVbmPic.h"
 
 namespace velkar {
 
@@ -15,7 +24,16 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterPcPictures(registry);   // every PC picture but GIF
     RegisterAfliPic(registry);      // afl, hfc
     RegisterFliPic(registry);       // bml, fli
+    RegisterAmicaPic(registry);     // ami
     RegisterGifPictures(registry);  // gif
+    RegisterNewsPic(registry);      // nsr
+    RegisterFGMPic(registry);       // fgm
+    RegisterEpsPic(registry);       // eps
+    RegisterVbmPic(registry);       // vbm
+    RegisterPFoxPic(registry);      // gb, bs, pg
+    RegisterPMasterPic(registry);   // pm
+    RegisterPShopPic(registry);     // psa, psb, ps
+    RegisterLoadPic(registry);      // shp
     RegisterBfliPic(registry);      // bfl, bfli
 }
 

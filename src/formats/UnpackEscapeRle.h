@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TByteReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,5 +20,12 @@ constexpr std::size_t kEscapeRleOverrun = 255;
 // Returns a memory image of limit + kEscapeRleOverrun bytes, zero where nothing was written.
 std::vector<std::uint8_t> UnpackEscapeRle(std::span<const std::uint8_t> source, std::size_t start,
                                           std::uint8_t escape, std::size_t limit);
+
+// The same step by step, for files of several sections with an escape byte each (Loadstar): unpacks
+// from reader into image from position written on, until limit is reached (tested before each
+// token) or the reader ends, and returns the new position. image must hold limit + kEscapeRleOverrun
+// bytes.
+std::size_t UnpackEscapeRleInto(TByteReader& reader, std::uint8_t escape, std::span<std::uint8_t> image,
+                                std::size_t written, std::size_t limit);
 
 }  // namespace velkar

@@ -33,5 +33,18 @@ TEST(UnpackEscapeRle, CountAndValuePastTheEndReadAsZero)
     EXPECT_EQ(UnpackEscapeRle(TBytes{0x01}, 5, 0xFF, 4)[0], 0x00);                  // start beyond the end
 }
 
+TEST(UnpackEscapeRle, SectionsGoOnWhereThePreviousEnded)
+{
+    // Section 1 (escape $FF) runs over its limit of 2 to 4; section 2 (escape $00) starts there, takes
+    // $FF as itself and stops at its limit before the $33.
+    const TBytes source{0xFF, 0x04, 0x11, 0xFF, 0x00, 0x02, 0x22, 0x33};
+    TBytes image(6 + kEscapeRleOverrun, 0);
+    TByteReader reader(source);
+    const std::size_t first = UnpackEscapeRleInto(reader, 0xFF, image, 0, 2);
+    EXPECT_EQ(first, 4u);
+    EXPECT_EQ(UnpackEscapeRleInto(reader, 0x00, image, first, 6), 7u);
+    EXPECT_EQ(TBytes(image.begin(), image.begin() + 7), (TBytes{0x11, 0x11, 0x11, 0x11, 0xFF, 0x22, 0x22}));
+}
+
 }  // namespace
 }  // namespace velkar

@@ -1,0 +1,8 @@
+// Any bytes as a TPFoxPic file.
+#include "FuzzPicture.h"
+#include "formats/TPFoxPic.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return velkar::fuzz::FuzzPicture<velkar::TPFoxPic>(data, size);
+}
