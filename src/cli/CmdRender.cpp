@@ -2,6 +2,7 @@
 #include "cli/PictureLoading.h"
 #include "core/FileIo.h"
 #include "formats/PngFile.h"
+#include "formats/TIniPic.h"
 
 #include <optional>
 #include <string>
@@ -58,6 +59,18 @@ void WriteOutput(const std::string& file, const std::vector<std::uint8_t>& bytes
     }
 }
 
+// What the picture window shows: settings-defined pictures as the window draws their index map
+// (through the palette, or the mixed-colour table for the interlaced layout); the others as they
+// rendered themselves.
+TBitmap32 ShownPicture(const TGraphic& picture)
+{
+    const auto* iniPic = dynamic_cast<const TIniPic*>(&picture);
+    if (iniPic == nullptr) return picture.Picture();
+    TBitmap32 shown;
+    picture.IndexMap().WriteTo(shown, IniPicViewColours(IniPicView(*iniPic), LoadDefaultPaletteTable()));
+    return shown;
+}
+
 }  // namespace
 
 int RunRender(TArgList& args)
@@ -70,7 +83,7 @@ int RunRender(TArgList& args)
             throw EFileFailed(options.file, "the picture has no index map");
         const auto png = [&] {
             try {
-                return EncodePng(picture->Picture());
+                return EncodePng(ShownPicture(*picture));
             } catch (const std::exception& error) {
                 throw EFileFailed(options.file, error.what());
             }
