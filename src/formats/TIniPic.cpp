@@ -118,6 +118,7 @@ std::vector<std::uint8_t> UnpackIniRuns(std::span<const std::uint8_t> raw, std::
 // rules read pixel x + 1. The bitmap is cells of 8 bytes, in rows of 40 cells for multicolour and
 // PixelsX / 8 cells otherwise; only whole cell rows count.
 using TPlaneLine = std::array<std::uint8_t, kC64Width + 1>;
+using TLineBytes = std::array<std::uint8_t, kCellColumns>;
 
 class TBitPlane {
 public:
@@ -127,17 +128,24 @@ public:
     {
     }
 
-    void ReadLine(int y, TPlaneLine& line) const
+    // The bitmap bytes of line y, one per cell column of the screen; 0 where the bitmap has none.
+    void ReadBytes(int y, TLineBytes& bytes) const
     {
-        line.fill(0);
+        bytes.fill(0);
         const int row = y / 8;
         if (row >= m_rows) return;
         const int shown = std::min(m_columns, kCellColumns);
         for (int c = 0; c < shown; ++c) {
             const std::int64_t cell = static_cast<std::int64_t>(row) * m_columns + c;
-            const std::uint8_t byte = m_data.At(m_start + 8 * cell + y % 8);
-            for (int k = 0; k < 8; ++k) line[static_cast<std::size_t>(8 * c + k)] = (byte >> (7 - k)) & 1;
+            bytes[static_cast<std::size_t>(c)] = m_data.At(m_start + 8 * cell + y % 8);
         }
+    }
+    void ReadLine(int y, TPlaneLine& line) const
+    {
+        TLineBytes bytes;
+        ReadBytes(y, bytes);
+        line.fill(0);
+        for (std::size_t x = 0; x < kC64Width; ++x) line[x] = (bytes[x / 8] >> (7 - x % 8)) & 1;
     }
 
 private:
@@ -161,18 +169,26 @@ TCellColours MulticolourCell(std::uint8_t background, std::uint8_t video, std::u
     return {background, static_cast<std::uint8_t>(video >> 4), static_cast<std::uint8_t>(video & 15), colour};
 }
 
-// Where decoded pixels go: the index map and the picture, clipped to their size.
+// One decoded picture line, C64 colour indices or mixed-colour indices; one spare entry for the
+// pixel x + 1 that the pixel-pair rules write after the last x.
+using TIndexLine = std::array<std::uint8_t, kC64Width + 1>;
+
+// Where decoded lines go: the index map and the picture, clipped to their size.
 class TPixelSink {
 public:
     TPixelSink(TByteMap& map, TBitmap32& picture) : m_map(map), m_picture(picture) {}
 
-    int Width() const { return m_map.Width(); }
     int Height() const { return m_map.Height(); }
-    void Put(int x, int y, std::uint8_t index, TColour32 colour)
+    // Pixels 0 .. count - 1 of line y.
+    void PutLine(int y, const TIndexLine& line, int count, const TColourList& colours)
     {
-        if (x >= m_map.Width()) return;
-        m_map.ScanLine(y)[x] = index;
-        m_picture.ScanLine(y)[x] = colour;
+        const int shown = std::min(count, m_map.Width());
+        std::uint8_t* indices = m_map.ScanLine(y);
+        TColour32* pixels = m_picture.ScanLine(y);
+        for (int x = 0; x < shown; ++x) {
+            indices[x] = line[static_cast<std::size_t>(x)];
+            pixels[x] = colours[line[static_cast<std::size_t>(x)]];
+        }
     }
 
 private:
@@ -201,7 +217,8 @@ void DecodeSingleBitmap(const TDecodeContext& context, const TColourList& palett
     const TBitPlane plane(data, CellDataPosition(format.bitmap1), format);
     const bool multicolour = IsMulticolour(format);
     const int pixelsX = std::clamp(format.pixelsX, 0, kC64Width);
-    TPlaneLine line;
+    TLineBytes bytes;
+    TIndexLine indices{};
     std::array<TCellColours, kCellColumns> cells{};
     for (int y = 0; y < LinesToDecode(context); ++y) {
         if (y % 8 == 0) {
@@ -219,15 +236,17 @@ void DecodeSingleBitmap(const TDecodeContext& context, const TColourList& palett
                                 : TCellColours{static_cast<std::uint8_t>(video & 15), static_cast<std::uint8_t>(video >> 4)};
             }
         }
-        plane.ReadLine(y, line);
-        for (int X = 0; X < pixelsX; ++X) {
-            const int x = multicolour ? 2 * X : X;
-            if (x >= kC64Width) break;
-            const TCellColours& cell = cells[static_cast<std::size_t>(x / 8)];
-            const std::uint8_t index = multicolour ? cell[PairOf(line, x)] : cell[line[static_cast<std::size_t>(x)]];
-            context.sink.Put(x, y, index, palette[index]);
-            if (multicolour) context.sink.Put(x + 1, y, index, palette[index]);
+        plane.ReadBytes(y, bytes);
+        if (multicolour) {
+            // The pixel pairs x = 2X, x + 1 for X = 0 .. 159: bits 7-6 of a byte are its left pair.
+            for (std::size_t c = 0; c < kCellColumns; ++c)
+                for (std::size_t k = 0; k < 4; ++k)
+                    indices[8 * c + 2 * k] = indices[8 * c + 2 * k + 1] = cells[c][(bytes[c] >> (6 - 2 * k)) & 3];
+        } else {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(pixelsX); ++x)
+                indices[x] = cells[x / 8][(bytes[x / 8] >> (7 - x % 8)) & 1];
         }
+        context.sink.PutLine(y, indices, multicolour ? kC64Width : pixelsX, palette);
     }
 }
 
@@ -254,8 +273,9 @@ void DecodeTwoBitmaps(const TDecodeContext& context, const TMixTable& mixTable)
                                  TBitPlane(data, CellDataPosition(format.bitmap2), format)};
     const std::int64_t videoStart[2] = {std::int64_t{format.vram1} - 1, std::int64_t{format.vram2} - 1};
     const bool multicolour = IsMulticolour(format);
-    const int pixelsX = std::max(0, format.pixelsX);
+    const int pixelsX = std::clamp(format.pixelsX, 0, kC64Width);
     TFrameLine frames[2];
+    TIndexLine indices{};
     for (int y = 0; y < LinesToDecode(context); ++y) {
         const std::uint8_t background = LineBackground(format, data, y);
         const std::int64_t bank = y % 8;
@@ -269,16 +289,18 @@ void DecodeTwoBitmaps(const TDecodeContext& context, const TMixTable& mixTable)
                 frames[f].cells[static_cast<std::size_t>(c)] = MulticolourCell(background, video, colour);
             }
         }
-        for (int X = 0; X < pixelsX; ++X) {
-            const int x = multicolour ? 2 * X : X;
-            if (x >= kC64Width) break;
+        // Every X writes the pixels x and x + 1: pixel pairs in multicolour; with another width
+        // each pixel x + 1 is overwritten by the next X, and the last one stays.
+        const int step = multicolour ? 2 : 1;
+        const int end = multicolour ? kC64Width : pixelsX;
+        for (int x = 0; x < end; x += step) {
             const std::size_t column = static_cast<std::size_t>(x / 8);
             const std::uint8_t first = frames[0].cells[column][PairOf(frames[0].bits, x)];
             const std::uint8_t second = frames[1].cells[column][PairOf(frames[1].bits, x)];
             const std::uint8_t mixed = static_cast<std::uint8_t>(16 * C64ToLuma[first] + C64ToLuma[second]);
-            context.sink.Put(x, y, mixed, mixTable[mixed]);
-            context.sink.Put(x + 1, y, mixed, mixTable[mixed]);
+            indices[static_cast<std::size_t>(x)] = indices[static_cast<std::size_t>(x) + 1] = mixed;
         }
+        context.sink.PutLine(y, indices, end > 0 ? std::min(end + 2 - step, kC64Width) : 0, mixTable);
     }
 }
 
@@ -292,12 +314,18 @@ void Place(std::vector<std::uint8_t>& file, std::int64_t offset, std::span<const
     }
 }
 
+// The mixed-colour table is constant: parsed once, copied into every picture.
+const TMixTable& SharedMixTable()
+{
+    static const TMixTable table = BuildMixTable();
+    return table;
+}
+
 }  // namespace
 
-TIniPic::TIniPic() : m_palette(LoadDefaultPaletteTable()), m_mixTable(BuildMixTable())
+TIniPic::TIniPic() : m_palette(LoadDefaultPaletteTable()), m_mixTable(SharedMixTable())
 {
     m_indexMap.SetSize(kC64Width, kC64Height);
-    m_picture.SetSize(kC64Width, kC64Height);
 }
 
 void TIniPic::DecodeStream(std::span<const std::uint8_t> bytes)
@@ -383,7 +411,7 @@ TIniPicView IniPicView(const TIniPic& picture)
 
 TColourList IniPicViewColours(const TIniPicView& view, const TPaletteTable& palette)
 {
-    return view.paletteMapped ? C64ColourList(palette) : BuildMixTable();
+    return view.paletteMapped ? C64ColourList(palette) : SharedMixTable();
 }
 
 void RegisterIniFormats(TPictureRegistry& registry)
