@@ -202,7 +202,7 @@ struct TDecodeContext {
     TPixelSink& sink;
 };
 
-// The lines and columns the picture's pixel loops reach: never beyond the shown size.
+// The lines the pixel loops reach: never beyond the shown size.
 int LinesToDecode(const TDecodeContext& context)
 {
     return std::clamp(context.format.pixelsY, 0, context.sink.Height());
@@ -243,8 +243,9 @@ void DecodeSingleBitmap(const TDecodeContext& context, const TColourList& palett
                 for (std::size_t k = 0; k < 4; ++k)
                     indices[8 * c + 2 * k] = indices[8 * c + 2 * k + 1] = cells[c][(bytes[c] >> (6 - 2 * k)) & 3];
         } else {
-            for (std::size_t x = 0; x < static_cast<std::size_t>(pixelsX); ++x)
-                indices[x] = cells[x / 8][(bytes[x / 8] >> (7 - x % 8)) & 1];
+            // The whole line; only the first PixelsX pixels are put.
+            for (std::size_t c = 0; c < kCellColumns; ++c)
+                for (std::size_t k = 0; k < 8; ++k) indices[8 * c + k] = cells[c][(bytes[c] >> (7 - k)) & 1];
         }
         context.sink.PutLine(y, indices, multicolour ? kC64Width : pixelsX, palette);
     }
