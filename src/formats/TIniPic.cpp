@@ -341,6 +341,7 @@ void TIniPic::DecodeStream(std::span<const std::uint8_t> bytes)
         return;
     }
     const TIniFormat format = ReadIniFormat(ini, *section);
+    m_holdsMixedColours = format.bitmap2Yes;
     // A C64 file is at most 64 KB and its load address; a longer file is read as far as that.
     const auto raw = bytes.first(std::min(bytes.size(), kMaxFileSize));
     const TDisplaySize display = DisplaySizeOf(format, raw);
@@ -363,7 +364,6 @@ void TIniPic::DecodeStream(std::span<const std::uint8_t> bytes)
     TPixelSink sink(m_indexMap, m_picture);
     const TDecodeContext context{format, reader, sink};
     if (format.bitmap2Yes) {
-        m_holdsMixedColours = true;
         DecodeTwoBitmaps(context, m_mixTable);
     } else {
         DecodeSingleBitmap(context, C64ColourList(m_palette));

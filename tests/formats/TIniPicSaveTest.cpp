@@ -105,18 +105,33 @@ TEST(TIniPicSave, FileLengthCutsAndLimits)
     EXPECT_TRUE(file.empty());
 }
 
-TEST(TIniPicSave, WithoutLoadAddressTheReadersLayoutIsWritten)
+TEST(TIniPicSave, EveryPartGoesWhereTheReaderLooks)
 {
-    const std::string body = "FileExt=.raw\nSaveable=1\nLoadAdressYes=0\nLoadAdress=$6000\nFileLength=10001\n"
-                             "Bitmap1Yes=1\nBitmap1=2\nVRam1Yes=1\nVRAm1=8002\nCRamYes=1\nCRAm=9002\nBRam1Yes=1\n"
-                             "BRAm1=9999\nPixels160=1\n";
-    const TScopedSettingsFile settings(SettingsWithFormats({body}));
-    const TByteMap map = MulticolourMap(11);
-    TBytes file;
-    Writer(map, 11, ".raw").SaveToStream(file);
-    ASSERT_EQ(file.size(), 10001u);
-    EXPECT_EQ(file[10000], 11);  // background at BRam1 + 1; no load address before the bitmap
-    EXPECT_EQ(LoadNamed("p.raw", file).IndexMap(), map);
+    struct THeaderCase {
+        std::string header;
+        std::size_t backgroundOffset;
+    };
+    // BRAm1 is 10009: the background lies at BRAm1 + 1 for the usual headers, and moves with the
+    // data start by the reader's rules for the others.
+    const THeaderCase cases[] = {
+        {"LoadAdressYes=1", 10010},
+        {"LoadAdressYes=0", 10010},
+        {"LoadAdressYes=1\nHeaderLength=6", 10014},
+        {"LoadAdressYes=0\nHeaderLength=3", 10013},
+    };
+    for (const THeaderCase& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string body = "FileExt=.raw\nSaveable=1\nLoadAdress=$6000\nFileLength=10020\n" + c.header +
+                                 "\nBitmap1Yes=1\nBitmap1=2\nVRam1Yes=1\nVRAm1=8002\nCRamYes=1\nCRAm=9002\n"
+                                 "BRam1Yes=1\nBRAm1=10009\nPixels160=1\n";
+        const TScopedSettingsFile settings(SettingsWithFormats({body}));
+        const TByteMap map = MulticolourMap(11);
+        TBytes file;
+        Writer(map, 11, ".raw").SaveToStream(file);
+        ASSERT_EQ(file.size(), 10020u);
+        EXPECT_EQ(file[c.backgroundOffset], 11);
+        EXPECT_EQ(LoadNamed("p.raw", file).IndexMap(), map);
+    }
 }
 
 TEST(TIniPicSave, MalformedKeysRaiseTheConversionError)
