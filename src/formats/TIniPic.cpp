@@ -114,11 +114,11 @@ std::vector<std::uint8_t> UnpackIniRuns(std::span<const std::uint8_t> raw, std::
     return out;
 }
 
-// One line of a bit plane: 320 pixels of 0 or 1 and a 0 beyond the right edge, as the pixel-pair
-// rules read pixel x + 1. The bitmap is cells of 8 bytes, in rows of 40 cells for multicolour and
-// PixelsX / 8 cells otherwise; only whole cell rows count.
-using TPlaneLine = std::array<std::uint8_t, kC64Width + 1>;
+// A bitmap is cells of 8 bytes, in rows of 40 cells for multicolour and PixelsX / 8 cells
+// otherwise; only whole cell rows count. A line of it: one byte per cell column of the screen, or
+// 320 pixels of 0 or 1 and a 0 beyond the right edge, as the pixel-pair rules read pixel x + 1.
 using TLineBytes = std::array<std::uint8_t, kCellColumns>;
+using TPlaneLine = std::array<std::uint8_t, kC64Width + 1>;
 
 class TBitPlane {
 public:
@@ -139,13 +139,6 @@ public:
             const std::int64_t cell = static_cast<std::int64_t>(row) * m_columns + c;
             bytes[static_cast<std::size_t>(c)] = m_data.At(m_start + 8 * cell + y % 8);
         }
-    }
-    void ReadLine(int y, TPlaneLine& line) const
-    {
-        TLineBytes bytes;
-        ReadBytes(y, bytes);
-        line.fill(0);
-        for (std::size_t x = 0; x < kC64Width; ++x) line[x] = (bytes[x / 8] >> (7 - x % 8)) & 1;
     }
 
 private:
@@ -254,16 +247,47 @@ void DecodeSingleBitmap(const TDecodeContext& context, const TColourList& palett
 // Two multicolour bitmaps shown in alternate frames. Each frame has eight video-RAM banks, one
 // per pixel line of a cell (FLI style); colour RAM and the background of each line are shared.
 // The positions count differently from the single-bitmap layout.
-struct TFrameLine {
-    TPlaneLine bits;
-    std::array<TCellColours, kCellColumns> cells;
-};
+using TLineCells = std::array<TCellColours, kCellColumns>;
 
 std::uint8_t LineBackground(const TIniFormat& format, const TIniData& data, int y)
 {
     if (format.oneByte) return data.LowNibble(format.bram1);
     if (format.bram2Yes && y >= format.fromLine) return data.LowNibble(std::int64_t{format.bram2} + y - format.fromLine);
     return data.LowNibble(std::int64_t{format.bram1} + y);
+}
+
+std::uint8_t MixedIndex(std::uint8_t first, std::uint8_t second)
+{
+    return static_cast<std::uint8_t>(16 * C64ToLuma[first] + C64ToLuma[second]);
+}
+
+// The pixel pairs of both frames, as in a single multicolour bitmap.
+void MixMulticolourLine(const std::array<TLineBytes, 2>& bytes, const std::array<TLineCells, 2>& cells,
+                        TIndexLine& indices)
+{
+    for (std::size_t c = 0; c < kCellColumns; ++c)
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int shift = static_cast<int>(6 - 2 * k);
+            indices[8 * c + 2 * k] = indices[8 * c + 2 * k + 1] =
+                MixedIndex(cells[0][c][(bytes[0][c] >> shift) & 3], cells[1][c][(bytes[1][c] >> shift) & 3]);
+        }
+}
+
+// Another width: every X = x reads the pair x, x + 1 and writes pixels x and x + 1, so each pixel
+// x + 1 is overwritten by the next X and the last one stays.
+void MixPixelLine(const std::array<TLineBytes, 2>& bytes, const std::array<TLineCells, 2>& cells, int end,
+                  TIndexLine& indices)
+{
+    TPlaneLine planes[2];
+    for (std::size_t f = 0; f < 2; ++f) {
+        planes[f].fill(0);
+        for (std::size_t x = 0; x < kC64Width; ++x) planes[f][x] = (bytes[f][x / 8] >> (7 - x % 8)) & 1;
+    }
+    for (int x = 0; x < end; ++x) {
+        const std::size_t column = static_cast<std::size_t>(x / 8);
+        indices[static_cast<std::size_t>(x)] = indices[static_cast<std::size_t>(x) + 1] =
+            MixedIndex(cells[0][column][PairOf(planes[0], x)], cells[1][column][PairOf(planes[1], x)]);
+    }
 }
 
 void DecodeTwoBitmaps(const TDecodeContext& context, const TMixTable& mixTable)
@@ -275,33 +299,29 @@ void DecodeTwoBitmaps(const TDecodeContext& context, const TMixTable& mixTable)
     const std::int64_t videoStart[2] = {std::int64_t{format.vram1} - 1, std::int64_t{format.vram2} - 1};
     const bool multicolour = IsMulticolour(format);
     const int pixelsX = std::clamp(format.pixelsX, 0, kC64Width);
-    TFrameLine frames[2];
+    std::array<TLineBytes, 2> bytes;
+    std::array<TLineCells, 2> cells;
     TIndexLine indices{};
     for (int y = 0; y < LinesToDecode(context); ++y) {
         const std::uint8_t background = LineBackground(format, data, y);
         const std::int64_t bank = y % 8;
-        for (int f = 0; f < 2; ++f) {
-            planes[f].ReadLine(y, frames[f].bits);
+        for (std::size_t f = 0; f < 2; ++f) {
+            planes[f].ReadBytes(y, bytes[f]);
             for (int c = 0; c < kCellColumns; ++c) {
                 const std::int64_t cell = static_cast<std::int64_t>(CellOf(8 * c, y));
                 const std::uint8_t colour = format.oneCRam ? data.LowNibble(CellDataPosition(format.cram))
                                                            : data.LowNibble(std::int64_t{format.cram} - 1 + cell);
                 const std::uint8_t video = data.At(videoStart[f] + bank * kBankSize + cell);
-                frames[f].cells[static_cast<std::size_t>(c)] = MulticolourCell(background, video, colour);
+                cells[f][static_cast<std::size_t>(c)] = MulticolourCell(background, video, colour);
             }
         }
-        // Every X writes the pixels x and x + 1: pixel pairs in multicolour; with another width
-        // each pixel x + 1 is overwritten by the next X, and the last one stays.
-        const int step = multicolour ? 2 : 1;
-        const int end = multicolour ? kC64Width : pixelsX;
-        for (int x = 0; x < end; x += step) {
-            const std::size_t column = static_cast<std::size_t>(x / 8);
-            const std::uint8_t first = frames[0].cells[column][PairOf(frames[0].bits, x)];
-            const std::uint8_t second = frames[1].cells[column][PairOf(frames[1].bits, x)];
-            const std::uint8_t mixed = static_cast<std::uint8_t>(16 * C64ToLuma[first] + C64ToLuma[second]);
-            indices[static_cast<std::size_t>(x)] = indices[static_cast<std::size_t>(x) + 1] = mixed;
+        if (multicolour) {
+            MixMulticolourLine(bytes, cells, indices);
+            context.sink.PutLine(y, indices, kC64Width, mixTable);
+        } else {
+            MixPixelLine(bytes, cells, pixelsX, indices);
+            context.sink.PutLine(y, indices, pixelsX > 0 ? std::min(pixelsX + 1, kC64Width) : 0, mixTable);
         }
-        context.sink.PutLine(y, indices, end > 0 ? std::min(end + 2 - step, kC64Width) : 0, mixTable);
     }
 }
 
