@@ -149,6 +149,24 @@ TEST(TIniPic, TwoBitmapLineBackgroundsOneByteAndOneColour)
     }
 }
 
+TEST(TIniPic, TwoBitmapsAtAnotherWidthReadAPairAtEveryPixel)
+{
+    // PixelsX 8: every x reads the pair x, x + 1 and writes pixels x and x + 1.
+    const TScopedSettingsFile settings(SettingsWithFormats(
+        {"FileExt=.tw8\nBitmap1Yes=1\nBitmap1=2\nBitmap2Yes=1\nBitmap2=100\nVRam1Yes=1\nVRAm1=201\nVRam2Yes=1\n"
+         "VRAm2=301\nBRam1Yes=1\nBRAm1=400\nPixelsVarYes=1\nPixelsX=8\nPixelsY=8\n"}));
+    TBytes file(9000, 0);
+    file[0] = 0b0000'0001;  // frame 1: only pixel 7 set
+    file[200] = 0x52;       // frame 1, bank 0, cell 0: high nibble green, low nibble red
+    file[400] = 0x06;       // background of line 0: blue
+    const TIniPic picture = LoadNamed("p.tw8", file);
+    ASSERT_EQ(picture.IndexMap().Width(), 8);
+    const auto mixed = [](int first, int second) { return 16 * C64ToLuma[first] + C64ToLuma[second]; };
+    EXPECT_EQ(picture.IndexMap().Value(5, 0), mixed(6, 6));  // pair 0, 0: background
+    EXPECT_EQ(picture.IndexMap().Value(6, 0), mixed(5, 6));  // pair 0, 1: high nibble
+    EXPECT_EQ(picture.IndexMap().Value(7, 0), mixed(2, 6));  // pair 1, 0 (pixel 8 is 0): low nibble
+}
+
 TEST(TIniPic, TwoBitmapPictureIsShownThroughTheMixedColourTable)
 {
     const TScopedSettingsFile settings(SettingsWithFormats({TwoBitmapBody(""), KoalaBody()}));
