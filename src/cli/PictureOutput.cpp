@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "convert/OpenPicture.h"
 #include "core/FileIo.h"
 #include "formats/PngFile.h"
 
@@ -27,7 +28,10 @@ void WritePictureOutputs(const TGraphic& picture, const std::string& source, con
     if (!indexOut.empty() && picture.IndexMap().Empty()) throw EFileFailed(source, "the picture has no index map");
     const auto png = [&] {
         try {
-            return EncodePng(picture.Picture());
+            // Shown as the picture window shows it: the same open path fills a document.
+            TImageDocument document;
+            ShowLoadedPicture(picture, source, document);
+            return EncodePng(document.Picture());
         } catch (const std::exception& error) {
             throw EFileFailed(source, error.what());
         }

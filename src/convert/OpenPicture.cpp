@@ -3,6 +3,7 @@
 #include "core/EVelkarError.h"
 #include "core/NumberText.h"
 #include "core/TPictureRegistry.h"
+#include "formats/TIniPic.h"
 
 #include <array>
 #include <cctype>
@@ -59,8 +60,16 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
     for (const TClassState& entry : kClassStates) {
         if (entry.className != picture.ClassName()) continue;
         TOpenState state = entry.state;
-        // A settings-defined format is named by its extension as the settings file writes it.
+        // A settings-defined format is named by its extension as the settings file writes it; its
+        // two-bitmap layout holds mixed colours.
         if (entry.className == "TIniPic") state.formatName = picture.FileExtension();
+        if (const auto* iniPic = dynamic_cast<const TIniPic*>(&picture)) {
+            const TIniPicView view = IniPicView(*iniPic);
+            state.paletteMapped = view.paletteMapped;
+            state.mixedColours = !view.paletteMapped;
+            state.colourCount = view.colourCount;
+            state.mode = static_cast<TPictureMode>(view.pictureMode);
+        }
         return state;
     }
     return TOpenState{false, false, false, 256, M::TrueColour, PcFormatName(lower)};

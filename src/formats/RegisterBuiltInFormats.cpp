@@ -6,6 +6,7 @@
 #include "formats/TEpsPic.h"
 #include "formats/TFGMPic.h"
 #include "formats/TFliPic.h"
+#include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
@@ -24,6 +25,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterPcPictures(registry);   // every PC picture but GIF
     RegisterAfliPic(registry);      // afl, hfc
     RegisterFliPic(registry);       // bml, fli
+    RegisterIniFormats(registry);   // the Format<n> sections of velkar.ini
     RegisterAmicaPic(registry);     // ami
     RegisterGifPictures(registry);  // gif
     RegisterNewsPic(registry);      // nsr

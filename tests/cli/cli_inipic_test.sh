@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# velkar-cli on settings-defined formats: a two-bitmap interlaced picture holds mixed-colour indices
+# and is rendered through the mixed-colour table, not the palette.
+set -u
+cli="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The shipped palettes, and one two-bitmap format without a load address, 8 lines high.
+sed '/^\[Formats\]/,$d' "$(dirname "$cli")/velkar.ini" >"$work/velkar.ini"
+cat >>"$work/velkar.ini" <<'INI'
+[Formats]
+Num=1
+[Format1]
+FileExt=.two
+Name=Two bitmaps
+Bitmap1Yes=1
+Bitmap1=2
+Bitmap2Yes=1
+Bitmap2=500
+CRamYes=1
+CRAm=1001
+BRam1Yes=1
+BRAm1=2000
+PixelsVarYes=1
+PixelsX=160
+PixelsY=8
+INI
+# Pixel pair 0 of frame 1 shows the colour RAM (white), frame 2 the background (black).
+python3 -c "
+import sys
+data = bytearray(3000)
+data[0] = 0xC0
+data[1000] = 0x01
+open(sys.argv[1], 'wb').write(data)" "$work/picture.two"
+
+"$cli" --ini "$work/velkar.ini" info "$work/picture.two" >"$work/out" 2>"$work/err" || fail "info: $(cat "$work/err")"
+grep -qF "TIniPic	320x200" "$work/out" || fail "info: $(cat "$work/out")"
+
+"$cli" --ini "$work/velkar.ini" render "$work/picture.two" -o "$work/out.png" --index "$work/out.pgm" \
+    2>"$work/err" || fail "render: $(cat "$work/err")"
+# White in frame 1 (rank 15) with black in frame 2 (rank 0): mixed-colour index 240, colour $888888.
+python3 - "$work/out.png" "$work/out.pgm" <<'PY' || fail "render: wrong first pixel"
+import struct, sys, zlib
+png = open(sys.argv[1], 'rb').read()
+pos, idat, header = 8, b'', None
+while pos < len(png):
+    length, kind = struct.unpack('>I4s', png[pos:pos + 8])
+    body = png[pos + 8:pos + 8 + length]
+    if kind == b'IHDR': header = struct.unpack('>IIBB', body[:10])
+    if kind == b'IDAT': idat += body
+    pos += 12 + length
+raw = zlib.decompress(idat)
+first = tuple(raw[1:4])  # after row 0's filter byte; every filter leaves row 0's first pixel as it is
+pgm = open(sys.argv[2], 'rb').read()
+index = pgm[len(b'P5\n320 8\n255\n')]
+print('png', header, first, 'index', index)
+sys.exit(0 if first == (0x88, 0x88, 0x88) and index == 240 and header[1] == 8 else 1)
+PY
+
+exit $((failures > 0))
