@@ -131,7 +131,8 @@ void TImageView::UpdateScrollBars()
 void TImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    // Around the picture the screen stays dark, as a switched-on monitor shows it.
+    painter.fillRect(viewport()->rect(), Qt::black);
     if (m_picture == nullptr || m_picture->Empty()) return;
     const QPointF origin = Origin();
     const QSize size = ScaledPictureSize();
