@@ -1,6 +1,7 @@
 #include "convert/TImageDocument.h"
 
 #include "ConvertTestSupport.h"
+#include "RandomPicture.h"
 #include "convert/CellPicture.h"
 #include "convert/FliConvert.h"
 #include "convert/PaletteDither.h"
@@ -13,14 +14,7 @@
 namespace velkar {
 namespace {
 
-TBitmap32 RandomPicture(int width, int height, unsigned seed)
-{
-    std::mt19937 random(seed);
-    TBitmap32 picture(width, height);
-    for (int i = 0; i < width * height; ++i) picture.Bits()[i] = 0xFF000000u | (random() & 0xFFFFFF);
-    return picture;
-}
-
+using test::RandomPicture;
 using test::GradientPicture;
 
 class TImageDocumentTest : public ::testing::Test {
