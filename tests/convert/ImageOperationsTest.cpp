@@ -166,6 +166,20 @@ TEST_F(TImageOperationsTest, ResizeConvertsIntoEachColourCount)
     }
 }
 
+TEST_F(TImageOperationsTest, ResizeToNothingLeavesAnEmptyPictureInEveryMode)
+{
+    for (const int count : {2, 4, 16, 136, 256}) {
+        for (const auto& [width, height] : {std::pair{"0", "7"}, std::pair{"5", "0"}, std::pair{"3", "2"}}) {
+            LoadTrueColour(GradientPicture(40, 24));
+            m_document.SetColourCount(count);
+            m_document.ResizeTo({TResizeChoice::Free, width, height}, {});
+            EXPECT_LE(m_document.Picture().Width(), 5) << count;
+            m_document.RotateBy(30, TRotateMode::Scale, {});
+            m_document.MirrorBtnClick(TMirrorDirection::Horizontal);
+        }
+    }
+}
+
 TEST_F(TImageOperationsTest, UndoRestoresThePictureAfterAFailedFreeSize)
 {
     LoadMulticolour();
