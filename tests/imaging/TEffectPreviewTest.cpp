@@ -76,5 +76,30 @@ TEST(TEffectPreview, MarbleFollowsTurbulenceAndVariantOnly)
     EXPECT_EQ(preview.Preview(), Marble(original, 10, 12.0, 3));
 }
 
+TEST(TEffectPreview, EveryControlAtItsRangeEndsKeepsThePictureSize)
+{
+    // Under the sanitizers a read or write outside the picture fails here.
+    const TEffectSettings low{.texturizeTile = 1, .shadowUpLeft = true};
+    const TEffectSettings high{.blur = 255, .bleed = 255, .emboss = 255, .sharpen = 255, .sharpenMore = 255,
+                               .mosaicX = 255, .mosaicY = 255, .shiftX = 255, .shiftY = 255, .waveLength = 255,
+                               .waveAmplitude = 255, .waveMode = 2, .marbleTurbulence = 100, .marbleScale = 255.0,
+                               .marbleVariant = 8, .twist = 255, .trace = 255, .buttonizeBorder = 30,
+                               .buttonizeStrength = 255, .seamless = 15, .posterize = 255, .texturizeTile = 255,
+                               .texturizeOverlap = 255, .solarize = 255, .rippleRandom = 255, .rippleTooth = 255,
+                               .rippleTriangle = 255, .colourNoise = 255, .monoNoise = 255, .shadowUpLeft = true,
+                               .shadowDownLeft = true, .shadowUpRight = true, .shadowDownRight = true,
+                               .blueMin = 255, .blueMax = 0, .greenMin = 255, .greenMax = 0, .redMin = 255,
+                               .redMax = 0, .shake = 1.0, .shakeHorizontal = false, .splitLight = 15, .spray = 255};
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{2, 5}, std::pair{9, 1}, std::pair{31, 17}}) {
+        const TBitmap32 p = test::GradientPicture(w, h);
+        for (int control = 0; control <= static_cast<int>(TEffectControl::Spray); ++control)
+            for (const TEffectSettings& settings : {low, high}) {
+                const TBitmap32 result = ApplyEffectOf(static_cast<TEffectControl>(control), settings, p);
+                EXPECT_EQ(result.Width(), w) << control;
+                EXPECT_EQ(result.Height(), h) << control;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace velkar
