@@ -8,6 +8,7 @@
 #include "core/EVelkarError.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
+#include "imaging/Geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +18,13 @@ namespace velkar {
 namespace {
 
 // The colour counts a document's state can claim.
+constexpr int kTwoColours = 2;
 constexpr int kTwoOrMulticolour = 4;
 constexpr int kPaletteColours = 16;
 constexpr int kMixedColours = 136;
 constexpr int kTrueColour = 256;
+// Below this count the index map holds the picture's C64 colours and is mirrored with it.
+constexpr int kMirroredMapLimit = 255;
 
 // Luminance ranks of the colours of the two-colour conversion.
 constexpr std::uint8_t kBlackRank = 0;
@@ -155,15 +159,20 @@ TBitmap32 TImageDocument::DitheredToMixedColours()
     return cells;
 }
 
-void TImageDocument::Btn2ColClick(const TConvertOptions& options)
+void TImageDocument::ConvertToTwoColours(const TConvertOptions& options)
 {
-    RecordUndoStep();
     const TPaletteTable& ranks = m_matcher.RankPalette();
     TColour32 second = ranks[kBlackRank];
     if (options.twoColours == TTwoColourChoice::BlueWhite) second = ranks[kBlueRank];
     if (options.twoColours == TTwoColourChoice::RedWhite) second = ranks[kRedRank];
     DitherAndMatch(std::array<TColour32, 2>{ranks[kWhiteRank], second});
     m_pictureMode = TPictureMode::Multicolour;
+}
+
+void TImageDocument::Btn2ColClick(const TConvertOptions& options)
+{
+    RecordUndoStep();
+    ConvertToTwoColours(options);
     Notify(TDocumentChange::Picture);
 }
 
@@ -221,9 +230,8 @@ void TImageDocument::BtnFliColClick()
     Notify(TDocumentChange::Picture);
 }
 
-void TImageDocument::Btn136ColClick(const TConvertOptions& options)
+void TImageDocument::ConvertToInterlace(const TConvertOptions& options)
 {
-    RecordUndoStep();
     if (options.ifliRender == TIfliRender::Render136) {
         TBitmap32 working = DitheredToMixedColours();
         C136Convert(m_matcher, working, false, m_indexMap, m_mixColors32);
@@ -240,6 +248,12 @@ void TImageDocument::Btn136ColClick(const TConvertOptions& options)
         m_colourCount = kMixedColours;
         DrawMap(m_c64Colors32);
     }
+}
+
+void TImageDocument::Btn136ColClick(const TConvertOptions& options)
+{
+    RecordUndoStep();
+    ConvertToInterlace(options);
     Notify(TDocumentChange::Picture);
 }
 
@@ -252,6 +266,64 @@ void TImageDocument::ColMCIBtnClick()
     m_colourCount = kMixedColours;
     DrawMap(m_mixColors32);
     m_pictureMode = TPictureMode::MulticolourInterlace;
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::ConvertAgain(const TConvertOptions& options)
+{
+    switch (m_colourCount) {
+    case kTwoColours: ConvertToTwoColours(options); break;
+    case kTwoOrMulticolour:
+        // Stretched or turned, the picture no longer keeps the cell rules its count claims, so it
+        // is converted from scratch; the multicolour command would take it as done.
+        m_colourCount = kTrueColour;
+        ConvertToMulticolour(options);
+        break;
+    case kPaletteColours: ConvertTo16Colours(); break;
+    case kMixedColours: ConvertToInterlace(options); break;
+    default: break;  // true colour stays as it is
+    }
+}
+
+void TImageDocument::ResizeTo(const TResizeRequest& request, const TConvertOptions& options)
+{
+    const TBitmap32 original = std::move(m_picture);
+    m_picture = TBitmap32(original.Width(), original.Height());
+    TSize size;
+    try {
+        size = ResizeTargetSize(request);
+    } catch (const EConvertError&) {
+        Notify(TDocumentChange::Picture);
+        throw;
+    }
+    m_picture = ResizePicture(original, size.width, size.height);
+    ConvertAgain(options);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::MirrorBtnClick(TMirrorDirection direction)
+{
+    RecordUndoStep();
+    const bool leftRight = direction == TMirrorDirection::Vertical;
+    m_picture = leftRight ? MirrorLeftRight(m_picture) : MirrorTopBottom(m_picture);
+    if (m_colourCount < kMirroredMapLimit) m_indexMap = leftRight ? MirrorLeftRight(m_indexMap) : MirrorTopBottom(m_indexMap);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::RotateBy(int angleDegrees, TRotateMode mode, const TConvertOptions& options)
+{
+    RecordUndoStep();
+    m_picture = RotatePicture(m_picture, angleDegrees, mode);
+    ConvertAgain(options);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::TakeTrueColourResult(TBitmap32 result)
+{
+    m_picture = std::move(result);
+    m_colourCount = kTrueColour;
+    m_paletteMapped = false;
+    m_pictureMode = TPictureMode::TrueColour;
     Notify(TDocumentChange::Picture);
 }
 

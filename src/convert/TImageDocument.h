@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ImageOperations.h"
 #include "convert/TColourMatcher.h"
 #include "convert/TConvertOptions.h"
 #include "convert/TPictureMode.h"
@@ -91,6 +92,24 @@ public:
     void Btn136ColClick(const TConvertOptions& options);  // "136 colors (IFLI)"
     void ColMCIBtnClick();                                // "136 colors (MCI)"
 
+    // --- picture operations ---
+    // Resize, the colour adjustments and the effects record their undo step before their dialog
+    // opens (a cancelled dialog still leaves it): the window calls this first, then the apply call
+    // below on OK. Mirror and rotate record their own step when they are called.
+    void BeginOperation() { RecordUndoStep(); }
+    // The resize dialog's OK: the picture is cleared to opaque black, stretched to the new size and
+    // converted again into its colour count. A free size that is not a number raises EConvertError
+    // with the picture left black; the step recorded before the dialog restores it.
+    void ResizeTo(const TResizeRequest& request, const TConvertOptions& options);
+    // Records a step and mirrors the picture, and its index map when the picture has C64 colours
+    // (ColourCount below 255); no conversion follows.
+    void MirrorBtnClick(TMirrorDirection direction);
+    // The rotate dialog's OK: records a step, turns the picture (positive angles counter-clockwise)
+    // in the given mode and converts it again into its colour count.
+    void RotateBy(int angleDegrees, TRotateMode mode, const TConvertOptions& options);
+    // The colour or effects dialog's OK: the result becomes a true-colour picture.
+    void TakeTrueColourResult(TBitmap32 result);
+
     // --- undo ---
     void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
     std::optional<TUndoStep> MakeUndo();
@@ -114,7 +133,11 @@ private:
     // The commands' work, without their undo step, so that one command can run another's.
     void ConvertTo16Colours();
     void ConvertToMulticolour(const TConvertOptions& options);
+    void ConvertToTwoColours(const TConvertOptions& options);
+    void ConvertToInterlace(const TConvertOptions& options);
     TBitmap32 DitheredToMixedColours();
+    // After a geometric operation: the picture converted again into the mode of its colour count.
+    void ConvertAgain(const TConvertOptions& options);
 
     TBitmap32 m_picture;
     TByteMap m_indexMap;

@@ -55,10 +55,14 @@ void ApplySaturation(TBitmap32& picture, int saturation)
 
 TBitmap32 AdjustColours(const TBitmap32& picture, const TColourAdjustment& adjustment)
 {
+    // Brightness, contrast and gamma folded into one table: one pass instead of three.
+    const TLookupTable brightness = BrightnessTable(adjustment.brightness);
+    const TLookupTable contrast = ContrastTable(adjustment.contrast);
+    const TLookupTable gamma = GammaTable(adjustment.gamma);
+    TLookupTable combined{};
+    for (int i = 0; i < 256; ++i) combined[i] = gamma[contrast[brightness[i]]];
     TBitmap32 result = picture;
-    ApplyLookupTable(result, BrightnessTable(adjustment.brightness));
-    ApplyLookupTable(result, ContrastTable(adjustment.contrast));
-    ApplyLookupTable(result, GammaTable(adjustment.gamma));
+    ApplyLookupTable(result, combined);
     ApplySaturation(result, adjustment.saturation);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "imaging/EffectSupport.h"
 #include "imaging/Effects.h"
+#include "imaging/ParallelRows.h"
 #include "imaging/PixelMath.h"
 
 #include <cmath>
@@ -29,37 +30,6 @@ std::vector<int> SineOffsets(int count, int wavelength, int amplitude)
         offsets[i] = static_cast<int>(std::lround(amplitude * std::sin(kTwoPi * i / std::max(wavelength, 1))));
     return offsets;
 }
-
-// Smooth value noise in [-1, 1]: random values on a grid of the given cell size, interpolated.
-class TValueNoise {
-public:
-    TValueNoise(int cellSize, std::uint32_t seed) : m_cell(std::max(cellSize, 1)), m_seed(seed) {}
-    double At(double x, double y) const
-    {
-        const double gx = x / m_cell;
-        const double gy = y / m_cell;
-        const int x0 = static_cast<int>(std::floor(gx));
-        const int y0 = static_cast<int>(std::floor(gy));
-        const double fx = Smooth(gx - x0);
-        const double fy = Smooth(gy - y0);
-        const double top = Corner(x0, y0) + (Corner(x0 + 1, y0) - Corner(x0, y0)) * fx;
-        const double bottom = Corner(x0, y0 + 1) + (Corner(x0 + 1, y0 + 1) - Corner(x0, y0 + 1)) * fx;
-        return top + (bottom - top) * fy;
-    }
-
-private:
-    static double Smooth(double t) { return t * t * (3 - 2 * t); }
-    double Corner(int x, int y) const
-    {
-        std::uint32_t h = m_seed ^ (static_cast<std::uint32_t>(x) * 0x27D4EB2Du) ^ (static_cast<std::uint32_t>(y) * 0x165667B1u);
-        h ^= h >> 15;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        return (h & 0xFFFF) / 32767.5 - 1.0;
-    }
-    int m_cell;
-    std::uint32_t m_seed;
-};
 
 }  // namespace
 
@@ -92,28 +62,60 @@ TBitmap32 Marble(const TBitmap32& picture, int turbulence, double scale, int var
     if (picture.Empty()) return picture;
     const TValueNoise noiseX(turbulence, static_cast<std::uint32_t>(variant) * 2654435761u);
     const TValueNoise noiseY(turbulence, static_cast<std::uint32_t>(variant) * 2246822519u + 1);
-    return MapPixels(picture, [&](int x, int y) {
-        const int sx = x + static_cast<int>(std::lround(scale * noiseX.At(x, y)));
-        const int sy = y + static_cast<int>(std::lround(scale * noiseY.At(x, y)));
-        return PixelClamped(picture, sx, sy);
+    const int w = picture.Width();
+    const TValueNoiseRows rowsX(noiseX, w);
+    const TValueNoiseRows rowsY(noiseY, w);
+    TBitmap32 result(w, picture.Height());
+    ForEachRowBand(picture.Height(), [&](int first, int last) {
+        std::vector<double> shiftX(static_cast<std::size_t>(w));
+        std::vector<double> shiftY(static_cast<std::size_t>(w));
+        for (int y = first; y < last; ++y) {
+            rowsX.Fill(y, shiftX);
+            rowsY.Fill(y, shiftY);
+            TColour32* out = result.ScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int sx = x + static_cast<int>(std::lround(scale * shiftX[x]));
+                const int sy = y + static_cast<int>(std::lround(scale * shiftY[x]));
+                out[x] = PixelClamped(picture, sx, sy);
+            }
+        }
     });
+    return result;
 }
 
 TBitmap32 Twist(const TBitmap32& picture, int amount)
 {
     if (amount == 0 || picture.Empty()) return picture;
-    const double cx = (picture.Width() - 1) / 2.0;
-    const double cy = (picture.Height() - 1) / 2.0;
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const double cx = (w - 1) / 2.0;
+    const double cy = (h - 1) / 2.0;
     const double radius = std::hypot(cx, cy) + 1;
     const double strength = amount / 255.0 * std::numbers::pi;
-    return MapPixels(picture, [&](int x, int y) {
-        const double dx = x - cx;
-        const double dy = y - cy;
-        const double angle = strength * (1 - std::hypot(dx, dy) / radius);
-        const double sx = cx + dx * std::cos(angle) - dy * std::sin(angle);
-        const double sy = cy + dx * std::sin(angle) + dy * std::cos(angle);
-        return PixelClamped(picture, static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+    TBitmap32 result(w, h);
+    // The turn depends on the distance from the centre alone, and a pixel's mirror images in the
+    // centre lines lie at exactly the same distance: one turn serves the four of them.
+    // Bands of the upper half; each also writes the mirror rows of its own rows.
+    ForEachRowBand((h + 1) / 2, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            for (int x = 0; x < (w + 1) / 2; ++x) {
+                const double angle = strength * (1 - std::hypot(x - cx, y - cy) / radius);
+                const double cosA = std::cos(angle);
+                const double sinA = std::sin(angle);
+                for (const int ty : {y, h - 1 - y}) {
+                    for (const int tx : {x, w - 1 - x}) {
+                        const double dx = tx - cx;
+                        const double dy = ty - cy;
+                        const double sx = cx + dx * cosA - dy * sinA;
+                        const double sy = cy + dx * sinA + dy * cosA;
+                        result.SetPixel(tx, ty, PixelClamped(picture, static_cast<int>(std::lround(sx)),
+                                                             static_cast<int>(std::lround(sy))));
+                    }
+                }
+            }
+        }
     });
+    return result;
 }
 
 TBitmap32 RippleRandom(const TBitmap32& picture, int amount, std::uint32_t seed)

@@ -1,9 +1,11 @@
 #include "imaging/Geometry.h"
 
+#include "imaging/ParallelRows.h"
 #include "imaging/PixelMath.h"
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace velkar {
 namespace {
@@ -74,34 +76,48 @@ TBitmap32 RotateBilinear(const TBitmap32& picture, double angleDegrees, int targ
     const double targetCentreX = (targetWidth - 1) / 2.0;
     const double targetCentreY = (targetHeight - 1) / 2.0;
     constexpr double kEdge = 1e-9;  // a coordinate this close to a pixel counts as on it
-    for (int y = 0; y < targetHeight; ++y) {
-        TColour32* out = result.ScanLine(y);
-        const double dy = y - targetCentreY;
-        for (int x = 0; x < targetWidth; ++x) {
-            const double dx = x - targetCentreX;
-            const double sx = sourceCentreX + dx * cosA - dy * sinA;
-            const double sy = sourceCentreY + dx * sinA + dy * cosA;
-            if (sx < -kEdge || sy < -kEdge || sx > picture.Width() - 1 + kEdge || sy > picture.Height() - 1 + kEdge)
-                continue;
-            const int x0 = std::clamp(static_cast<int>(std::floor(sx + kEdge)), 0, picture.Width() - 1);
-            const int y0 = std::clamp(static_cast<int>(std::floor(sy + kEdge)), 0, picture.Height() - 1);
-            const double fx = std::clamp(sx - x0, 0.0, 1.0);
-            const double fy = std::clamp(sy - y0, 0.0, 1.0);
-            const int x1 = std::min(x0 + 1, picture.Width() - 1);
-            const TColour32* top = picture.ScanLine(y0);
-            const TColour32* bottom = picture.ScanLine(std::min(y0 + 1, picture.Height() - 1));
-            const TColour32 p00 = top[x0];
-            const TColour32 p10 = top[x1];
-            const TColour32 p01 = bottom[x0];
-            const TColour32 p11 = bottom[x1];
-            const auto channel = [&](std::uint8_t (*of)(TColour32)) {
-                const double upper = of(p00) + (of(p10) - of(p00)) * fx;
-                const double lower = of(p01) + (of(p11) - of(p01)) * fx;
-                return ClampToByte(upper + (lower - upper) * fy);
-            };
-            out[x] = Colour32(channel(RedOf), channel(GreenOf), channel(BlueOf));
-        }
+    // The source position of target pixel (x, y) is (startX[x] - dy sin a, startY[x] + dy cos a)
+    // with dx = x - the target's centre; the column parts are the same on every row.
+    std::vector<double> startX(static_cast<std::size_t>(targetWidth));
+    std::vector<double> startY(static_cast<std::size_t>(targetWidth));
+    for (int x = 0; x < targetWidth; ++x) {
+        const double dx = x - targetCentreX;
+        startX[x] = sourceCentreX + dx * cosA;
+        startY[x] = sourceCentreY + dx * sinA;
     }
+    const double lastX = picture.Width() - 1 + kEdge;
+    const double lastY = picture.Height() - 1 + kEdge;
+    ForEachRowBand(targetHeight, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            TColour32* out = result.ScanLine(y);
+            const double dy = y - targetCentreY;
+            const double rowX = dy * sinA;
+            const double rowY = dy * cosA;
+            for (int x = 0; x < targetWidth; ++x) {
+                const double sx = startX[x] - rowX;
+                const double sy = startY[x] + rowY;
+                if (sx < -kEdge || sy < -kEdge || sx > lastX || sy > lastY) continue;
+                // Both are at least -kEdge here, so truncation is the floor.
+                const int x0 = std::min(static_cast<int>(sx + kEdge), picture.Width() - 1);
+                const int y0 = std::min(static_cast<int>(sy + kEdge), picture.Height() - 1);
+                const double fx = std::clamp(sx - x0, 0.0, 1.0);
+                const double fy = std::clamp(sy - y0, 0.0, 1.0);
+                const int x1 = std::min(x0 + 1, picture.Width() - 1);
+                const TColour32* top = picture.ScanLine(y0);
+                const TColour32* bottom = picture.ScanLine(std::min(y0 + 1, picture.Height() - 1));
+                const TColour32 p00 = top[x0];
+                const TColour32 p10 = top[x1];
+                const TColour32 p01 = bottom[x0];
+                const TColour32 p11 = bottom[x1];
+                const auto channel = [&](std::uint8_t (*of)(TColour32)) {
+                    const double upper = of(p00) + (of(p10) - of(p00)) * fx;
+                    const double lower = of(p01) + (of(p11) - of(p01)) * fx;
+                    return ClampToByte(upper + (lower - upper) * fy);
+                };
+                out[x] = Colour32(channel(RedOf), channel(GreenOf), channel(BlueOf));
+            }
+        }
+    });
     return result;
 }
 

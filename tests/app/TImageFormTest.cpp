@@ -132,6 +132,33 @@ TEST_F(TImageFormTest, OptionItemsCheckOnlyThemselves)
     EXPECT_FALSE(m_frame.FindAction("Render2")->isChecked());
 }
 
+TEST_F(TImageFormTest, MirrorButtonMirrorsPictureAndIndexMapAsTheMenuSays)
+{
+    // Colour (x + 2y) % 5 at (x, y): every row and every column differs from its mirror.
+    TByteMap map(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) map.SetValue(x, y, static_cast<std::uint8_t>((x + 2 * y) % 5));
+    TImageDocument& document = m_window->Document();
+    document.SetPaletteMapped(true);
+    document.SetColourCount(16);
+    document.ShowIndexMap(map, false);
+    QAction* mirror = m_frame.FindAction("MirrorBtn");
+
+    mirror->trigger();  // "vertical" is checked at start: left and right swap
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(document.IndexMap().Value(x, 3), map.Value(15 - x, 3)) << x;
+    EXPECT_EQ(document.Picture().Pixel(0, 3), document.C64Colors32()[map.Value(15, 3)]);
+    EXPECT_TRUE(m_frame.FindAction("UndoBtn")->isEnabled());
+
+    m_frame.FindAction("UndoBtn")->trigger();
+    m_frame.FindAction("horizontal")->trigger();
+    EXPECT_FALSE(m_frame.FindAction("vertical")->isChecked());
+    const int colourCount = document.ColourCount();
+    mirror->trigger();  // top and bottom swap
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(document.IndexMap().Value(5, y), map.Value(5, 7 - y)) << y;
+    EXPECT_EQ(document.Picture().Pixel(5, 0), document.C64Colors32()[map.Value(5, 7)]);
+    EXPECT_EQ(document.ColourCount(), colourCount) << "not converted again";
+}
+
 TEST_F(TImageFormTest, LayoutFitsAC64Picture)
 {
     ShowPaletteMappedPicture();

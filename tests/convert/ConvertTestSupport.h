@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "convert/TColourMatcher.h"
+#include "convert/TImageDocument.h"
 #include "core/C64Colours.h"
 #include "core/TBitmap32.h"
 #include "core/TByteMap.h"
@@ -42,6 +43,28 @@ inline TByteMap MapOfRows(const std::vector<std::string>& rows)
         for (int x = 0; x < map.Width(); ++x)
             map.SetValue(x, y, static_cast<std::uint8_t>(std::stoi(rows[y].substr(x, 1), nullptr, 16)));
     return map;
+}
+
+// A smooth picture, more like a photograph than noise: dithering and cell rules both have work.
+inline TBitmap32 GradientPicture(int width, int height)
+{
+    TBitmap32 picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y,
+                             Colour32(static_cast<std::uint8_t>(x * 255 / width),
+                                      static_cast<std::uint8_t>(y * 255 / height),
+                                      static_cast<std::uint8_t>((x + y) * 127 / (width + height) + 64)));
+    return picture;
+}
+
+// A PC picture handed to a picture window, as the browser does.
+inline void LoadTrueColour(TImageDocument& document, TBitmap32 picture)
+{
+    document.SetPicture(std::move(picture));
+    document.SetColourCount(256);
+    document.SetPaletteMapped(false);
+    document.SetPictureMode(TPictureMode::TrueColour);
 }
 
 inline TBitmap32 PictureOf(const TByteMap& map, const TColourList& colours)

@@ -1,6 +1,7 @@
 #include "convert/TImageDocument.h"
 
 #include "ConvertTestSupport.h"
+#include "RandomPicture.h"
 #include "convert/CellPicture.h"
 #include "convert/FliConvert.h"
 #include "imaging/PaletteDither.h"
@@ -13,37 +14,13 @@
 namespace velkar {
 namespace {
 
-TBitmap32 RandomPicture(int width, int height, unsigned seed)
-{
-    std::mt19937 random(seed);
-    TBitmap32 picture(width, height);
-    for (int i = 0; i < width * height; ++i) picture.Bits()[i] = 0xFF000000u | (random() & 0xFFFFFF);
-    return picture;
-}
-
-// A smooth picture, more like a photograph than noise: dithering and cell rules both have work.
-TBitmap32 GradientPicture(int width, int height)
-{
-    TBitmap32 picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.SetPixel(x, y,
-                             Colour32(static_cast<std::uint8_t>(x * 255 / width),
-                                      static_cast<std::uint8_t>(y * 255 / height),
-                                      static_cast<std::uint8_t>((x + y) * 127 / (width + height) + 64)));
-    return picture;
-}
+using test::RandomPicture;
+using test::GradientPicture;
 
 class TImageDocumentTest : public ::testing::Test {
 protected:
     // A PC picture handed to the window, as the browser does.
-    void LoadTrueColour(TBitmap32 picture)
-    {
-        m_document.SetPicture(std::move(picture));
-        m_document.SetColourCount(256);
-        m_document.SetPaletteMapped(false);
-        m_document.SetPictureMode(TPictureMode::TrueColour);
-    }
+    void LoadTrueColour(TBitmap32 picture) { test::LoadTrueColour(m_document, std::move(picture)); }
 
     // The picture shows the index map through the palette or the mixed-colour table.
     bool ShowsMap(bool mixed) const

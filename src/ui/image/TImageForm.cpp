@@ -432,6 +432,16 @@ void TImageForm::ColMCIBtnClick()
     RunCommand([this] { m_document.ColMCIBtnClick(); });
 }
 
+// Picture operations -----------------------------------------------------------------------------
+
+void TImageForm::MirrorBtnClick()
+{
+    const QAction* horizontal = m_frame.FindAction("horizontal");
+    const TMirrorDirection direction =
+        horizontal != nullptr && horizontal->isChecked() ? TMirrorDirection::Horizontal : TMirrorDirection::Vertical;
+    RunCommand([this, direction] { m_document.MirrorBtnClick(direction); });
+}
+
 // The option items only set their own check mark (the others of their group clear themselves).
 #define VELKAR_CHECK_OWN_ITEM(handler, item)                                   \
     void TImageForm::handler()                                                  \
@@ -463,13 +473,12 @@ VELKAR_CHECK_OWN_ITEM(SprayClick, "Spray")
 VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
 #undef VELKAR_CHECK_OWN_ITEM
 
-// Not built yet: saving, GEOS paging, the picture operations and the drawing tools come with
-// their own windows and dialogs; until then these commands change nothing.
+// Not built yet: saving, GEOS paging, the picture operations with dialogs and the drawing tools
+// come with their own windows and dialogs; until then these commands change nothing.
 void TImageForm::SaveBtnClick() {}
 void TImageForm::DownBtnClick() {}
 void TImageForm::UpBtnClick() {}
 void TImageForm::ResizeBtnClick() {}
-void TImageForm::MirrorBtnClick() {}
 void TImageForm::RotBtnClick() {}
 void TImageForm::LumiBtnClick() {}
 void TImageForm::EffectBtnClick() {}
