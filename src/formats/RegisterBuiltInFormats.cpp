@@ -1,5 +1,6 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TGeoPic.h"
 #include "formats/TGodPic.h"
 
 namespace velkar {
@@ -16,6 +17,7 @@ namespace velkar {
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
     RegisterGodPic(registry);
+    RegisterGeoPic(registry);
 }
 
 }  // namespace velkar
