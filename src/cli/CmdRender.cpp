@@ -2,6 +2,7 @@
 #include "cli/PictureLoading.h"
 #include "core/FileIo.h"
 #include "formats/PngFile.h"
+#include "formats/TGeoPic.h"
 
 #include <optional>
 #include <string>
@@ -49,6 +50,24 @@ std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map)
     return out;
 }
 
+// Shows entry scrap of a GEOS album or geoWrite document as the picture window pages to it: the
+// loaded object, its Kind now set, reloads the file with that entry chosen.
+void SelectScrap(TGraphic& picture, int scrap, const std::string& file)
+{
+    auto* geos = dynamic_cast<TGeoPic*>(&picture);
+    if (geos == nullptr) throw EFileFailed(file, "--scrap applies to GEOS pictures only");
+    if (scrap > geos->ScrapCount())
+        throw EFileFailed(file, "--scrap " + std::to_string(scrap) + ": the document holds " +
+                                    std::to_string(geos->ScrapCount()) + " scraps (Kind=" + geos->Kind() + ")");
+    geos->SetShowFirstScrap(false);
+    geos->SetScrapIndex(static_cast<std::uint8_t>(scrap));
+    try {
+        geos->LoadFromFile(file);
+    } catch (const std::exception& error) {
+        throw EFileFailed(file, error.what());
+    }
+}
+
 void WriteOutput(const std::string& file, const std::vector<std::uint8_t>& bytes)
 {
     try {
@@ -65,7 +84,7 @@ int RunRender(TArgList& args)
     const TRenderOptions options = ParseRenderOptions(args);
     try {
         const auto picture = LoadPicture(options.file);
-        if (options.scrap) throw EFileFailed(options.file, "--scrap applies to GEOS pictures only");
+        if (options.scrap) SelectScrap(*picture, *options.scrap, options.file);
         if (!options.indexOut.empty() && picture->IndexMap().Empty())
             throw EFileFailed(options.file, "the picture has no index map");
         const auto png = [&] {

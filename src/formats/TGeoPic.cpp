@@ -205,6 +205,21 @@ void TGeoPic::DetectKind()
     }
 }
 
+std::size_t TGeoPic::BitmapSize() const
+{
+    return static_cast<std::size_t>(m_width / kCard) * static_cast<std::size_t>(m_height);
+}
+
+bool TGeoPic::SizeFromScrapHeader(std::span<const std::uint8_t> header)
+{
+    TByteReader reader(header);
+    const int width = kCard * reader.U8();
+    const int height = reader.U16Le();
+    if (SizePicture(width, height)) return true;
+    Render();
+    return false;
+}
+
 bool TGeoPic::SizePicture(int width, int height)
 {
     const bool fits = static_cast<std::size_t>(width / kCard) * static_cast<std::size_t>(height) <= kUnpackedBufferSize;
@@ -254,45 +269,31 @@ void TGeoPic::DecodeEntry()
     const TGeoRecord& record = records[wanted - 1];
     if (RecordIsCut(record, m_streamSize)) MarkTruncated();
     const auto packed = RecordBytes(m_fileBuffer, record);
-    TByteReader header(packed);
-    const int width = kCard * header.U8();
-    const int height = header.U16Le();
-    if (!SizePicture(width, height)) {
-        Render();
-        return;
-    }
+    if (!SizeFromScrapHeader(packed)) return;
 
     // The entry's last byte is not part of its data.
     TUnpackBuffer unpacked(kUnpackedBufferSize);
     UnpackAlbumEntry(packed, kEntryDataOffset, packed.empty() ? 0 : packed.size() - 1, unpacked);
-    const std::size_t bitmapSize = static_cast<std::size_t>(width / kCard) * static_cast<std::size_t>(height);
     if (geoWrite) {
-        const std::size_t cards = static_cast<std::size_t>(width / kCard) * static_cast<std::size_t>((height + kCard - 1) / kCard);
+        const std::size_t cards = static_cast<std::size_t>(m_width / kCard) * static_cast<std::size_t>((m_height + kCard - 1) / kCard);
         const std::vector<std::uint8_t> blackOnWhite(cards, kBlackOnWhite);
         PaintLinearBitmap(m_indexMap, unpacked.Bytes(), blackOnWhite, true);
     } else {
         // The colours follow the bitmap.
-        PaintLinearBitmap(m_indexMap, unpacked.Bytes(), unpacked.Bytes().subspan(bitmapSize), true);
+        PaintLinearBitmap(m_indexMap, unpacked.Bytes(), unpacked.Bytes().subspan(BitmapSize()), true);
     }
     Render();
 }
 
 void TGeoPic::DecodePhotoScrap()
 {
-    TByteReader header(m_fileBuffer, kScrapWidthOffset);
-    const int width = kCard * header.U8();
-    const int height = header.U16Le();
-    if (!SizePicture(width, height)) {
-        Render();
-        return;
-    }
+    if (!SizeFromScrapHeader(std::span<const std::uint8_t>(m_fileBuffer).subspan(kScrapWidthOffset))) return;
 
     TUnpackBuffer unpacked(kUnpackedBufferSize);
     UnpackPhotoScrap(m_fileBuffer, kScrapDataOffset, m_streamSize, unpacked);
-    const std::size_t bitmapSize = static_cast<std::size_t>(width / kCard) * static_cast<std::size_t>(height);
-    if (unpacked.Position() < bitmapSize) MarkTruncated();
+    if (unpacked.Position() < BitmapSize()) MarkTruncated();
     // The colours are the last bytes of the data, one a card, and keep a colour byte 0 black on black.
-    const std::size_t cards = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / (kCard * kCard);
+    const std::size_t cards = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) / (kCard * kCard);
     const std::size_t colourStart = unpacked.Position() > cards ? unpacked.Position() - cards : 0;
     const auto colours = unpacked.Bytes().subspan(std::min(colourStart, kUnpackedBufferSize));
     PaintLinearBitmap(m_indexMap, unpacked.Bytes(), colours, false);

@@ -76,6 +76,11 @@ private:
     // Sizes the picture; false, leaving an empty picture marked unrecognised, when its bitmap would
     // not fit the unpacked buffer.
     bool SizePicture(int width, int height);
+    // Sizes the picture from a scrap's header: width in cards, height in lines (low byte first).
+    // False, with the empty picture rendered, when it would not fit.
+    bool SizeFromScrapHeader(std::span<const std::uint8_t> header);
+    // Bytes of the linear bitmap of the picture as sized: width / 8 a line.
+    std::size_t BitmapSize() const;
     void Render();
 
     TColourList m_colours;
