@@ -156,6 +156,16 @@ TEST_F(TGeoPicTest, GeoPaintStacksItsRecordsWithoutGaps)
     EXPECT_EQ(picture.Picture().Pixel(0, 32), Colour(12));
 }
 
+TEST_F(TGeoPicTest, GeoPaintWithoutRecordsIs640x0)
+{
+    TGeoPic picture;
+    picture.LoadFromStream(GeosStream(kPaintClass, {{45, PaintRecord({0xFF, 0xFF}, {0x20, 0x20})}}));
+    EXPECT_EQ(picture.Kind(), kGeoPaintKind);
+    EXPECT_EQ(picture.GetWidth(), 640);
+    EXPECT_EQ(picture.GetHeight(), 0);  // record 45 lies outside the page
+    EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok);
+}
+
 TEST_F(TGeoPicTest, ColourByteZeroIsBlackOnWhiteInGeoPaintAndAlbums)
 {
     TGeoPic paint;
