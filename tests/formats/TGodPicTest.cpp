@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkar {
@@ -261,6 +263,28 @@ TEST_F(TGodPicTest, RegistersItsTwoExtensions)
     EXPECT_EQ(registry.Find("A.4BT")->description, "GoDot-Bild");
     EXPECT_EQ(registry.Find("a.clp")->description, "GoDot-Clip");
     EXPECT_EQ(registry.Find("a.clp")->className, "TGodPic");
+}
+
+TEST_F(TGodPicTest, RealFilesDecodeWhole)
+{
+    int files = 0;
+    for (const char* folder : {"4bt", "clp"}) {
+        const auto dir = test::SamplesDir() / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            TGodPic picture;
+            picture.LoadFromFile(entry.path());
+            EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok) << entry.path();
+            if (std::string_view(folder) == "4bt") {
+                EXPECT_EQ(picture.GetWidth(), 320) << entry.path();
+                EXPECT_EQ(picture.GetHeight(), 200) << entry.path();
+            } else {
+                EXPECT_GT(picture.GetWidth() * picture.GetHeight(), 0) << entry.path();
+            }
+            ++files;
+        }
+    }
+    if (files == 0) GTEST_SKIP() << "no GoDot samples";
 }
 
 TEST_F(TGodPicTest, EveryTruncationAndFlippedByteEndsInAPicture)
