@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/PictureLoading.h"
+#include "formats/TGeoPic.h"
 
 #include <iostream>
 
@@ -14,7 +15,10 @@ int RunInfo(TArgList& args)
         try {
             const auto picture = LoadPicture(file);
             std::cout << file << '\t' << picture->ClassName() << '\t' << picture->GetWidth() << 'x'
-                      << picture->GetHeight() << '\n';
+                      << picture->GetHeight();
+            if (const auto* geos = dynamic_cast<const TGeoPic*>(picture.get()))
+                std::cout << "\tKind=" << geos->Kind() << "\tScrapCount=" << int{geos->ScrapCount()};
+            std::cout << '\n';
         } catch (const EFileFailed& failed) {
             ReportFileError(failed.File(), failed.what());
             status = 1;

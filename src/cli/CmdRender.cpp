@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 #include "cli/PictureLoading.h"
+#include "cli/GeosScrap.h"
 #include "cli/PictureOutput.h"
+#include "core/FileIo.h"
 
 #include <optional>
 #include <string>
@@ -46,7 +48,13 @@ int RunRender(TArgList& args)
     const TRenderOptions options = ParseRenderOptions(args);
     try {
         const auto picture = LoadPicture(options.file);
-        if (options.scrap) throw EFileFailed(options.file, "--scrap applies to GEOS pictures only");
+        if (options.scrap) {
+            try {
+                ShowGeosScrap(*picture, ReadWholeFile(options.file), *options.scrap);
+            } catch (const std::exception& error) {
+                throw EFileFailed(options.file, error.what());
+            }
+        }
         WritePictureOutputs(*picture, options.file, options.pngOut, options.indexOut);
     } catch (const EFileFailed& failed) {
         ReportFileError(failed.File(), failed.what());

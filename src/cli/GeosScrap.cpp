@@ -1,14 +1,24 @@
 #include "cli/GeosScrap.h"
 
 #include "core/EVelkarError.h"
+#include "formats/TGeoPic.h"
+
+#include <string>
 
 namespace velkar::cli {
 
-// Paging needs the GEOS picture class's scrap index and count; until that class is part of the
-// program no picture can page, and saying so beats showing the first entry under another number.
-void ShowGeosScrap(TGraphic& picture, std::span<const std::uint8_t>, int)
+// As the picture window's scrap buttons page: the loaded object, its Kind now set, loads the same
+// bytes again with that entry chosen.
+void ShowGeosScrap(TGraphic& picture, std::span<const std::uint8_t> stream, int scrap)
 {
-    throw EVelkarError(std::string("--scrap: ") + picture.ClassName() + " cannot page through scraps in this build");
+    auto* geos = dynamic_cast<TGeoPic*>(&picture);
+    if (geos == nullptr) throw EVelkarError("--scrap applies to GEOS pictures only");
+    if (scrap > geos->ScrapCount())
+        throw EVelkarError("--scrap " + std::to_string(scrap) + ": the document holds " +
+                           std::to_string(geos->ScrapCount()) + " scraps (Kind=" + geos->Kind() + ")");
+    geos->SetShowFirstScrap(false);
+    geos->SetScrapIndex(static_cast<std::uint8_t>(scrap));
+    geos->LoadFromStream(stream);
 }
 
 }  // namespace velkar::cli

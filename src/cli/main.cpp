@@ -20,10 +20,13 @@ constexpr std::array kCommands{
     TCommand{"formats", "formats\n  one line per registered extension, in registration order:\n"
                         "  EXT<TAB>DESCRIPTION<TAB>CLASS\n",
              RunFormats},
-    TCommand{"info", "info FILE...\n  FILE<TAB>CLASS<TAB>WxH (the size the picture reports)\n", RunInfo},
+    TCommand{"info", "info FILE...\n  FILE<TAB>CLASS<TAB>WxH (the size the picture reports);\n"
+                     "  GEOS pictures add <TAB>Kind=...<TAB>ScrapCount=N\n",
+             RunInfo},
     TCommand{"render", "render FILE -o OUT.png [--index OUT.pgm] [--scrap N]\n"
                        "  load FILE as the browser opens it and write what the picture window shows;\n"
-                       "  --index writes the index map as binary PGM (P5, maxval 255)\n",
+                       "  --index writes the index map as binary PGM (P5, maxval 255);\n"
+                       "  --scrap N shows entry N of a GEOS album or geoWrite document\n",
              RunRender},
     TCommand{"bench", "bench [--repeat N] FILES...\n  decode each file N times (default 100):\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",

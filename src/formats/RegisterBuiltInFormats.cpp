@@ -6,6 +6,8 @@
 #include "formats/TEpsPic.h"
 #include "formats/TFGMPic.h"
 #include "formats/TFliPic.h"
+#include "formats/TGeoPic.h"
+#include "formats/TGodPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
 #include "formats/TNewsPic.h"
@@ -25,9 +27,11 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterPcPictures(registry);   // every PC picture but GIF
     RegisterAfliPic(registry);      // afl, hfc
     RegisterFliPic(registry);       // bml, fli
+    RegisterGodPic(registry);       // 4bt, clp
     RegisterIniFormats(registry);   // the Format<n> sections of velkar.ini
     RegisterAmicaPic(registry);     // ami
     RegisterGifPictures(registry);  // gif
+    RegisterGeoPic(registry);       // geo
     RegisterNewsPic(registry);      // nsr
     RegisterFGMPic(registry);       // fgm
     RegisterEpsPic(registry);       // eps
