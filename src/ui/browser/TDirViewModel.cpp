@@ -1,0 +1,105 @@
+#include "ui/browser/TDirViewModel.h"
+
+#include "ui/browser/TThumbnailCache.h"
+
+#include <QDateTime>
+#include <QFileSystemModel>
+#include <QPixmap>
+
+namespace velkar {
+namespace {
+
+// The file's attributes as the list shows them: d (folder), r, w, x for the user, h (hidden).
+QString AttributeText(const QFileInfo& info)
+{
+    QString text;
+    text += info.isDir() ? 'd' : '-';
+    text += info.isReadable() ? 'r' : '-';
+    text += info.isWritable() ? 'w' : '-';
+    text += info.isExecutable() ? 'x' : '-';
+    text += info.isHidden() ? 'h' : '-';
+    return text;
+}
+
+}  // namespace
+
+TDirViewModel::TDirViewModel(QFileSystemModel* files, TThumbnailCache* thumbnails, QObject* parent)
+    : QSortFilterProxyModel(parent), m_files(files), m_thumbnails(thumbnails)
+{
+    setSourceModel(files);
+    connect(thumbnails, &TThumbnailCache::ThumbnailReady, this, &TDirViewModel::ThumbnailReady);
+}
+
+void TDirViewModel::SetThumbnailsShown(bool shown)
+{
+    if (m_thumbnailsShown == shown) return;
+    m_thumbnailsShown = shown;
+    if (rowCount(QModelIndex()) > 0) emit layoutChanged();
+}
+
+QString TDirViewModel::FilePath(const QModelIndex& index) const { return m_files->filePath(mapToSource(index)); }
+
+QModelIndex TDirViewModel::IndexOf(const QString& path) const { return mapFromSource(m_files->index(path)); }
+
+void TDirViewModel::SortBy(int key, Qt::SortOrder order)
+{
+    m_sortKey = key;
+    // The file system model has no attributes column: every key sorts the rows of column 0.
+    invalidate();
+    sort(0, order);
+}
+
+QVariant TDirViewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (role == Qt::DecorationRole && index.column() == 0 && m_thumbnailsShown) {
+        const QModelIndex source = mapToSource(index);
+        if (!m_files->isDir(source)) {
+            const auto thumbnail = m_thumbnails->Thumbnail(m_files->filePath(source));
+            if (thumbnail && !thumbnail->isNull()) return QPixmap::fromImage(*thumbnail);
+            if (!thumbnail) {
+                QPixmap blank(m_thumbnails->Size());
+                blank.fill(Qt::transparent);
+                return blank;
+            }
+        }
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool TDirViewModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QFileInfo a = m_files->fileInfo(left.siblingAtColumn(0));
+    const QFileInfo b = m_files->fileInfo(right.siblingAtColumn(0));
+    // Folders come first whatever the order; sortOrder() flips the result, so flip it back here.
+    if (a.isDir() != b.isDir()) return (sortOrder() == Qt::AscendingOrder) == a.isDir();
+    switch (m_sortKey) {
+    case kBySize:
+        if (a.size() != b.size()) return a.size() < b.size();
+        break;
+    case kByType: {
+        const int byType = QString::compare(a.suffix(), b.suffix(), Qt::CaseInsensitive);
+        if (byType != 0) return byType < 0;
+        break;
+    }
+    case kByModified:
+        if (a.lastModified() != b.lastModified()) return a.lastModified() < b.lastModified();
+        break;
+    case kByAttributes: {
+        const int byAttributes = AttributeText(a).compare(AttributeText(b));
+        if (byAttributes != 0) return byAttributes < 0;
+        break;
+    }
+    default:
+        break;
+    }
+    return QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive) < 0;
+}
+
+void TDirViewModel::ThumbnailReady(const QString& path)
+{
+    const QModelIndex index = IndexOf(path);
+    if (index.isValid()) emit dataChanged(index, index, {Qt::DecorationRole});
+}
+
+}  // namespace velkar
