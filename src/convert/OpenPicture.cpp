@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <initializer_list>
 #include <string_view>
 
 namespace velkar {
@@ -65,7 +64,7 @@ TOpenState PcPictureState(const std::string& extension)
 enum class TCompare { Exact, Lower };
 
 struct TDispatchRow {
-    std::initializer_list<std::string_view> extensions;
+    std::vector<std::string_view> extensions;
     TCompare compare;
     TOpenRoute route;
 };
