@@ -11,6 +11,7 @@
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
 #include "ui/browser/TThumbnailCache.h"
+#include "ui/browser/TThumbnailDelegate.h"
 #include "ui/image/TFrameControls.h"
 #include "ui/image/TImageForm.h"
 
@@ -212,13 +213,19 @@ void TDirForm::BuildViews()
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_files->setReadOnly(false);
     m_thumbnails = new TThumbnailCache(this);
-    m_fileModel = new TDirViewModel(m_files, m_thumbnails, this);
+    m_fileModel = new TDirViewModel(m_files, this);
     m_fileModel->setDynamicSortFilter(true);
 
     m_iconView = new QListView;
     m_iconView->setObjectName("DirView");
     m_iconView->setModel(m_fileModel);
-    m_iconView->setUniformItemSizes(true);
+    m_thumbnailDelegate = new TThumbnailDelegate(
+        *m_thumbnails, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
+        [this](const QModelIndex& index) { return m_files->isDir(m_fileModel->mapToSource(index)); }, this);
+    m_iconView->setItemDelegate(m_thumbnailDelegate);
+    connect(m_thumbnails, &TThumbnailCache::ThumbnailReady, this, [this](const QString& path) {
+        m_iconView->update(m_fileModel->IndexOf(path));
+    });
     m_iconView->setResizeMode(QListView::Adjust);
     m_iconView->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_detailView = new QTreeView;
@@ -464,7 +471,7 @@ void TDirForm::SetViewStyle(TListStyle style, QSize thumbnailSize)
     const bool thumbnails = thumbnailSize.isValid() && !thumbnailSize.isEmpty();
     m_cbmView->SetListStyle(style);
     if (thumbnails) m_thumbnails->SetSize(thumbnailSize);
-    m_fileModel->SetThumbnailsShown(thumbnails);
+    m_thumbnailDelegate->SetThumbnailsShown(thumbnails);
     if (!D64ListShown()) m_listStack->setCurrentWidget(style == TListStyle::Report ? static_cast<QWidget*>(m_detailView)
                                                                                    : static_cast<QWidget*>(m_iconView));
     if (style == TListStyle::Report) return;
@@ -480,6 +487,8 @@ void TDirForm::SetViewStyle(TListStyle style, QSize thumbnailSize)
         m_iconView->setGridSize(iconSize + kIconLabelSpace);
     else
         m_iconView->setGridSize(style == TListStyle::SmallIcons ? kSmallIconCell : QSize());
+    // The items' sizes follow the new style.
+    m_iconView->doItemsLayout();
 }
 
 void TDirForm::SortBy(int column)

@@ -34,6 +34,7 @@ class TDirViewModel;
 class TFrameControls;
 class TImageForm;
 class TThumbnailCache;
+class TThumbnailDelegate;
 
 // The window through which the user finds and opens pictures: the folder tree, the file list of
 // the chosen folder (icons, list, details or thumbnails), a preview of the selected file, and in
@@ -121,6 +122,7 @@ private:
     QFileSystemModel* m_files = nullptr;
     TThumbnailCache* m_thumbnails = nullptr;
     TDirViewModel* m_fileModel = nullptr;
+    TThumbnailDelegate* m_thumbnailDelegate = nullptr;
     QStackedWidget* m_listStack = nullptr;
     QListView* m_iconView = nullptr;
     QTreeView* m_detailView = nullptr;

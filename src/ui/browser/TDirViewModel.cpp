@@ -1,10 +1,7 @@
 #include "ui/browser/TDirViewModel.h"
 
-#include "ui/browser/TThumbnailCache.h"
-
 #include <QDateTime>
 #include <QFileSystemModel>
-#include <QPixmap>
 
 namespace velkar {
 namespace {
@@ -23,18 +20,9 @@ QString AttributeText(const QFileInfo& info)
 
 }  // namespace
 
-TDirViewModel::TDirViewModel(QFileSystemModel* files, TThumbnailCache* thumbnails, QObject* parent)
-    : QSortFilterProxyModel(parent), m_files(files), m_thumbnails(thumbnails)
+TDirViewModel::TDirViewModel(QFileSystemModel* files, QObject* parent) : QSortFilterProxyModel(parent), m_files(files)
 {
     setSourceModel(files);
-    connect(thumbnails, &TThumbnailCache::ThumbnailReady, this, &TDirViewModel::ThumbnailReady);
-}
-
-void TDirViewModel::SetThumbnailsShown(bool shown)
-{
-    if (m_thumbnailsShown == shown) return;
-    m_thumbnailsShown = shown;
-    if (rowCount(QModelIndex()) > 0) emit layoutChanged();
 }
 
 QString TDirViewModel::FilePath(const QModelIndex& index) const { return m_files->filePath(mapToSource(index)); }
@@ -47,24 +35,6 @@ void TDirViewModel::SortBy(int key, Qt::SortOrder order)
     // The file system model has no attributes column: every key sorts the rows of column 0.
     invalidate();
     sort(0, order);
-}
-
-QVariant TDirViewModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid()) return {};
-    if (role == Qt::DecorationRole && index.column() == 0 && m_thumbnailsShown) {
-        const QModelIndex source = mapToSource(index);
-        if (!m_files->isDir(source)) {
-            const auto thumbnail = m_thumbnails->Thumbnail(m_files->filePath(source));
-            if (thumbnail && !thumbnail->isNull()) return QPixmap::fromImage(*thumbnail);
-            if (!thumbnail) {
-                QPixmap blank(m_thumbnails->Size());
-                blank.fill(Qt::transparent);
-                return blank;
-            }
-        }
-    }
-    return QSortFilterProxyModel::data(index, role);
 }
 
 bool TDirViewModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -94,12 +64,6 @@ bool TDirViewModel::lessThan(const QModelIndex& left, const QModelIndex& right) 
         break;
     }
     return QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive) < 0;
-}
-
-void TDirViewModel::ThumbnailReady(const QString& path)
-{
-    const QModelIndex index = IndexOf(path);
-    if (index.isValid()) emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
 }  // namespace velkar
