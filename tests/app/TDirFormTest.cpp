@@ -12,6 +12,9 @@
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTreeView>
 #include <QComboBox>
 #include <QLabel>
 #include <QCoreApplication>
@@ -393,6 +396,62 @@ TEST_F(TDirFormTest, ThumbnailsAreMadeOnWorkersCentredAndCached)
     const auto failed = cache.Thumbnail(QString::fromStdString((m_dir / "u.txt").string()));
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->isNull());  // shows the file-type icon
+}
+
+TEST_F(TDirFormTest, TheFrameOpensFilesThroughItsBrowser)
+{
+    ASSERT_NE(m_browser, nullptr);
+    QMdiSubWindow* window = m_frame.OpenPictureWindow((m_dir / "c.fun").string());
+    EXPECT_EQ(window, nullptr);  // no such file: reported, nothing opened
+    EXPECT_EQ(m_errors.size(), 1);
+    MakeFile("c.fun");
+    window = m_frame.OpenPictureWindow((m_dir / "c.fun").string());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(m_browser->OwnedWindows(), QList<QMdiSubWindow*>{window});
+    EXPECT_EQ(m_frame.OpenPictureWindow((m_dir / "c.Bmp").string()), nullptr);
+}
+
+TEST_F(TDirFormTest, OptionsSetHotTrackingWithoutStoringIt)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->OptionsClick();
+    auto* options = m_browser->findChild<QDialog*>("OptionsForm");
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(options->isModal());
+    EXPECT_EQ(options->windowTitle(), "Options");
+    auto* box = options->findChild<QCheckBox*>("HotTrackBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Hottracking");
+    box->setChecked(true);
+    options->reject();  // "Abort"
+    EXPECT_FALSE(m_browser->DirTree()->hasMouseTracking());
+    m_browser->OptionsClick();
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    options->accept();  // "OK"
+    EXPECT_TRUE(m_browser->DirTree()->hasMouseTracking());
+    EXPECT_TRUE(m_browser->CbmView()->hasMouseTracking());
+}
+
+TEST_F(TDirFormTest, OnlyTheVisibleThumbnailsAreMade)
+{
+    ASSERT_NE(m_browser, nullptr);
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) MakeFile("p" + std::to_string(1000 + i) + ".png");
+    m_browser->resize(500, 400);
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    m_browser->FindAction("Thumbnails160x100")->trigger();
+    QSignalSpy ready(m_browser->Thumbnails(), &TThumbnailCache::ThumbnailReady);
+    // The folder is read on the model's own thread; paint until its files are listed.
+    for (int attempt = 0; attempt < 200 && m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()) < kFiles; ++attempt)
+        QTest::qWait(10);
+    ASSERT_EQ(m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()), kFiles);
+    m_browser->grab();
+    m_browser->Thumbnails()->WaitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_GT(ready.count(), 0);
+    EXPECT_LT(ready.count(), kFiles / 4);
 }
 
 TEST(FileOperations, PastingNeverReplacesAFileAndMovesOnlyAfterCopying)
