@@ -101,7 +101,12 @@ protected:
         if (m_browser != nullptr)
             m_browser->SetErrorReport([this](const QString& text) { m_errors << text; });
     }
-    ~TDirFormTest() override { PictureRegistry().Clear(); }
+    ~TDirFormTest() override
+    {
+        // The registry is written only while no thumbnail worker reads it.
+        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+        PictureRegistry().Clear();
+    }
 
     TDirForm* FirstBrowser() const
     {
