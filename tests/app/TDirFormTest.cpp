@@ -49,7 +49,8 @@ inline constexpr char kIni[] = "TIniPic";
 inline constexpr char kIfli[] = "TIfliPic";
 inline constexpr char kAmica[] = "TAmicaPic";
 
-// A GEOS document whose first byte is its number of entries; 0 makes it a geoPaint page.
+// A GEOS document whose first byte (in a GEOS stream built from a disk: the first byte of its first
+// record) is its number of entries; 0 makes it a geoPaint page.
 class TFakeGeoPic : public TGraphicOf<TFakeGeoPic>, public TScrapPages {
 public:
     static constexpr const char* kClassName = "TGeoPic";
@@ -65,7 +66,8 @@ public:
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override
     {
-        m_count = bytes.empty() ? 0 : bytes[0];
+        constexpr std::size_t kFirstRecordByte = 762;
+        m_count = bytes.size() > kFirstRecordByte ? bytes[kFirstRecordByte] : bytes.empty() ? 0 : bytes[0];
         if (m_kind.empty()) m_kind = m_count == 0 ? "GeoPaint" : "GeoAlbum 2.1";
         m_indexMap.SetSize(16, 8);
         m_picture.SetSize(16, 8);
@@ -296,6 +298,41 @@ TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
     EXPECT_FALSE(m_browser->D64ListShown());
     EXPECT_FALSE(m_browser->FindAction("FontBtn")->isEnabled());
     EXPECT_EQ(m_browser->CurrentFolder().toStdString(), m_dir.Path().string());
+}
+
+TEST_F(TDirFormTest, D64AlbumsPageThroughAPrivateCopyOfTheirStream)
+{
+    ASSERT_NE(m_browser, nullptr);
+    test::TD64Builder disk;
+    const std::vector<std::uint8_t> record{3, 0, 0};
+    disk.WriteChain({{20, 0}}, record);
+    disk.WriteRecordIndex({19, 0}, {{20, 0}});
+    disk.WriteInfoBlock({19, 1}, "Photo Album V2.1", "geoPaint    V2.0");
+    disk.SetEntry({18, 1}, 0,
+                  {.name = "ALBUM", .type = test::kUsr, .first = {19, 0}, .blocks = 3, .info = {19, 1}, .structure = 1,
+                   .geosType = 7});
+    const std::vector<std::uint8_t>& bytes = disk.Bytes();
+    m_browser->OpenFile(MakeFile("geos.d64", std::string(bytes.begin(), bytes.end())));
+    TCbmFileListView* list = m_browser->CbmView();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(9), "PHOTO ALBUM V2.1");
+    list->setCurrentItem(list->topLevelItem(0));
+    m_browser->CbmViewDblClick();
+    ASSERT_EQ(m_browser->OwnedWindows().size(), 1) << m_errors.join('\n').toStdString();
+    TImageForm* window = Picture(m_browser->OwnedWindows().front());
+    EXPECT_EQ(window->windowTitle(), "ALBUM");
+    const auto* pager = dynamic_cast<const TFakeGeoPic*>(window->GeoPicture());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->ScrapCount(), 3);
+    EXPECT_FALSE(pager->ShowFirstScrap());
+    // The window pages through a private copy, named as its file; it goes with the window.
+    const std::filesystem::path copy = window->Document().FileName();
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_NE(copy.parent_path(), m_dir.Path());
+    EXPECT_TRUE(m_frame.FindAction("UpBtn")->isVisible());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
