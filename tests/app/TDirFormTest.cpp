@@ -414,6 +414,32 @@ TEST_F(TDirFormTest, SortItemsFlipTheDirection)
     EXPECT_NE(m_browser->FileModel()->sortOrder(), first);
 }
 
+TEST_F(TDirFormTest, FoldersComeFirstInEitherDirection)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directory(m_dir / "sub");
+    MakeFile("a.fli", "xxx");
+    MakeFile("b.fli", "x");
+    MakeFile("c.fli", "xx");
+    TDirViewModel* model = m_browser->FileModel();
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    const auto rows = [&] { return model->rowCount(model->IndexOf(m_browser->CurrentFolder())); };
+    for (int attempt = 0; attempt < 200 && rows() < 4; ++attempt) QTest::qWait(10);
+    ASSERT_EQ(rows(), 4);
+    const auto names = [&] {
+        const QModelIndex root = model->IndexOf(m_browser->CurrentFolder());
+        QStringList list;
+        for (int row = 0; row < model->rowCount(root); ++row) list << model->index(row, 0, root).data().toString();
+        return list;
+    };
+    model->SortBy(TDirViewModel::kBySize, Qt::AscendingOrder);
+    EXPECT_EQ(names(), (QStringList{"sub", "b.fli", "c.fli", "a.fli"}));
+    model->SortBy(TDirViewModel::kBySize, Qt::DescendingOrder);
+    EXPECT_EQ(names(), (QStringList{"sub", "a.fli", "c.fli", "b.fli"}));
+    model->SortBy(TDirViewModel::kByName, Qt::AscendingOrder);
+    EXPECT_EQ(names(), (QStringList{"sub", "a.fli", "b.fli", "c.fli"}));
+}
+
 TEST_F(TDirFormTest, ThumbnailsAreMadeOnWorkersCentredAndCached)
 {
     const QString picture = MakeFile("t.png");
