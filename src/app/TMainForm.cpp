@@ -5,8 +5,8 @@
 #include "app/TAboutBox.h"
 #include "app/TUpdateCheck.h"
 #include "core/SettingsLocation.h"
-#include "convert/OpenPicture.h"
 #include "core/TIniFile.h"
+#include "ui/browser/TDirForm.h"
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -161,22 +162,44 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstBrowserMade) return;
+    m_firstBrowserMade = true;
+    NewBrowser();
+}
+
+TDirForm* TMainForm::NewBrowser(const QString& folder)
+{
+    auto* browser = new TDirForm(*this);
+    if (!folder.isEmpty()) browser->SetFolder(folder);
+    m_mdiArea->addSubWindow(browser);
+    browser->show();
+    m_mdiArea->setActiveSubWindow(browser);
+    return browser;
+}
+
+void TMainForm::NewBrowserClick()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, "New Browser");
+    if (folder.isEmpty()) return;
+    NewBrowser(folder);
+    setWindowTitle(folder);
+}
+
+TDirForm* TMainForm::BrowserForOpening()
+{
+    if (auto* active = qobject_cast<TDirForm*>(m_mdiArea->currentSubWindow())) return active;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (auto* browser = qobject_cast<TDirForm*>(window)) return browser;
+    return NewBrowser();
+}
+
 QMdiSubWindow* TMainForm::OpenPictureWindow(const std::filesystem::path& fileName)
 {
-    auto* window = new TImageForm(*this);
-    try {
-        OpenPictureFile(fileName, window->Document());
-    } catch (const std::exception& error) {
-        delete window;
-        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
-        return nullptr;
-    }
-    window->setWindowTitle(QString::fromStdString(fileName.string()));
-    m_mdiArea->addSubWindow(window);
-    window->show();
-    window->LayOutForPicture();
-    m_mdiArea->setActiveSubWindow(window);
-    return window;
+    const QList<QMdiSubWindow*> opened = BrowserForOpening()->OpenFile(QString::fromStdString(fileName.string()));
+    return opened.isEmpty() ? nullptr : opened.back();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
@@ -211,6 +234,10 @@ void TMainForm::EditFocused(void (*edit)(QWidget*))
 void TMainForm::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
+    QAction* newBrowser = file->addAction("New Browser");
+    newBrowser->setObjectName("NewBrowser");
+    newBrowser->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newBrowser, &QAction::triggered, this, &TMainForm::NewBrowserClick);
     QAction* newVersion = file->addAction("Get new version from internet");
     connect(newVersion, &QAction::triggered, this, &TMainForm::CheckForNewVersion);
     file->addSeparator();

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace velkar {
 
+class TDirForm;
 class TUpdateCheck;
 struct TUpdateResult;
 
@@ -46,12 +47,18 @@ public:
     const QList<QToolBar*>& BandBar() const { return m_bandBar; }
     void SetBandBarEnabled(bool enabled) override;
 
-    // Opens a picture file in a new picture window, as a double click in a browser does; a file
-    // that cannot be opened is reported in a message box. Returns the window, or nullptr.
+    // Opens a file as a double click in a browser does, through the active browser (or the first,
+    // or a new one): the windows of its dispatch rows, or the D64 list for a disk image. A file that
+    // cannot be opened is reported in a message box. Returns the last window opened, or nullptr.
     QMdiSubWindow* OpenPictureWindow(const std::filesystem::path& fileName);
+    // A new browser showing the folder (its stored folder when empty).
+    TDirForm* NewBrowser(const QString& folder = QString());
+    // "New Browser": asks for a folder, opens a browser there and names the frame after it.
+    void NewBrowserClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -94,6 +101,7 @@ private:
     void ConnectCheckCommand(QAction* action, THandler handler);
     QAction* AddCheckButton(QToolBar* bar, const char* objectName, const QString& hint, THandler handler);
     void Forward(THandler handler);
+    TDirForm* BrowserForOpening();
     void EditFocused(void (*edit)(QWidget*));
 
     QMdiArea* m_mdiArea;
@@ -107,6 +115,7 @@ private:
     QMap<QActionGroup*, QAction*> m_lastChecked;
     TUpdateCheck* m_updateCheck;
     TFormStorage m_storage;
+    bool m_firstBrowserMade = false;
 };
 
 }  // namespace velkar

@@ -2,9 +2,13 @@
 
 #include "core/EVelkarError.h"
 #include "core/NumberText.h"
+#include "core/SettingsFormats.h"
+#include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
 #include "formats/TIniPic.h"
+#include "formats/TScrapPages.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -52,11 +56,108 @@ std::string PcFormatName(const std::string& lowerExtension)
     return name;
 }
 
+TOpenState PcPictureState(const std::string& extension)
+{
+    return TOpenState{false, false, false, 256, M::TrueColour, PcFormatName(ToLowerAscii(extension))};
+}
+
+// How a row compares the extension: exact rows list every spelling that opens, the others are
+// matched by the lower-cased extension.
+enum class TCompare { Exact, Lower };
+
+struct TDispatchRow {
+    std::vector<std::string_view> extensions;
+    TCompare compare;
+    TOpenRoute route;
+};
+
+constexpr auto F = TWindowOwner::Frame;
+constexpr auto B = TWindowOwner::Browser;
+constexpr auto Direct = TLoadRoute::Direct;
+constexpr auto Registry = TLoadRoute::Registry;
+constexpr auto Picture = TLoadRoute::RegistryPicture;
+
+TOpenRoute Row(const char* className, TLoadRoute load, TWindowOwner owner) { return {className, load, owner, {}, false, false}; }
+
+// The table in its order; every matching row opens a window of its own.
+const std::vector<TDispatchRow>& DispatchTable()
+{
+    static const std::vector<TDispatchRow> table{
+        {{".AMI", ".ami"}, TCompare::Exact, Row("TAmicaPic", Direct, F)},
+        {{".shp"}, TCompare::Lower, Row("TLoadPic", Direct, F)},
+        {{".psa", ".psb", ".ps"}, TCompare::Lower, Row("TPShopPic", Direct, F)},
+        {{".fgm"}, TCompare::Lower, Row("TFGMPic", Direct, F)},
+        {{".nsr"}, TCompare::Lower, Row("TNewsPic", Direct, F)},
+        {{".bs", ".pg", ".gb"}, TCompare::Lower, Row("TPFoxPic", Direct, F)},
+        {{".eps"}, TCompare::Lower, Row("TEpsPic", Direct, F)},
+        {{".vbm"}, TCompare::Lower, Row("TVbmPic", Direct, F)},
+        {{".pm"}, TCompare::Lower, Row("TPMasterPic", Direct, F)},
+        {{".fp2", ".fun", ".gun"}, TCompare::Lower, Row("TIfliPic", Registry, B)},
+        {{".eci", ".ecp"}, TCompare::Lower, Row("TEciPic", Registry, B)},
+        {{".mci", ".drl", ".dlp"}, TCompare::Lower, Row("TMciPic", Registry, B)},
+        {{".fli", ".bml"}, TCompare::Lower, Row("TFliPic", Registry, B)},
+        {{".bfl", ".bfli"}, TCompare::Lower, {"TBfliPic", Registry, B, {}, true, false}},
+        {{".afl", ".hfc"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
+        {{".geo", ".GEO"}, TCompare::Exact, {"TGeoPic", Registry, B, {}, false, true}},
+        {{".bmp", ".BMP"}, TCompare::Exact, Row("", Picture, B)},
+        {{".gif", ".GIF"}, TCompare::Exact, Row("", Picture, B)},
+        {{".jpg", ".JPG", ".jpeg", ".JPEG"}, TCompare::Exact, Row("", Picture, B)},
+        {{".png", ".tif", ".tiff", ".tga", ".pcx", ".pcd", ".ppm", ".cut", ".psd", ".pdd", ".psp"},
+         TCompare::Lower,
+         Row("", Picture, B)},
+        {{".4bt", ".4BT", ".clp", ".CLP"}, TCompare::Exact, Row("TGodPic", Registry, B)},
+    };
+    return table;
+}
+
+bool RowMatches(const TDispatchRow& row, const std::string& extension, const std::string& lower)
+{
+    const std::string& compared = row.compare == TCompare::Exact ? extension : lower;
+    return std::find(row.extensions.begin(), row.extensions.end(), compared) != row.extensions.end();
+}
+
+// The class the registry has under this name, for the rows that load with the class's own loader.
+const TPictureFormat* RegisteredClass(const TPictureRegistry& registry, const std::string& className)
+{
+    for (const TPictureFormat& format : registry.Formats())
+        if (format.className == className) return &format;
+    return nullptr;
+}
+
+TScrapPages* ScrapPagesOf(TGraphic& picture) { return dynamic_cast<TScrapPages*>(&picture); }
+const TScrapPages* ScrapPagesOf(const TGraphic& picture) { return dynamic_cast<const TScrapPages*>(&picture); }
+
+// The window's map of a BFLI picture has the format's fixed size; the picture's map is placed at
+// its top-left corner.
+TByteMap InTallMap(const TByteMap& map)
+{
+    TByteMap tall(kBfliMapWidth, kBfliMapHeight);
+    const int width = std::min(map.Width(), kBfliMapWidth);
+    const int height = std::min(map.Height(), kBfliMapHeight);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) tall.SetValue(x, y, map.Value(x, y));
+    return tall;
+}
+
+void ShowInDocument(const TGraphic& picture, const TOpenState& state, bool tallIndexMap,
+                    const std::filesystem::path& fileName, TImageDocument& document)
+{
+    document.SetPaletteMapped(state.paletteMapped);
+    document.SetColourCount(state.colourCount);
+    document.SetPictureMode(state.mode);
+    document.SetFormatName(state.formatName);
+    document.SetFileName(fileName.string());
+    if (state.hasIndexMap && !picture.IndexMap().Empty())
+        document.ShowIndexMap(tallIndexMap ? InTallMap(picture.IndexMap()) : picture.IndexMap(), state.mixedColours);
+    else
+        document.SetPicture(picture.Picture());
+    document.SetSourceSize(document.Picture().Width(), document.Picture().Height());
+}
+
 }  // namespace
 
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
 {
-    const std::string lower = ToLowerAscii(extension);
     for (const TClassState& entry : kClassStates) {
         if (entry.className != picture.ClassName()) continue;
         TOpenState state = entry.state;
@@ -72,30 +173,85 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
         }
         return state;
     }
-    return TOpenState{false, false, false, 256, M::TrueColour, PcFormatName(lower)};
+    return PcPictureState(extension);
+}
+
+std::vector<TOpenRoute> DispatchRoutes(const std::string& extension, const std::vector<std::string>& settingsExtensions)
+{
+    const std::string lower = ToLowerAscii(extension);
+    std::vector<TOpenRoute> routes;
+    for (const TDispatchRow& row : DispatchTable())
+        if (RowMatches(row, extension, lower)) routes.push_back(row.route);
+    const auto last = std::find_if(settingsExtensions.rbegin(), settingsExtensions.rend(),
+                                   [&](const std::string& fileExt) { return ToLowerAscii(fileExt) == lower; });
+    if (last != settingsExtensions.rend()) routes.push_back({"TIniPic", Registry, B, *last, false, false});
+    return routes;
+}
+
+std::vector<std::string> SettingsFormatExtensions()
+{
+    const TIniFile ini(SettingsFilePath());
+    std::vector<std::string> extensions;
+    for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini)) extensions.push_back(row.fileExt);
+    return extensions;
+}
+
+std::unique_ptr<TGraphic> LoadForRoute(const TOpenRoute& route, const std::filesystem::path& fileName,
+                                       const TPictureRegistry& registry)
+{
+    if (route.load == TLoadRoute::Direct) {
+        const TPictureFormat* format = RegisteredClass(registry, route.className);
+        if (format == nullptr) throw EVelkarError(route.className + " is not available in this program");
+        auto picture = format->create();
+        picture->LoadFromFile(fileName);
+        return picture;
+    }
+    auto picture = registry.LoadByName(fileName);
+    if (route.load == TLoadRoute::Registry && route.className != picture->ClassName())
+        throw EVelkarError("Invalid class typecast: " + fileName.filename().string() + " is read by " +
+                           picture->ClassName() + ", not " + route.className);
+    return picture;
+}
+
+void ShowRoutedPicture(const TGraphic& picture, const TOpenRoute& route, const std::filesystem::path& fileName,
+                       TImageDocument& document)
+{
+    const std::string extension = fileName.extension().string();
+    TOpenState state = route.load == TLoadRoute::RegistryPicture ? PcPictureState(extension)
+                                                                 : OpenStateFor(picture, extension);
+    if (route.formatName) state.formatName = *route.formatName;
+    ShowInDocument(picture, state, route.tallIndexMap, fileName, document);
 }
 
 void ShowLoadedPicture(const TGraphic& picture, const std::filesystem::path& fileName, TImageDocument& document)
 {
-    const TOpenState state = OpenStateFor(picture, fileName.extension().string());
-    document.SetPaletteMapped(state.paletteMapped);
-    document.SetColourCount(state.colourCount);
-    document.SetPictureMode(state.mode);
-    document.SetFormatName(state.formatName);
-    document.SetFileName(fileName.string());
-    if (state.hasIndexMap && !picture.IndexMap().Empty())
-        document.ShowIndexMap(picture.IndexMap(), state.mixedColours);
-    else
-        document.SetPicture(picture.Picture());
-    document.SetSourceSize(document.Picture().Width(), document.Picture().Height());
+    ShowInDocument(picture, OpenStateFor(picture, fileName.extension().string()), false, fileName, document);
 }
 
-void OpenPictureFile(const std::filesystem::path& fileName, TImageDocument& document)
+int ScrapCountOf(const TGraphic& picture)
 {
-    if (RegistryExtension(fileName) == "d64")
-        throw EVelkarError(fileName.string() + ": a disk image holds files, open it in a browser");
-    const auto picture = PictureRegistry().LoadByName(fileName);
-    ShowLoadedPicture(*picture, fileName, document);
+    const TScrapPages* pages = ScrapPagesOf(picture);
+    return pages == nullptr ? 0 : pages->ScrapCount();
+}
+
+bool ScrapSteppingApplies(const TGraphic& picture)
+{
+    const TScrapPages* pages = ScrapPagesOf(picture);
+    if (pages == nullptr) return false;
+    // A geoPaint page and a photo scrap are one picture each.
+    const bool singlePicture = pages->Kind() == "GeoPaint" || pages->Kind() == "GeoScrap";
+    return !singlePicture && pages->ScrapCount() > 1;
+}
+
+std::unique_ptr<TGraphic> MakeScrapPager(const TGraphic& picture)
+{
+    if (!ScrapSteppingApplies(picture)) return nullptr;
+    auto pager = picture.CreateNew();
+    TScrapPages* pages = ScrapPagesOf(*pager);
+    pages->SetKind(ScrapPagesOf(picture)->Kind());
+    pages->SetShowFirstScrap(false);
+    pages->SetScrapIndex(1);
+    return pager;
 }
 
 }  // namespace velkar

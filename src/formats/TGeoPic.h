@@ -20,6 +20,7 @@
 #include "core/C64Colours.h"
 #include "core/TGraphic.h"
 #include "core/TPictureRegistry.h"
+#include "formats/TScrapPages.h"
 
 #include <cstdint>
 #include <span>
@@ -35,7 +36,7 @@ inline constexpr const char* kGeoAlbum21Kind = "GeoAlbum 2.1";
 inline constexpr const char* kGeoScrapKind = "GeoScrap";
 inline constexpr const char* kGeoWritePictureKind = "GeoWrite-Picture";
 
-class TGeoPic : public TGraphicOf<TGeoPic> {
+class TGeoPic : public TGraphicOf<TGeoPic>, public TScrapPages {
 public:
     static constexpr const char* kClassName = "TGeoPic";
 
@@ -44,18 +45,18 @@ public:
 
     // The document's kind: empty until a load recognises one (detection runs only while it is
     // empty); an owner may set it before reloading.
-    const std::string& Kind() const { return m_kind; }
-    void SetKind(std::string kind) { m_kind = std::move(kind); }
+    const std::string& Kind() const override { return m_kind; }
+    void SetKind(std::string kind) override { m_kind = std::move(kind); }
     // Whether Kind names a document of several pictures (an album or a geoWrite document).
     bool HoldsScraps() const;
 
     // Entries found by the last album or geoWrite load.
-    std::uint8_t ScrapCount() const { return m_scrapCount; }
+    std::uint8_t ScrapCount() const override { return m_scrapCount; }
     // The entry (1-based) a load shows when ShowFirstScrap is false.
     std::uint8_t ScrapIndex() const { return m_scrapIndex; }
-    void SetScrapIndex(std::uint8_t index) { m_scrapIndex = index; }
+    void SetScrapIndex(std::uint8_t index) override { m_scrapIndex = index; }
     bool ShowFirstScrap() const { return m_showFirstScrap; }
-    void SetShowFirstScrap(bool showFirst) { m_showFirstScrap = showFirst; }
+    void SetShowFirstScrap(bool showFirst) override { m_showFirstScrap = showFirst; }
 
     // When not empty: the file buffer, the stream's first 100000 bytes followed by zeros to that size.
     void SaveToStream(std::vector<std::uint8_t>& stream) const override;

@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "convert/OpenPicture.h"
+#include "core/EVelkarError.h"
+#include "formats/TScrapPages.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace velkar {
@@ -83,6 +86,179 @@ TEST_F(OpenPictureTest, IndexMapIsDrawnThroughThePalette)
     ShowLoadedPicture(Loaded<TNamedPic<kPc>>("x.png"), "x.png", pc);
     EXPECT_EQ(pc.Picture().Pixel(0, 0), Colour32(1, 2, 3));
     EXPECT_FALSE(pc.PaletteMapped());
+}
+
+
+// --- the dispatch table ---
+
+std::vector<std::string> RowClasses(const std::vector<TOpenRoute>& routes)
+{
+    std::vector<std::string> classes;
+    for (const TOpenRoute& route : routes) classes.push_back(route.load == TLoadRoute::RegistryPicture ? "any" : route.className);
+    return classes;
+}
+
+TEST(DispatchRoutes, ExactRowsOpenOnlyTheirSpellingsTheOthersAnyCase)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        const char* extension;
+        V classes;
+    } cases[] = {
+        {".GEO", V{"TGeoPic"}},  {".geo", V{"TGeoPic"}},    {".Geo", V{}},           {".PNG", V{"any"}},
+        {".png", V{"any"}},      {".Bmp", V{}},             {".BMP", V{"any"}},      {".bmp", V{"any"}},
+        {".JPEG", V{"any"}},     {".Jpg", V{}},             {".AMI", V{"TAmicaPic"}}, {".Ami", V{}},
+        {".4BT", V{"TGodPic"}},  {".4Bt", V{}},             {".FLI", V{"TFliPic"}},  {".Fun", V{"TIfliPic"}},
+        {".DRL", V{"TMciPic"}},  {".bfli", V{"TBfliPic"}},  {".ps", V{"TPShopPic"}}, {".HFC", V{"TAfliPic"}},
+        {".koa", V{}},           {"", V{}},                 {".d64", V{}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RowClasses(DispatchRoutes(c.extension, {})), c.classes) << c.extension;
+}
+
+TEST(DispatchRoutes, OwnersAndRowDetails)
+{
+    const auto amica = DispatchRoutes(".ami", {});
+    ASSERT_EQ(amica.size(), 1u);
+    EXPECT_EQ(amica[0].owner, TWindowOwner::Frame);
+    EXPECT_EQ(amica[0].load, TLoadRoute::Direct);
+    const auto ifli = DispatchRoutes(".gun", {});
+    ASSERT_EQ(ifli.size(), 1u);
+    EXPECT_EQ(ifli[0].owner, TWindowOwner::Browser);
+    EXPECT_EQ(ifli[0].load, TLoadRoute::Registry);
+    EXPECT_TRUE(DispatchRoutes(".bfl", {})[0].tallIndexMap);
+    EXPECT_FALSE(DispatchRoutes(".fli", {})[0].tallIndexMap);
+    EXPECT_TRUE(DispatchRoutes(".GEO", {})[0].stepsScraps);
+    EXPECT_EQ(DispatchRoutes(".tga", {})[0].owner, TWindowOwner::Browser);
+}
+
+TEST(DispatchRoutes, SettingsFormatsMatchAnyCaseAndTheLastEntryCounts)
+{
+    const std::vector<std::string> formats{".KOA", ".art", ".koa"};
+    const auto routes = DispatchRoutes(".KOA", formats);
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(routes[0].className, "TIniPic");
+    EXPECT_EQ(routes[0].formatName, ".koa");
+    EXPECT_EQ(routes[0].owner, TWindowOwner::Browser);
+    // A settings format may share an extension with a built-in row: both open.
+    EXPECT_EQ(RowClasses(DispatchRoutes(".fli", {".FLI"})), (std::vector<std::string>{"TFliPic", "TIniPic"}));
+    EXPECT_TRUE(DispatchRoutes(".koa", {".kla"}).empty());
+}
+
+TEST(SettingsFormatExtensions, ReadsTheFileExtsInOrder)
+{
+    test::TScopedSettingsFile settings{"[Formats]\nNum=2\n[Format1]\nFileExt=.KOA\nName=Koala\n[Format2]\nFileExt=.art\n"};
+    EXPECT_EQ(SettingsFormatExtensions(), (std::vector<std::string>{".KOA", ".art"}));
+}
+
+inline constexpr char kGod[] = "TGodPic";
+inline constexpr char kAmica[] = "TAmicaPic";
+inline constexpr char kBfli[] = "TBfliPic";
+
+class LoadForRouteTest : public OpenPictureTest {
+protected:
+    LoadForRouteTest()
+    {
+        m_registry.Register<TNamedPic<kFli>>("fli", "FLI");
+        m_registry.Register<TNamedPic<kGod>>("4bt", "GoDot");
+        m_registry.Register<TNamedPic<kAmica>>("pic", "Amica by another name");
+        test::WriteTextFile(m_dir / "a.fli", "x");
+        test::WriteTextFile(m_dir / "a.4bt", "x");
+        test::WriteTextFile(m_dir / "a.ami", "x");
+    }
+    test::TTempDir m_dir;
+    TPictureRegistry m_registry;
+};
+
+TEST_F(LoadForRouteTest, RegistryRowsRequireTheirClass)
+{
+    EXPECT_STREQ(LoadForRoute(DispatchRoutes(".fli", {})[0], m_dir / "a.fli", m_registry)->ClassName(), "TFliPic");
+    // A GoDot file that the registry reads with another class is refused.
+    TOpenRoute route = DispatchRoutes(".fli", {})[0];
+    try {
+        LoadForRoute(route, m_dir / "a.4bt", m_registry);
+        FAIL() << "another class was accepted";
+    } catch (const EVelkarError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("Invalid class typecast"));
+    }
+    // The PC rows take whatever class the registry has.
+    route.load = TLoadRoute::RegistryPicture;
+    EXPECT_STREQ(LoadForRoute(route, m_dir / "a.4bt", m_registry)->ClassName(), "TGodPic");
+}
+
+TEST_F(LoadForRouteTest, DirectRowsLoadWithTheirClassWhateverTheExtension)
+{
+    const auto picture = LoadForRoute(DispatchRoutes(".ami", {})[0], m_dir / "a.ami", m_registry);
+    EXPECT_STREQ(picture->ClassName(), "TAmicaPic");
+    EXPECT_EQ(picture->FileExtension(), ".ami");
+    EXPECT_THROW(LoadForRoute(DispatchRoutes(".nsr", {})[0], m_dir / "a.ami", m_registry), EVelkarError);
+}
+
+TEST_F(OpenPictureTest, RoutedPicturesTakeTheRowsNameAndMapSize)
+{
+    TImageDocument koala;
+    ShowRoutedPicture(Loaded<TNamedPic<kIni>>("A.KOA"), DispatchRoutes(".KOA", {".koa"})[0], "/p/A.KOA", koala);
+    EXPECT_EQ(koala.FormatName(), ".koa");
+    EXPECT_EQ(koala.ColourCount(), 4);
+    EXPECT_TRUE(koala.PaletteMapped());
+
+    TImageDocument bfli;
+    ShowRoutedPicture(Loaded<TNamedPic<kBfli>>("a.bfl"), DispatchRoutes(".bfl", {})[0], "a.bfl", bfli);
+    EXPECT_EQ(bfli.IndexMap().Width(), kBfliMapWidth);
+    EXPECT_EQ(bfli.IndexMap().Height(), kBfliMapHeight);
+    EXPECT_EQ(bfli.IndexMap().Value(7, 1), 15);
+    EXPECT_EQ(bfli.IndexMap().Value(8, 1), 0);
+    EXPECT_EQ(bfli.SourceHeight(), kBfliMapHeight);
+
+    // A C64 class read through a PC row is shown as the picture it rendered.
+    TImageDocument pc;
+    ShowRoutedPicture(Loaded<TNamedPic<kFli>>("a.png"), DispatchRoutes(".png", {})[0], "a.png", pc);
+    EXPECT_EQ(pc.ColourCount(), 256);
+    EXPECT_EQ(pc.FormatName(), "PNG");
+    EXPECT_EQ(pc.Picture().Pixel(0, 0), Colour32(1, 2, 3));
+}
+
+// A GEOS document of a given kind and entry count.
+class TAlbumPic : public TGraphicOf<TAlbumPic>, public TScrapPages {
+public:
+    static constexpr const char* kClassName = "TGeoPic";
+    std::string kind;
+    std::uint8_t count = 0;
+    std::uint8_t index = 0;
+    bool showFirst = true;
+
+    const std::string& Kind() const override { return kind; }
+    void SetKind(std::string k) override { kind = std::move(k); }
+    std::uint8_t ScrapCount() const override { return count; }
+    void SetScrapIndex(std::uint8_t i) override { index = i; }
+    void SetShowFirstScrap(bool s) override { showFirst = s; }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t>) override {}
+};
+
+TEST(ScrapStepping, OnlyDocumentsOfSeveralEntries)
+{
+    const struct {
+        const char* kind;
+        std::uint8_t count;
+        bool steps;
+    } cases[] = {{"GeoAlbum 2.1", 3, true}, {"GeoWrite-Picture", 2, true}, {"GeoAlbum 1.0", 1, false},
+                 {"GeoAlbum 1.0", 0, false}, {"GeoPaint", 5, false},       {"GeoScrap", 2, false}};
+    for (const auto& c : cases) {
+        TAlbumPic album;
+        album.kind = c.kind;
+        album.count = c.count;
+        EXPECT_EQ(ScrapSteppingApplies(album), c.steps) << c.kind << " " << int(c.count);
+        const auto pager = MakeScrapPager(album);
+        ASSERT_EQ(pager != nullptr, c.steps);
+        if (!pager) continue;
+        const auto& pages = dynamic_cast<const TAlbumPic&>(*pager);
+        EXPECT_EQ(pages.kind, c.kind);
+        EXPECT_EQ(pages.index, 1);
+        EXPECT_FALSE(pages.showFirst);
+    }
+    EXPECT_FALSE(ScrapSteppingApplies(Loaded<TNamedPic<kFli>>("a.fli")));
+    EXPECT_EQ(ScrapCountOf(Loaded<TNamedPic<kFli>>("a.fli")), 0);
 }
 
 }  // namespace

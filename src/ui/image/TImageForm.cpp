@@ -1,6 +1,8 @@
 #include "ui/image/TImageForm.h"
 
 #include "core/SettingsLocation.h"
+#include "core/TGraphic.h"
+#include "disk/TPrivateTempFile.h"
 #include "ui/QtBitmap.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
@@ -187,6 +189,12 @@ void TImageForm::LayOutForPicture()
     const QSize frameExtra = size() - m_monitor->size();
     resize(client + (frameExtra.isValid() ? frameExtra : QSize(0, 0)));
     m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+}
+
+void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile)
+{
+    m_geoPicture = std::move(picture);
+    m_pagingFile = std::move(pagingFile);
 }
 
 void TImageForm::DocumentChanged(TDocumentChange change)

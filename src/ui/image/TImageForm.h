@@ -8,6 +8,7 @@
 #include <QPointF>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QStatusBar;
@@ -15,6 +16,8 @@ class QTimer;
 
 namespace velkar {
 
+class TGraphic;
+class TPrivateTempFile;
 class TColourPanel;
 class TFrameControls;
 class TImageView;
@@ -42,6 +45,11 @@ public:
     // Sizes the window for its picture: the view 336 x 216 for pictures up to 320 x 200, else the
     // picture's size plus 16; and the palette box enabled only for palette-mapped pictures.
     void LayOutForPicture();
+
+    // A GEOS album or geoWrite document keeps a second picture of its class to page through its
+    // entries, and, when opened from a disk image, the private copy of its file it reloads from.
+    void SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile = nullptr);
+    const TGraphic* GeoPicture() const { return m_geoPicture.get(); }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -134,6 +142,8 @@ private:
     TBitmap32 m_switchedOffScreen;
     QTimer* m_timer1;
     TFormStorage m_storage;
+    std::unique_ptr<TGraphic> m_geoPicture;
+    std::unique_ptr<TPrivateTempFile> m_pagingFile;
 };
 
 }  // namespace velkar

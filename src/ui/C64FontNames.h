@@ -1,0 +1,11 @@
+#pragma once
+
+namespace velkar {
+
+// The two C64 fonts of the D64 directory list: the bitmap face "CBM-Directory-Charset/qz!" (file
+// "cbmdir.fon") and the outline face "CBM-64" (file "cbm.ttf"). Code point n shows the glyph of
+// directory byte n, so a C64 name is shown as its bytes taken as Latin-1 text.
+inline constexpr const char* kDirectoryFontFamily = "CBM-Directory-Charset/qz!";
+inline constexpr const char* kOutlineFontFamily = "CBM-64";
+
+}  // namespace velkar

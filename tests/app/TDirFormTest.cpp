@@ -1,0 +1,557 @@
+#include "TestSupport.h"
+#include "app/TMainForm.h"
+#include "core/TIniFile.h"
+#include "core/TPictureRegistry.h"
+#include "disk/D64TestImage.h"
+#include "formats/TScrapPages.h"
+#include "ui/browser/FileOperations.h"
+#include "ui/browser/TCbmFileListView.h"
+#include "ui/browser/TDirForm.h"
+#include "ui/browser/TDirViewModel.h"
+#include "ui/browser/TThumbnailCache.h"
+#include "ui/image/TImageForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTreeView>
+#include <QComboBox>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velkar {
+namespace {
+
+// Fake picture classes under the real class names: an 8 x 2 index map of the values 0..15.
+template <const char* Name>
+class TNamedPic : public TGraphicOf<TNamedPic<Name>> {
+public:
+    static constexpr const char* kClassName = Name;
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t>) override
+    {
+        this->m_indexMap.SetSize(8, 2);
+        for (int i = 0; i < 16; ++i) this->m_indexMap.Bits()[i] = static_cast<std::uint8_t>(i);
+        this->m_picture.SetSize(8, 2);
+        this->m_picture.Clear(Colour32(1, 2, 3));
+    }
+};
+
+inline constexpr char kPc[] = "TPcPic";
+inline constexpr char kIni[] = "TIniPic";
+inline constexpr char kIfli[] = "TIfliPic";
+inline constexpr char kAmica[] = "TAmicaPic";
+
+// A GEOS document whose first byte (in a GEOS stream built from a disk: the first byte of its first
+// record) is its number of entries; 0 makes it a geoPaint page.
+class TFakeGeoPic : public TGraphicOf<TFakeGeoPic>, public TScrapPages {
+public:
+    static constexpr const char* kClassName = "TGeoPic";
+
+    const std::string& Kind() const override { return m_kind; }
+    void SetKind(std::string kind) override { m_kind = std::move(kind); }
+    std::uint8_t ScrapCount() const override { return m_count; }
+    void SetScrapIndex(std::uint8_t index) override { m_index = index; }
+    void SetShowFirstScrap(bool showFirst) override { m_showFirst = showFirst; }
+    std::uint8_t ScrapIndex() const { return m_index; }
+    bool ShowFirstScrap() const { return m_showFirst; }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t> bytes) override
+    {
+        constexpr std::size_t kFirstRecordByte = 762;
+        m_count = bytes.size() > kFirstRecordByte ? bytes[kFirstRecordByte] : bytes.empty() ? 0 : bytes[0];
+        if (m_kind.empty()) m_kind = m_count == 0 ? "GeoPaint" : "GeoAlbum 2.1";
+        m_indexMap.SetSize(16, 8);
+        m_picture.SetSize(16, 8);
+    }
+
+private:
+    std::string m_kind;
+    std::uint8_t m_count = 0;
+    std::uint8_t m_index = 0;
+    bool m_showFirst = true;
+};
+
+constexpr const char* kSettings =
+    "[Palettes]\nNum=1\n[Palette1]\nc1=$00FFFFFF\n"
+    "[Formats]\nNum=1\n[Format1]\nName=Koala\nFileExt=.koa\n";
+
+class TDirFormTest : public ::testing::Test {
+protected:
+    TDirFormTest()
+    {
+        TIniFile ini(m_settings.Path());
+        ini.WriteString("Pos", "SaveDir", m_dir.Path().string());
+        ini.UpdateFile();
+        TPictureRegistry& registry = PictureRegistry();
+        registry.Register<TFakeGeoPic>("geo", "GEOS");
+        registry.Register<TNamedPic<kPc>>("png", "PNG");
+        registry.Register<TNamedPic<kPc>>("bmp", "BMP");
+        registry.Register<TNamedPic<kIni>>("koa", "Koala");
+        registry.Register<TNamedPic<kIfli>>("fun", "Funpaint");
+        registry.Register<TNamedPic<kAmica>>("ami", "Amica Paint");
+        m_frame.show();
+        m_browser = FirstBrowser();
+        if (m_browser != nullptr)
+            m_browser->SetErrorReport([this](const QString& text) { m_errors << text; });
+    }
+    ~TDirFormTest() override
+    {
+        // The registry is written only while no thumbnail worker reads it.
+        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+        PictureRegistry().Clear();
+    }
+
+    TDirForm* FirstBrowser() const
+    {
+        for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
+            if (auto* browser = qobject_cast<TDirForm*>(window)) return browser;
+        return nullptr;
+    }
+
+    QString MakeFile(const std::string& name, const std::string& content = "x") const
+    {
+        test::WriteTextFile(m_dir / name, content);
+        return QString::fromStdString((m_dir / name).string());
+    }
+
+    static TImageForm* Picture(QMdiSubWindow* window) { return dynamic_cast<TImageForm*>(window); }
+
+    test::TTempDir m_dir;
+    test::TScopedSettingsFile m_settings{kSettings};
+    TMainForm m_frame;
+    TDirForm* m_browser = nullptr;
+    QStringList m_errors;
+};
+
+TEST_F(TDirFormTest, TheFrameOpensTheFirstBrowserInTheStoredFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    EXPECT_EQ(m_browser->windowTitle(), "Select file");
+    EXPECT_EQ(m_browser->CurrentFolder().toStdString(), m_dir.Path().string());
+    EXPECT_FALSE(m_browser->D64ListShown());
+    EXPECT_FALSE(m_browser->FindAction("FontBtn")->isEnabled());
+    EXPECT_TRUE(m_browser->FindAction("FontBtn")->isChecked());
+    EXPECT_EQ(m_frame.FindAction("NewBrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+TEST_F(TDirFormTest, DispatchCaseRules)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const struct {
+        const char* name;
+        int windows;
+        const char* formatName;
+    } cases[] = {{"PIC.GEO", 1, "GeoPaint"}, {"pic.Geo", 0, ""}, {"X.PNG", 1, "PNG"},
+                 {"X.Bmp", 0, ""},           {"X.BMP", 1, "Windows-Bitmap"}, {"A.KOA", 1, ".koa"}};
+    for (const auto& c : cases) {
+        const QString path = MakeFile(c.name);
+        const QList<QMdiSubWindow*> opened = m_browser->OpenFile(path);
+        ASSERT_EQ(opened.size(), c.windows) << c.name;
+        if (c.windows == 0) continue;
+        TImageForm* window = Picture(opened.back());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), path);
+        EXPECT_EQ(window->Document().FileName(), path.toStdString());
+        EXPECT_EQ(window->Document().FormatName(), c.formatName) << c.name;
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(m_browser->windowTitle().toStdString(), "Directory: " + m_dir.Path().string());
+}
+
+TEST_F(TDirFormTest, AFileOfAnotherClassIsRefused)
+{
+    ASSERT_NE(m_browser, nullptr);
+    // ".fun" opens through the registry and must yield TIfliPic; here the registry has a PC class.
+    PictureRegistry().Register<TNamedPic<kPc>>("fun", "not IFLI");
+    EXPECT_TRUE(m_browser->OpenFile(MakeFile("a.fun")).isEmpty());
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.front().contains("Invalid class typecast"));
+}
+
+TEST_F(TDirFormTest, ClosingABrowserClosesItsOwnPictureWindowsOnly)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const QList<QMdiSubWindow*> ifli = m_browser->OpenFile(MakeFile("a.fun"));
+    const QList<QMdiSubWindow*> amica = m_browser->OpenFile(MakeFile("b.ami"));
+    ASSERT_EQ(ifli.size(), 1);
+    ASSERT_EQ(amica.size(), 1);
+    EXPECT_EQ(Picture(ifli[0])->Document().ColourCount(), 136);
+    EXPECT_EQ(Picture(amica[0])->Document().FormatName(), "Amica Paint");
+    EXPECT_EQ(m_browser->OwnedWindows(), ifli);
+    const QPointer<QMdiSubWindow> own(ifli[0]);
+    const QPointer<QMdiSubWindow> frames(amica[0]);
+    const QPointer<TDirForm> browser(m_browser);
+    EXPECT_TRUE(m_browser->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browser.isNull());
+    EXPECT_TRUE(own.isNull());
+    EXPECT_FALSE(frames.isNull());
+}
+
+TEST_F(TDirFormTest, ChangeDirGoesUpAndStopsAtTheRoot)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "a" / "b");
+    m_browser->SetFolder(QString::fromStdString((m_dir / "a" / "b").string()));
+    m_browser->DirBackClick();
+    EXPECT_EQ(m_browser->CurrentFolder().toStdString(), (m_dir / "a").string());
+    EXPECT_EQ(m_browser->windowTitle().toStdString(), "Directory: " + (m_dir / "a").string() + "/");
+    m_browser->SetFolder("/");
+    const QString title = m_browser->windowTitle();
+    m_browser->DirBackClick();
+    EXPECT_EQ(m_browser->CurrentFolder(), "/");
+    EXPECT_EQ(m_browser->windowTitle(), title);
+}
+
+TEST_F(TDirFormTest, GeosAlbumsStepThroughTheirEntriesOnlyWithMoreThanOne)
+{
+    ASSERT_NE(m_browser, nullptr);
+    QAction* up = m_frame.FindAction("UpBtn");
+    QAction* down = m_frame.FindAction("DownBtn");
+    const QList<QMdiSubWindow*> single = m_browser->OpenFile(MakeFile("one.geo", std::string(1, '\x01')));
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_EQ(Picture(single[0])->GeoPicture(), nullptr);
+    EXPECT_FALSE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    down->setVisible(true);
+    const QList<QMdiSubWindow*> three = m_browser->OpenFile(MakeFile("three.geo", std::string(1, '\x03')));
+    ASSERT_EQ(three.size(), 1);
+    const auto* pager = dynamic_cast<const TFakeGeoPic*>(Picture(three[0])->GeoPicture());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->Kind(), "GeoAlbum 2.1");
+    EXPECT_EQ(pager->ScrapIndex(), 1);
+    EXPECT_FALSE(pager->ShowFirstScrap());
+    EXPECT_EQ(pager->ScrapCount(), 3);  // loaded from the file
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
+}
+
+TEST_F(TDirFormTest, OpenedWindowIsLaidOutAroundItsPicture)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const QList<QMdiSubWindow*> opened = m_browser->OpenFile(MakeFile("p.png"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(m_frame.PaletteBox()->isEnabled());
+    const QList<QMdiSubWindow*> mapped = m_browser->OpenFile(MakeFile("p.ami"));
+    ASSERT_EQ(mapped.size(), 1);
+    EXPECT_TRUE(m_frame.PaletteBox()->isEnabled());
+    EXPECT_EQ(m_frame.MdiArea()->activeSubWindow(), mapped[0]);
+}
+
+// An image with a REL file, an Amica Paint picture (load address $4000) and a BASIC program.
+std::vector<std::uint8_t> AmicaDisk()
+{
+    test::TD64Builder disk;
+    disk.SetEntry({18, 1}, 0, {"ZREL", test::kRel, {17, 0}, 3, {}, 254});
+    disk.SetEntry({18, 1}, 1, {"[B]PIC", test::kPrg, {9, 0}, 12});
+    disk.SetEntry({18, 1}, 2, {"ABASIC", test::kPrg, {1, 0}, 1});
+    const std::vector<std::uint8_t> amica{0x00, 0x40, 0xC2, 0x01};
+    disk.WriteChain({{9, 0}}, amica);
+    const std::vector<std::uint8_t> basic{0x01, 0x08, 0x00};
+    disk.WriteChain({{1, 0}}, basic);
+    return disk.Bytes();
+}
+
+TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const std::vector<std::uint8_t> bytes = AmicaDisk();
+    const QString path = MakeFile("DISK.D64", std::string(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(m_browser->OpenFile(path).isEmpty());
+    ASSERT_TRUE(m_browser->D64ListShown());
+    EXPECT_TRUE(m_browser->FindAction("FontBtn")->isEnabled());
+    TCbmFileListView* list = m_browser->CbmView();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(8), "");  // a REL file's record length is no structure
+
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_FALSE(m_browser->PreviewImage()->pixmap().isNull());
+    list->setCurrentItem(list->topLevelItem(2));
+    EXPECT_TRUE(m_browser->PreviewImage()->pixmap().isNull());
+
+    list->setCurrentItem(list->topLevelItem(1));
+    const int before = m_frame.MdiArea()->subWindowList().size();
+    m_browser->CbmViewDblClick();
+    ASSERT_EQ(m_frame.MdiArea()->subWindowList().size(), before + 1);
+    ASSERT_EQ(m_browser->OwnedWindows().size(), 1);
+    TImageForm* window = Picture(m_browser->OwnedWindows().front());
+    EXPECT_EQ(window->windowTitle(), "[B]PIC");
+    EXPECT_EQ(window->Document().FormatName(), "Amica Paint");
+    EXPECT_EQ(window->Document().ColourCount(), 4);
+    EXPECT_TRUE(window->Document().PaletteMapped());
+    // The BASIC program opens nothing.
+    list->setCurrentItem(list->topLevelItem(2));
+    m_browser->CbmViewDblClick();
+    EXPECT_EQ(m_browser->OwnedWindows().size(), 1);
+
+    m_browser->DirBackClick();
+    EXPECT_FALSE(m_browser->D64ListShown());
+    EXPECT_FALSE(m_browser->FindAction("FontBtn")->isEnabled());
+    EXPECT_EQ(m_browser->CurrentFolder().toStdString(), m_dir.Path().string());
+}
+
+TEST_F(TDirFormTest, D64AlbumsPageThroughAPrivateCopyOfTheirStream)
+{
+    ASSERT_NE(m_browser, nullptr);
+    test::TD64Builder disk;
+    const std::vector<std::uint8_t> record{3, 0, 0};
+    disk.WriteChain({{20, 0}}, record);
+    disk.WriteRecordIndex({19, 0}, {{20, 0}});
+    disk.WriteInfoBlock({19, 1}, "Photo Album V2.1", "geoPaint    V2.0");
+    disk.SetEntry({18, 1}, 0,
+                  {.name = "ALBUM", .type = test::kUsr, .first = {19, 0}, .blocks = 3, .info = {19, 1}, .structure = 1,
+                   .geosType = 7});
+    const std::vector<std::uint8_t>& bytes = disk.Bytes();
+    m_browser->OpenFile(MakeFile("geos.d64", std::string(bytes.begin(), bytes.end())));
+    TCbmFileListView* list = m_browser->CbmView();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(9), "PHOTO ALBUM V2.1");
+    list->setCurrentItem(list->topLevelItem(0));
+    m_browser->CbmViewDblClick();
+    ASSERT_EQ(m_browser->OwnedWindows().size(), 1) << m_errors.join('\n').toStdString();
+    TImageForm* window = Picture(m_browser->OwnedWindows().front());
+    EXPECT_EQ(window->windowTitle(), "ALBUM");
+    const auto* pager = dynamic_cast<const TFakeGeoPic*>(window->GeoPicture());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->ScrapCount(), 3);
+    EXPECT_FALSE(pager->ShowFirstScrap());
+    // The window pages through a private copy, named as its file; it goes with the window.
+    const std::filesystem::path copy = window->Document().FileName();
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_NE(copy.parent_path(), m_dir.Path());
+    EXPECT_TRUE(m_frame.FindAction("UpBtn")->isVisible());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const auto sample = std::filesystem::path(VELKAR_SAMPLES_DIR) / "d64" / "geou__GeoUTools.d64";
+    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples folder";
+    m_browser->OpenFile(QString::fromStdString(sample.string()));
+    TCbmFileListView* list = m_browser->CbmView();
+    ASSERT_TRUE(m_browser->D64ListShown());
+    const TCbmDirectory directory = ReadDirectory(TD64Image::FromFile(sample));
+    ASSERT_EQ(list->columnCount(), kCbmColumnCount);
+    for (int column = 0; column < kCbmColumnCount; ++column)
+        EXPECT_EQ(list->headerItem()->text(column), kCbmColumnTitles[static_cast<std::size_t>(column)]);
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(directory.entries.size()));
+    ASSERT_GE(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromLatin1(directory.entries[0].caption));
+    EXPECT_EQ(list->topLevelItem(0)->text(5), "APP");
+    EXPECT_EQ(list->topLevelItem(0)->text(9), "GEOUMOUNT   V1.1");
+    // GEOS files show their own icon, drawn from the info block.
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+
+    const auto column = [&](int c) {
+        std::vector<int> values;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) values.push_back(list->topLevelItem(row)->text(c).toInt());
+        return values;
+    };
+    constexpr int kTrack = 2;
+    constexpr int kBlocks = 4;
+    list->ColumnClick(kTrack);
+    std::vector<int> tracks = column(kTrack);
+    EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));  // numbers, so 9 before 17
+    list->ColumnClick(kBlocks);
+    std::vector<int> blocks = column(kBlocks);
+    EXPECT_TRUE(std::is_sorted(blocks.rbegin(), blocks.rend()));  // the second click reverses
+    list->ColumnClick(kBlocks);
+    blocks = column(kBlocks);
+    EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
+
+    m_browser->FontBtnClick();  // the button is still down: the directory font
+    EXPECT_EQ(list->font().family(), "CBM-Directory-Charset/qz!");
+    m_browser->FindAction("FontBtn")->setChecked(false);
+    m_browser->FontBtnClick();
+    EXPECT_EQ(list->font().family(), "CBM-64");
+}
+
+TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->ChangeViewClick();
+    EXPECT_FALSE(m_browser->PreviewAtBottom());
+    m_browser->FindAction("Thumbnails160x100")->trigger();
+    EXPECT_TRUE(m_browser->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const TIniFile ini(m_settings.Path());
+    EXPECT_EQ(ini.ReadString("Pos", "SaveDir", ""), m_dir.Path().string());
+    EXPECT_FALSE(ini.ReadBool("Pos", "Design", true));
+    EXPECT_EQ(ini.ReadString("DirForm", "Thumbnails160x100.Checked", ""), "1");
+    EXPECT_EQ(ini.ReadString("DirForm", "LargeIcons.Checked", ""), "0");
+
+    // A stored folder that is gone: the program's folder.
+    TIniFile changed(m_settings.Path());
+    changed.WriteString("Pos", "SaveDir", (m_dir / "gone").string());
+    changed.UpdateFile();
+    TDirForm browser(m_frame);
+    EXPECT_EQ(browser.CurrentFolder().toStdString(), ExecutableFolder().string());
+    EXPECT_FALSE(browser.PreviewAtBottom());
+    EXPECT_TRUE(browser.FindAction("Thumbnails160x100")->isChecked());
+    EXPECT_EQ(browser.Thumbnails()->Size(), QSize(160, 100));
+}
+
+TEST_F(TDirFormTest, SortItemsFlipTheDirection)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->FindAction("Size")->trigger();
+    EXPECT_TRUE(m_browser->FindAction("Size")->isChecked());
+    const Qt::SortOrder first = m_browser->FileModel()->sortOrder();
+    m_browser->FindAction("Size")->trigger();
+    EXPECT_NE(m_browser->FileModel()->sortOrder(), first);
+}
+
+TEST_F(TDirFormTest, FoldersComeFirstInEitherDirection)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directory(m_dir / "sub");
+    MakeFile("a.fli", "xxx");
+    MakeFile("b.fli", "x");
+    MakeFile("c.fli", "xx");
+    TDirViewModel* model = m_browser->FileModel();
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    const auto rows = [&] { return model->rowCount(model->IndexOf(m_browser->CurrentFolder())); };
+    for (int attempt = 0; attempt < 200 && rows() < 4; ++attempt) QTest::qWait(10);
+    ASSERT_EQ(rows(), 4);
+    const auto names = [&] {
+        const QModelIndex root = model->IndexOf(m_browser->CurrentFolder());
+        QStringList list;
+        for (int row = 0; row < model->rowCount(root); ++row) list << model->index(row, 0, root).data().toString();
+        return list;
+    };
+    model->SortBy(TDirViewModel::kBySize, Qt::AscendingOrder);
+    EXPECT_EQ(names(), (QStringList{"sub", "b.fli", "c.fli", "a.fli"}));
+    model->SortBy(TDirViewModel::kBySize, Qt::DescendingOrder);
+    EXPECT_EQ(names(), (QStringList{"sub", "a.fli", "c.fli", "b.fli"}));
+    model->SortBy(TDirViewModel::kByName, Qt::AscendingOrder);
+    EXPECT_EQ(names(), (QStringList{"sub", "a.fli", "b.fli", "c.fli"}));
+}
+
+TEST_F(TDirFormTest, ThumbnailsAreMadeOnWorkersCentredAndCached)
+{
+    const QString picture = MakeFile("t.png");
+    // 8 x 2 into 160 x 100: scaled to 160 x 40, standing 30 lines down.
+    const QImage thumbnail = TThumbnailCache::MakeThumbnail(picture, QSize(160, 100));
+    ASSERT_EQ(thumbnail.size(), QSize(160, 100));
+    EXPECT_EQ(thumbnail.pixel(80, 50), 0xFF010203u);
+    EXPECT_EQ(qAlpha(thumbnail.pixel(80, 10)), 0);
+    EXPECT_TRUE(TThumbnailCache::MakeThumbnail(MakeFile("t.txt"), QSize(40, 25)).isNull());
+
+    TThumbnailCache cache;
+    cache.SetSize(QSize(40, 25));
+    QSignalSpy ready(&cache, &TThumbnailCache::ThumbnailReady);
+    EXPECT_FALSE(cache.Thumbnail(picture).has_value());
+    EXPECT_FALSE(cache.Thumbnail(MakeFile("u.txt")).has_value());
+    cache.WaitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ready.count(), 2);
+    const auto made = cache.Thumbnail(picture);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->size(), QSize(40, 25));
+    const auto failed = cache.Thumbnail(QString::fromStdString((m_dir / "u.txt").string()));
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_TRUE(failed->isNull());  // shows the file-type icon
+}
+
+TEST_F(TDirFormTest, TheFrameOpensFilesThroughItsBrowser)
+{
+    ASSERT_NE(m_browser, nullptr);
+    QMdiSubWindow* window = m_frame.OpenPictureWindow((m_dir / "c.fun").string());
+    EXPECT_EQ(window, nullptr);  // no such file: reported, nothing opened
+    EXPECT_EQ(m_errors.size(), 1);
+    MakeFile("c.fun");
+    window = m_frame.OpenPictureWindow((m_dir / "c.fun").string());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(m_browser->OwnedWindows(), QList<QMdiSubWindow*>{window});
+    EXPECT_EQ(m_frame.OpenPictureWindow((m_dir / "c.Bmp").string()), nullptr);
+}
+
+TEST_F(TDirFormTest, OptionsSetHotTrackingWithoutStoringIt)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->OptionsClick();
+    auto* options = m_browser->findChild<QDialog*>("OptionsForm");
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(options->isModal());
+    EXPECT_EQ(options->windowTitle(), "Options");
+    auto* box = options->findChild<QCheckBox*>("HotTrackBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Hottracking");
+    box->setChecked(true);
+    options->reject();  // "Abort"
+    EXPECT_FALSE(m_browser->DirTree()->hasMouseTracking());
+    m_browser->OptionsClick();
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    options->accept();  // "OK"
+    EXPECT_TRUE(m_browser->DirTree()->hasMouseTracking());
+    EXPECT_TRUE(m_browser->CbmView()->hasMouseTracking());
+}
+
+TEST_F(TDirFormTest, OnlyTheVisibleThumbnailsAreMade)
+{
+    ASSERT_NE(m_browser, nullptr);
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) MakeFile("p" + std::to_string(1000 + i) + ".png");
+    m_browser->resize(500, 400);
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    m_browser->FindAction("Thumbnails160x100")->trigger();
+    QSignalSpy ready(m_browser->Thumbnails(), &TThumbnailCache::ThumbnailReady);
+    // The folder is read on the model's own thread; paint until its files are listed.
+    for (int attempt = 0; attempt < 200 && m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()) < kFiles; ++attempt)
+        QTest::qWait(10);
+    ASSERT_EQ(m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()), kFiles);
+    m_browser->grab();
+    m_browser->Thumbnails()->WaitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_GT(ready.count(), 0);
+    EXPECT_LT(ready.count(), kFiles / 4);
+}
+
+TEST(FileOperations, PastingNeverReplacesAFileAndMovesOnlyAfterCopying)
+{
+    test::TTempDir from;
+    test::TTempDir to;
+    test::WriteTextFile(from / "a.fli", "new");
+    test::WriteTextFile(from / "b.fli", "b");
+    test::WriteTextFile(to / "a.fli", "mine");
+    const QString a = QString::fromStdString((from / "a.fli").string());
+    const QString b = QString::fromStdString((from / "b.fli").string());
+    const QStringList failed = PasteInto({a, b}, QString::fromStdString(to.Path().string()), true);
+    EXPECT_EQ(failed, QStringList{a});
+    EXPECT_EQ(test::ReadTextFile(to / "a.fli"), "mine");
+    EXPECT_EQ(test::ReadTextFile(to / "b.fli"), "b");
+    EXPECT_TRUE(std::filesystem::exists(from / "a.fli"));
+    EXPECT_FALSE(std::filesystem::exists(from / "b.fli"));
+}
+
+TEST(FileOperations, DeletingAsksFirst)
+{
+    test::TTempDir dir;
+    test::WriteTextFile(dir / "keep.fli", "x");
+    const QString path = QString::fromStdString((dir / "keep.fli").string());
+    QStringList asked;
+    EXPECT_TRUE(MoveToTrash({path}, [&](const QStringList& paths) {
+                    asked = paths;
+                    return false;
+                }).isEmpty());
+    EXPECT_EQ(asked, QStringList{path});
+    EXPECT_TRUE(std::filesystem::exists(dir / "keep.fli"));
+}
+
+}  // namespace
+}  // namespace velkar
