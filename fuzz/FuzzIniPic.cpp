@@ -30,7 +30,8 @@ constexpr const char* kExtraFormats[] = {
 // The shipped velkar.ini with the extra sections, in a folder of its own.
 std::vector<std::string> PrepareSettings()
 {
-    const auto shipped = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "velkar.ini";
+    // The build puts the shipped velkar.ini beside every program.
+    const auto shipped = velkar::ExecutableFolder() / "velkar.ini";
     std::ifstream in(shipped, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -43,9 +43,11 @@ run_fuzzer() {
     fi
     status=0
     "$target" -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" -max_len=70000 -rss_limit_mb=2048 \
-        -print_final_stats=0 -close_fd_mask=3 "${seeds[@]}" >"$corpus.log" 2>&1 || status=$?
+        -print_final_stats=0 -close_fd_mask=3 -artifact_prefix="$corpus/" "${seeds[@]}" >"$corpus.log" 2>&1 || status=$?
     if [[ $status -ne 0 ]]; then
         cat "$corpus.log"
+        # Keep the input that failed where the developer can find it.
+        mkdir -p build/fuzz/crashes && cp "$corpus"/crash-* "$corpus"/timeout-* "$corpus"/oom-* build/fuzz/crashes/ 2>/dev/null || true
         echo "fuzz target $name failed" >&2
     else
         echo "-- $name"
