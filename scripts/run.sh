@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velkar (Release) and starts it with the given arguments
-# (without arguments it shows the usage).
+# Installs what is missing, builds Velkar (Release) and starts the desktop program; files named
+# as arguments open in picture windows. The command-line tool is built beside it
+# (build/release/src/cli/velkar-cli).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -9,5 +10,4 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$root"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKAR_TESTS=OFF >/dev/null
 cmake --build build/release
-[[ $# -eq 0 ]] && set -- --help
-exec build/release/src/cli/velkar-cli "$@"
+exec build/release/src/app/velkar "$@"
