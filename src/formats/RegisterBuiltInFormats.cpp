@@ -1,5 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TIfliPic.h"
+
 namespace velkar {
 
 // The order is behaviour: a format registered later wins for the same extension.
@@ -13,7 +15,7 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
-    (void)registry;
+    RegisterIfliPic(registry);
 }
 
 }  // namespace velkar
