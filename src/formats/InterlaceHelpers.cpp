@@ -128,6 +128,13 @@ std::array<std::uint8_t, 4> CellLinePairs(const TByteMap& map, int column, int y
     return {line[0], line[2], line[4], line[6]};
 }
 
+std::array<std::uint8_t, 4> RanksOf(const std::array<std::uint8_t, 4>& pixels, std::uint8_t (*rankOf)(std::uint8_t))
+{
+    std::array<std::uint8_t, 4> ranks{};
+    std::transform(pixels.begin(), pixels.end(), ranks.begin(), rankOf);
+    return ranks;
+}
+
 std::uint8_t MulticolourBitmapByte(const std::array<std::uint8_t, 4>& ranks, std::uint8_t colourRamRank,
                                    std::uint8_t lowRank, std::uint8_t highRank)
 {

@@ -133,6 +133,9 @@ constexpr std::uint8_t MulticolourBitPair(std::uint8_t rank, std::uint8_t colour
     return 0;
 }
 
+// The ranks of one frame (FirstRank or SecondRank) of four pixels.
+std::array<std::uint8_t, 4> RanksOf(const std::array<std::uint8_t, 4>& pixels, std::uint8_t (*rankOf)(std::uint8_t));
+
 // The bitmap byte of a cell line from the ranks its four pairs show in one frame.
 std::uint8_t MulticolourBitmapByte(const std::array<std::uint8_t, 4>& ranks, std::uint8_t colourRamRank,
                                    std::uint8_t lowRank, std::uint8_t highRank);

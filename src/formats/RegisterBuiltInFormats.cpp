@@ -1,6 +1,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 
 #include "formats/TIfliPic.h"
+#include "formats/TMciPic.h"
 
 namespace velkar {
 
@@ -15,6 +16,7 @@ namespace velkar {
 //   eci, ecp (TEciPic); bfl, bfli (TBfliPic)
 void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
+    RegisterMciPic(registry);
     RegisterIfliPic(registry);
 }
 

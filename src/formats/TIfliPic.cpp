@@ -126,13 +126,6 @@ bool NeedsColourRam(const std::array<std::uint8_t, 4>& r, std::uint8_t backgroun
            threeOthers(r[0], r[2], r[3]);
 }
 
-std::array<std::uint8_t, 4> RanksOf(const std::array<std::uint8_t, 4>& pixels, std::uint8_t (*rankOf)(std::uint8_t))
-{
-    std::array<std::uint8_t, 4> ranks{};
-    std::transform(pixels.begin(), pixels.end(), ranks.begin(), rankOf);
-    return ranks;
-}
-
 std::uint8_t CellColourRamRank(const TByteMap& map, int row, int column,
                                const std::array<std::uint8_t, kC64Height>& backgrounds)
 {

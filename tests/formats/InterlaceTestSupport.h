@@ -6,6 +6,7 @@
 #include "core/C64Colours.h"
 #include "core/TByteMap.h"
 #include "core/TGraphic.h"
+#include "core/TPictureRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velkar::test {
@@ -120,6 +122,72 @@ void ExpectRobust(const std::string& name, const TBytes& file)
 inline std::filesystem::path SampleFile(const std::string& folder, const std::string& name)
 {
     return SamplesDir() / folder / name;
+}
+
+inline TByteMap MapOf(int width, int height, std::uint8_t (*pixel)(int x, int y))
+{
+    TByteMap map(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) map.SetValue(x, y, pixel(x, y));
+    return map;
+}
+
+// The file a fresh writer makes of map.
+template <class TPic>
+TBytes WrittenBy(const TByteMap& map)
+{
+    TPic writer;
+    writer.IndexMap() = map;
+    TBytes file;
+    writer.SaveToStream(file);
+    return file;
+}
+
+// moved shows every second-frame colour of shown one pixel further right, black entering at column 0.
+inline void ExpectSecondFrameOneRight(const TByteMap& shown, const TByteMap& moved)
+{
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) {
+            const std::uint8_t second = x > 0 ? shown.Value(x - 1, y) & 15 : 0;
+            ASSERT_EQ(moved.Value(x, y), (shown.Value(x, y) & 0xF0) | second) << x << "," << y;
+        }
+}
+
+// The registry holds exactly these (extension, description) rows of the class, in this order.
+inline void ExpectRegistered(const TPictureRegistry& registry, const std::string& className,
+                             const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    ASSERT_EQ(registry.Formats().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(registry.Formats()[i].extension, rows[i].first);
+        EXPECT_EQ(registry.Formats()[i].description, rows[i].second);
+        EXPECT_EQ(registry.Formats()[i].className, className);
+    }
+}
+
+struct TGoldenPixel {
+    int x, y;
+    std::uint8_t first, second;  // C64 colours of the two frames
+};
+
+// A real file loads by name, fully, and shows the pixels read off its bytes by hand (both pixels
+// of each pair).
+template <class TPic>
+void ExpectGoldenSample(const std::string& folder, const std::string& name, const std::vector<TGoldenPixel>& pixels)
+{
+    const auto path = SampleFile(folder, name);
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "samples not present";
+    TPic picture;
+    picture.LoadFromFile(path);
+    EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok) << name;
+    EXPECT_EQ(std::string(picture.ClassName()), TPic::kClassName);
+    EXPECT_EQ(picture.GetWidth(), 320);
+    EXPECT_EQ(picture.GetHeight(), 200);
+    for (const TGoldenPixel& p : pixels) {
+        EXPECT_EQ(picture.IndexMap().Value(p.x, p.y), MixOfColours(p.first, p.second)) << name << " " << p.x << "," << p.y;
+        EXPECT_EQ(picture.IndexMap().Value(p.x + 1, p.y), MixOfColours(p.first, p.second)) << name;
+    }
+    ExpectDrawnThroughMixTable(picture);
 }
 
 }  // namespace velkar::test

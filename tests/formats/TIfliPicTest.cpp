@@ -247,14 +247,6 @@ TEST_F(TIfliPicTest, OtherExtensionsReadTheGunpaintLayout)
 
 // ---- Writing
 
-TByteMap MapOf(int width, int height, std::uint8_t (*pixel)(int x, int y))
-{
-    TByteMap map(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) map.SetValue(x, y, pixel(x, y));
-    return map;
-}
-
 // Pairs alternate between two mixed colours that change from cell to cell, from rank sets chosen
 // so that no two of a line's candidates share a mixed colour: every line is shown as it is.
 std::uint8_t RepresentablePixel(int x, int y)
@@ -266,16 +258,12 @@ std::uint8_t RepresentablePixel(int x, int y)
 
 TBytes Written(const TByteMap& map)
 {
-    TIfliPic writer;
-    writer.IndexMap() = map;
-    TBytes file;
-    writer.SaveToStream(file);
-    return file;
+    return test::WrittenBy<TIfliPic>(map);
 }
 
 TEST_F(TIfliPicTest, WrittenFileLayout)
 {
-    const TBytes file = Written(MapOf(320, 200, RepresentablePixel));
+    const TBytes file = Written(test::MapOf(320, 200, RepresentablePixel));
     ASSERT_EQ(file.size(), 33694u);
     EXPECT_EQ(file[0], 0xF0);
     EXPECT_EQ(file[1], 0x3F);
@@ -356,22 +344,18 @@ TEST_F(TIfliPicTest, ChooseIfliLineColoursReplacesWhatCannotBeShown)
 
 TEST_F(TIfliPicTest, RoundTripShowsTheMapAndWithMove1TheSecondFrameOneRight)
 {
-    const TByteMap map = MapOf(320, 200, RepresentablePixel);
+    const TByteMap map = test::MapOf(320, 200, RepresentablePixel);
     const TBytes file = Written(map);
     EXPECT_EQ(test::LoadNamed<TIfliPic>("a.fp2", file).IndexMap(), map);
 
     UseOptions(true, 0);
     const TByteMap moved = test::LoadNamed<TIfliPic>("a.fp2", file).IndexMap();
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const std::uint8_t second = x > 0 ? map.Value(x - 1, y) & 15 : 0;
-            ASSERT_EQ(moved.Value(x, y), (map.Value(x, y) & 0xF0) | second) << x << "," << y;
-        }
+    test::ExpectSecondFrameOneRight(map, moved);
 }
 
 TEST_F(TIfliPicTest, A296ColumnMapGoesRightOfTheFliBugColumns)
 {
-    const TByteMap map = MapOf(296, 200, RepresentablePixel);
+    const TByteMap map = test::MapOf(296, 200, RepresentablePixel);
     const TByteMap shown = test::LoadNamed<TIfliPic>("a.fp2", Written(map)).IndexMap();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 24; ++x) ASSERT_EQ(shown.Value(x, y), 0);
@@ -381,11 +365,11 @@ TEST_F(TIfliPicTest, A296ColumnMapGoesRightOfTheFliBugColumns)
 
 TEST_F(TIfliPicTest, OtherMapSizesKeepTheirRows)
 {
-    const TByteMap small = MapOf(160, 100, RepresentablePixel);
+    const TByteMap small = test::MapOf(160, 100, RepresentablePixel);
     const TByteMap shown = test::LoadNamed<TIfliPic>("a.fp2", Written(small)).IndexMap();
     EXPECT_EQ(shown.Value(0, 0), small.Value(0, 0));
     EXPECT_EQ(shown.Value(159, 99), small.Value(159, 99));
-    EXPECT_EQ(Written(MapOf(400, 300, RepresentablePixel)).size(), 33694u);
+    EXPECT_EQ(Written(test::MapOf(400, 300, RepresentablePixel)).size(), 33694u);
 }
 
 TEST(TIfliPicFramePairs, EvenAndOddColumnsBecomeTheTwoFrames)
@@ -404,36 +388,7 @@ TEST_F(TIfliPicTest, Registration)
 {
     TPictureRegistry registry;
     RegisterIfliPic(registry);
-    ASSERT_EQ(registry.Formats().size(), 3u);
-    const std::array<std::pair<const char*, const char*>, 3> expected{
-        {{"fp2", "Funpainter2"}, {"fun", "Funpainter"}, {"gun", "Gunpaint"}}};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(registry.Formats()[i].extension, expected[i].first);
-        EXPECT_EQ(registry.Formats()[i].description, expected[i].second);
-        EXPECT_EQ(registry.Formats()[i].className, "TIfliPic");
-    }
-}
-
-struct TGoldenPixel {
-    int x, y;
-    std::uint8_t first, second;  // C64 colours of the two frames
-};
-
-void ExpectGolden(const std::string& folder, const std::string& name, const std::vector<TGoldenPixel>& pixels)
-{
-    const auto path = test::SampleFile(folder, name);
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "samples not present";
-    TIfliPic picture;
-    picture.LoadFromFile(path);
-    EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok);
-    EXPECT_EQ(std::string(picture.ClassName()), "TIfliPic");
-    EXPECT_EQ(picture.GetWidth(), 320);
-    EXPECT_EQ(picture.GetHeight(), 200);
-    for (const TGoldenPixel& p : pixels) {
-        EXPECT_EQ(picture.IndexMap().Value(p.x, p.y), MixOfColours(p.first, p.second)) << name << " " << p.x << "," << p.y;
-        EXPECT_EQ(picture.IndexMap().Value(p.x + 1, p.y), MixOfColours(p.first, p.second)) << name;
-    }
-    test::ExpectDrawnThroughMixTable(picture);
+    test::ExpectRegistered(registry, "TIfliPic", {{"fp2", "Funpainter2"}, {"fun", "Funpainter"}, {"gun", "Gunpaint"}});
 }
 
 // The pixels read off the files' bytes by hand (Move1 off, FLIBug 0).
@@ -441,21 +396,21 @@ TEST_F(TIfliPicTest, GoldenFunpainter2)
 {
     // Cell 500, line 0 (y 96): frame 1 screen $44, bitmap 11 01 11 11, colour RAM $0A; frame 2
     // screen $22, bitmap 01 01 01 01: light red and purple over red.
-    ExpectGolden("fp2", "dlph__a_cherry_to_cherish4-wiki.fp2", {{160, 96, 10, 2}, {162, 96, 4, 2}, {164, 96, 10, 2}, {166, 96, 10, 2}});
+    test::ExpectGoldenSample<TIfliPic>("fp2", "dlph__a_cherry_to_cherish4-wiki.fp2", {{160, 96, 10, 2}, {162, 96, 4, 2}, {164, 96, 10, 2}, {166, 96, 10, 2}});
 }
 
 TEST_F(TIfliPicTest, GoldenFunpainter)
 {
     // Cell 620, line 5 (y 125): frame 1 screen $2F, bitmap 00 01 11 10, colour RAM $08; frame 2
     // screen $2A, bitmap 01 01 10 11. The stored background $16 is not shown: black.
-    ExpectGolden("fun", "dlph__Valsary.fun", {{160, 125, 0, 2}, {162, 125, 2, 2}, {164, 125, 8, 10}, {166, 125, 15, 8}});
+    test::ExpectGoldenSample<TIfliPic>("fun", "dlph__Valsary.fun", {{160, 125, 0, 2}, {162, 125, 2, 2}, {164, 125, 8, 10}, {166, 125, 15, 8}});
 }
 
 TEST_F(TIfliPicTest, GoldenGunpaint)
 {
     // Cell 460, line 3 (y 91): frame 1 screen $C0, bitmap 01 01 01 11, colour RAM $0B; frame 2
     // screen $CF, bitmap 01 10 01 01.
-    ExpectGolden("gun", "dlph__Gunpaint.gun", {{160, 91, 12, 12}, {162, 91, 12, 15}, {164, 91, 12, 12}, {166, 91, 11, 12}});
+    test::ExpectGoldenSample<TIfliPic>("gun", "dlph__Gunpaint.gun", {{160, 91, 12, 12}, {162, 91, 12, 15}, {164, 91, 12, 12}, {166, 91, 11, 12}});
 }
 
 TEST_F(TIfliPicTest, Robustness)
