@@ -7,6 +7,8 @@
 // through the fixed mixed-colour table.
 
 #include "core/C64Colours.h"
+#include "core/ImagesOptions.h"
+#include "core/TGraphic.h"
 #include "core/TByteMap.h"
 #include "core/TByteReader.h"
 #include "formats/C64Bitmap.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace velkar {
@@ -58,6 +61,37 @@ std::vector<std::uint8_t> CopiedMemoryImage(std::span<const std::uint8_t> source
 // is dropped, so nothing lands outside the image.
 std::vector<std::uint8_t> UnpackedMemoryImage(std::span<const std::uint8_t> source, std::size_t start,
                                               std::uint8_t escape, std::size_t limit, std::size_t size);
+
+// What the interlaced picture classes hold beyond the contract: the fixed mixed-colour table the
+// index map is drawn through, and the Images options read when the object is created.
+template <class TDerived>
+class TInterlacedPicture : public TGraphicOf<TDerived> {
+protected:
+    TInterlacedPicture() : m_mixTable(BuildMixTable()), m_options(LoadImagesOptions())
+    {
+        Show(TByteMap(kC64Width, kC64Height));
+    }
+
+    // The index map of mixed-colour indices becomes the picture.
+    void Show(TByteMap mixed)
+    {
+        this->m_indexMap = std::move(mixed);
+        this->m_indexMap.WriteTo(this->m_picture, m_mixTable);
+    }
+    // A file that fails the format's checks shows black (ranks 0 in both frames).
+    void ShowUnrecognised()
+    {
+        this->MarkUnrecognised();
+        Show(TByteMap(kC64Width, kC64Height));
+    }
+
+    const TMixTable& MixTable() const { return m_mixTable; }
+    const TImagesOptions& Options() const { return m_options; }
+
+private:
+    TMixTable m_mixTable;
+    TImagesOptions m_options;
+};
 
 // ---- Reading
 

@@ -1,5 +1,6 @@
 #include "formats/RegisterBuiltInFormats.h"
 
+#include "formats/TEciPic.h"
 #include "formats/TIfliPic.h"
 #include "formats/TMciPic.h"
 
@@ -18,6 +19,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
 {
     RegisterMciPic(registry);
     RegisterIfliPic(registry);
+    RegisterEciPic(registry);
 }
 
 }  // namespace velkar

@@ -169,18 +169,10 @@ bool IsFliWidthMap(const TByteMap& map)
 
 }  // namespace
 
-TIfliPic::TIfliPic() : m_mixTable(BuildMixTable()), m_options(LoadImagesOptions())
-{
-    m_indexMap.SetSize(kC64Width, kC64Height);
-    m_indexMap.WriteTo(m_picture, m_mixTable);
-}
-
 void TIfliPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
-    m_indexMap.SetSize(kC64Width, kC64Height);
     if (!IsRecognised(bytes)) {
-        MarkUnrecognised();
-        m_indexMap.WriteTo(m_picture, m_mixTable);
+        ShowUnrecognised();
         return;
     }
     const auto raw = bytes.first(std::min(bytes.size(), kRawBufferSize));
@@ -197,10 +189,9 @@ void TIfliPic::DecodeStream(std::span<const std::uint8_t> bytes)
     if (extension != ".fun")
         for (int y = 0; y < kC64Height; ++y) first.backgrounds[static_cast<std::size_t>(y)] = image[BackgroundOffset(layout, y)];
     second.backgrounds = first.backgrounds;
-    first.brownFliBugColumns = second.brownFliBugColumns = m_options.fliBug == 1;
+    first.brownFliBugColumns = second.brownFliBugColumns = Options().fliBug == 1;
 
-    m_indexMap = MixFrames(DecodeMulticolourRanks(first), DecodeMulticolourRanks(second), FrameMixingOf(m_options));
-    m_indexMap.WriteTo(m_picture, m_mixTable);
+    Show(MixFrames(DecodeMulticolourRanks(first), DecodeMulticolourRanks(second), FrameMixingOf(Options())));
 }
 
 void TIfliPic::SaveToStream(std::vector<std::uint8_t>& stream) const
@@ -216,7 +207,7 @@ void TIfliPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     for (int y = 0; y < kC64Height; ++y)
         image[BackgroundOffset(kFunpainterLayout, y)] = LumaToC64[backgrounds[static_cast<std::size_t>(y)]];
     for (int row = 0; row < kCellRows; ++row)
-        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, backgrounds, m_mixTable, image);
+        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, backgrounds, MixTable(), image);
     stream = std::move(file);
 }
 

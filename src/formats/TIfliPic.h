@@ -29,9 +29,8 @@
 //   offset 33602  $C340     1  not read
 
 #include "core/C64Colours.h"
-#include "core/ImagesOptions.h"
-#include "core/TGraphic.h"
 #include "core/TPictureRegistry.h"
+#include "formats/InterlaceHelpers.h"
 
 #include <array>
 #include <cstdint>
@@ -40,12 +39,10 @@
 
 namespace velkar {
 
-class TIfliPic : public TGraphicOf<TIfliPic> {
+class TIfliPic : public TInterlacedPicture<TIfliPic> {
 public:
+    // Holds no palette: the mixed-colour table is fixed.
     static constexpr const char* kClassName = "TIfliPic";
-
-    // Reads the Images options; holds no palette (the mixed-colour table is fixed).
-    TIfliPic();
 
     // An unpacked Funpainter 2 file of the index map's mixed-colour indices. A 296 x 200 map goes
     // to columns 24..319, the FLI-bug columns left black.
@@ -54,10 +51,6 @@ public:
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
     bool KeepsExtensionCase() const override { return true; }
-
-private:
-    TMixTable m_mixTable;
-    TImagesOptions m_options;
 };
 
 // The colours of one cell line of the writer: the two screen nibbles of each frame as ranks, and

@@ -125,11 +125,9 @@ void EncodeCell(const TByteMap& map, int row, int column, std::uint8_t backgroun
 
 }  // namespace
 
-TMciPic::TMciPic() : m_mixTable(BuildMixTable()), m_options(LoadImagesOptions())
+TMciPic::TMciPic()
 {
     (void)LoadDefaultPaletteTable();
-    m_indexMap.SetSize(kC64Width, kC64Height);
-    m_indexMap.WriteTo(m_picture, m_mixTable);
 }
 
 void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
@@ -138,17 +136,15 @@ void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
     const std::uint16_t loadAddress = LoadAddressOf(bytes);
     const TMciLayout* layout = LayoutOf(FileExtension(), loadAddress);
     if (layout == nullptr || (loadAddress != layout->loadAddress && loadAddress != kProgramLoadAddress)) {
-        MarkUnrecognised();
-        m_indexMap.WriteTo(m_picture, m_mixTable);
+        ShowUnrecognised();
         return;
     }
     const auto raw = bytes.first(std::min(bytes.size(), kRawBufferSize));
     const std::vector<std::uint8_t> image = MemoryImage(*layout, raw, bytes.size());
     const TMulticolourFrame first = FrameAt(image, *layout, layout->firstScreen, layout->firstBitmap);
     const TMulticolourFrame second = FrameAt(image, *layout, layout->secondScreen, layout->secondBitmap);
-    m_indexMap = MixFrames(DecodeMulticolourRanks(first), DecodeMulticolourRanks(second),
-                           {.shiftSecondFrame = m_options.move1, .blankFliBugColumns = false});
-    m_indexMap.WriteTo(m_picture, m_mixTable);
+    Show(MixFrames(DecodeMulticolourRanks(first), DecodeMulticolourRanks(second),
+                           {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}));
 }
 
 void TMciPic::SaveToStream(std::vector<std::uint8_t>& stream) const
@@ -161,7 +157,7 @@ void TMciPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     const std::span<std::uint8_t> image = std::span(file).subspan(kDataOffset);
     image[kWrittenLayout.background] = LumaToC64[background];
     for (int row = 0; row < kCellRows; ++row)
-        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, background, m_mixTable, image);
+        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, background, MixTable(), image);
     stream = std::move(file);
 }
 

@@ -23,9 +23,8 @@
 // Files saved as BASIC programs with a depacker start at $0801 instead; both layouts accept them.
 
 #include "core/C64Colours.h"
-#include "core/ImagesOptions.h"
-#include "core/TGraphic.h"
 #include "core/TPictureRegistry.h"
+#include "formats/InterlaceHelpers.h"
 
 #include <cstdint>
 #include <span>
@@ -33,7 +32,7 @@
 
 namespace velkar {
 
-class TMciPic : public TGraphicOf<TMciPic> {
+class TMciPic : public TInterlacedPicture<TMciPic> {
 public:
     static constexpr const char* kClassName = "TMciPic";
 
@@ -46,10 +45,6 @@ public:
 
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
-
-private:
-    TMixTable m_mixTable;
-    TImagesOptions m_options;
 };
 
 // The screen nibbles, colour RAM and background ranks that one cell of the writer shows.
