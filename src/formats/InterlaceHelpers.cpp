@@ -1,12 +1,29 @@
 #include "formats/InterlaceHelpers.h"
 
 #include "core/ColourDistance.h"
+#include "core/TBitmap32.h"
 #include "formats/UnpackEscapeRle.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace velkar {
+
+const TMixTable& FixedMixTable()
+{
+    static const TMixTable table = BuildMixTable();
+    return table;
+}
+
+void DrawMixedColours(const TByteMap& map, const TColourList& colours, TBitmap32& picture)
+{
+    if (picture.Width() != map.Width() || picture.Height() != map.Height()) picture.SetSize(map.Width(), map.Height());
+    const std::uint8_t* in = map.Bits();
+    TColour32* out = picture.Bits();
+    const std::size_t count = static_cast<std::size_t>(map.Width()) * static_cast<std::size_t>(map.Height());
+    for (std::size_t i = 0; i < count; ++i) out[i] = colours[in[i]];
+}
 
 std::vector<std::uint8_t> CopiedMemoryImage(std::span<const std::uint8_t> source, std::size_t size)
 {
@@ -24,66 +41,143 @@ std::vector<std::uint8_t> UnpackedMemoryImage(std::span<const std::uint8_t> sour
     return image;
 }
 
-TByteMap DecodeMulticolourRanks(const TMulticolourFrame& frame)
+namespace {
+
+// Decoding writes the eight pixels of a cell line as one word: for every bitmap byte, a mask per
+// colour source with 0xFF in the bytes of the pixels that source shows, in pixel order.
+using TSourceMasks = std::array<std::uint64_t, 4>;
+
+std::uint64_t MaskOfPixels(const std::array<bool, 8>& chosen)
 {
-    if (frame.screens.size() < 7 * frame.bankStride + kCellCount) throw std::logic_error("screen banks too small");
-    TByteMap ranks(kC64Width, kC64Height);
-    for (int y = 0; y < kC64Height; ++y) {
-        const int line = y % 8;
-        const std::uint8_t background = frame.backgrounds[static_cast<std::size_t>(y)] & 15;
-        const auto bank = frame.screens.subspan(frame.bankStride * static_cast<std::size_t>(line), kCellCount);
-        std::uint8_t* out = ranks.ScanLine(y);
-        for (int column = 0; column < kCellColumns; ++column) {
-            const std::size_t cell = CellOf(8 * column, y);
-            const bool fliBug = frame.brownFliBugColumns && 8 * column < kFliBugColumns;
-            const std::uint8_t screen = fliBug ? 0x99 : bank[cell];
-            const std::array<std::uint8_t, 4> rankOfBits{
-                C64ToLuma[background], C64ToLuma[screen >> 4], C64ToLuma[screen & 15],
-                C64ToLuma[frame.colourRam[cell] & 15]};
-            const std::uint8_t bits = frame.bitmap[8 * cell + static_cast<std::size_t>(line)];
-            for (int pair = 0; pair < 4; ++pair) {
-                const std::uint8_t rank = rankOfBits[(bits >> (6 - 2 * pair)) & 3];
-                out[8 * column + 2 * pair] = rank;
-                out[8 * column + 2 * pair + 1] = rank;
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t i = 0; i < 8; ++i) bytes[i] = chosen[i] ? 0xFF : 0x00;
+    std::uint64_t mask = 0;
+    std::memcpy(&mask, bytes.data(), sizeof mask);
+    return mask;
+}
+
+// Multicolour: source k (bit pair value k) of each pixel pair.
+const std::array<TSourceMasks, 256>& MulticolourMasks()
+{
+    static const std::array<TSourceMasks, 256> table = [] {
+        std::array<TSourceMasks, 256> masks{};
+        for (unsigned bits = 0; bits < 256; ++bits)
+            for (unsigned source = 0; source < 4; ++source) {
+                std::array<bool, 8> chosen{};
+                for (std::size_t x = 0; x < 8; ++x) chosen[x] = ((bits >> (6 - 2 * (x / 2))) & 3) == source;
+                masks[bits][source] = MaskOfPixels(chosen);
             }
-        }
-    }
-    return ranks;
+        return masks;
+    }();
+    return table;
 }
 
-TByteMap DecodeHiresFliRanks(std::span<const std::uint8_t, kBitmapSize> bitmap,
-                             std::span<const std::uint8_t, 8 * kScreenBankSize> banks)
+// Hires: the set pixels of each bitmap byte.
+const std::array<std::uint64_t, 256>& HiresSetMasks()
 {
-    TByteMap ranks(kC64Width, kC64Height);
-    for (int y = 0; y < kC64Height; ++y) {
-        const int line = y % 8;
-        std::uint8_t* out = ranks.ScanLine(y);
-        for (int column = 0; column < kCellColumns; ++column) {
-            const std::size_t cell = CellOf(8 * column, y);
-            const std::uint8_t screen = banks[kScreenBankSize * static_cast<std::size_t>(line) + cell];
-            const std::uint8_t setRank = C64ToLuma[screen >> 4];
-            const std::uint8_t clearRank = C64ToLuma[screen & 15];
-            const std::uint8_t bits = bitmap[8 * cell + static_cast<std::size_t>(line)];
-            for (int bit = 0; bit < 8; ++bit) out[8 * column + bit] = ((bits >> (7 - bit)) & 1) ? setRank : clearRank;
+    static const std::array<std::uint64_t, 256> table = [] {
+        std::array<std::uint64_t, 256> masks{};
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            std::array<bool, 8> chosen{};
+            for (std::size_t x = 0; x < 8; ++x) chosen[x] = ((bits >> (7 - x)) & 1) != 0;
+            masks[bits] = MaskOfPixels(chosen);
         }
-    }
-    return ranks;
+        return masks;
+    }();
+    return table;
 }
 
-TByteMap MixFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing)
+// A rank in all eight bytes of a word.
+constexpr std::uint64_t Spread(std::uint8_t rank) { return rank * 0x0101010101010101ull; }
+
+void StoreCellLine(std::uint8_t* out, std::uint64_t pixels)
 {
-    TByteMap mixed(kC64Width, kC64Height);
-    for (int y = 0; y < kC64Height; ++y) {
-        const std::uint8_t* a = first.ScanLine(y);
-        const std::uint8_t* b = second.ScanLine(y);
-        std::uint8_t* out = mixed.ScanLine(y);
-        for (int x = 0; x < kC64Width; ++x) {
-            const std::uint8_t secondRank = !mixing.shiftSecondFrame ? b[x] : (x > 0 ? b[x - 1] : 0);
-            out[x] = MixedIndex(a[x], secondRank);
-        }
-        if (mixing.blankFliBugColumns) std::fill_n(out, kFliBugColumns, std::uint8_t{0});
+    std::memcpy(out, &pixels, sizeof pixels);
+}
+
+}  // namespace
+
+namespace {
+
+using TRankRow = std::array<std::uint8_t, kC64Width>;
+
+// The rank of every C64 colour in all eight bytes of a word.
+constexpr std::array<std::uint64_t, 16> kSpreadRankOfColour = [] {
+    std::array<std::uint64_t, 16> spread{};
+    for (std::size_t colour = 0; colour < 16; ++colour) spread[colour] = Spread(C64ToLuma[colour]);
+    return spread;
+}();
+
+void DecodeMulticolourRow(const TMulticolourFrame& frame, int y, TRankRow& ranks)
+{
+    const auto& masks = MulticolourMasks();
+    const std::size_t line = static_cast<std::size_t>(y % 8);
+    const std::size_t firstCell = CellOf(0, y);
+    const std::uint64_t background = kSpreadRankOfColour[frame.backgrounds[static_cast<std::size_t>(y)] & 15];
+    const std::uint8_t* bank = frame.screens.data() + frame.bankStride * line;
+    const std::size_t brownColumns = frame.brownFliBugColumns ? kFliBugColumns / 8 : 0;
+    for (std::size_t column = 0; column < kCellColumns; ++column) {
+        const std::size_t cell = firstCell + column;
+        const std::uint8_t screen = column < brownColumns ? 0x99 : bank[cell];
+        const TSourceMasks& mask = masks[frame.bitmap[8 * cell + line]];
+        StoreCellLine(ranks.data() + 8 * column, (mask[0] & background) | (mask[1] & kSpreadRankOfColour[screen >> 4]) |
+                                                      (mask[2] & kSpreadRankOfColour[screen & 15]) |
+                                                      (mask[3] & kSpreadRankOfColour[frame.colourRam[cell] & 15]));
     }
-    return mixed;
+}
+
+void DecodeHiresFliRow(const THiresFliFrame& frame, int y, TRankRow& ranks)
+{
+    const auto& masks = HiresSetMasks();
+    const std::size_t line = static_cast<std::size_t>(y % 8);
+    const std::size_t firstCell = CellOf(0, y);
+    for (std::size_t column = 0; column < kCellColumns; ++column) {
+        const std::size_t cell = firstCell + column;
+        const std::uint8_t screen = frame.banks[kScreenBankSize * line + cell];
+        const std::uint64_t set = masks[frame.bitmap[8 * cell + line]];
+        StoreCellLine(ranks.data() + 8 * column,
+                      (set & kSpreadRankOfColour[screen >> 4]) | (~set & kSpreadRankOfColour[screen & 15]));
+    }
+}
+
+// Both rows hold ranks 0..15, so a mixed index is a plain shift and or.
+void MixRow(const TRankRow& first, const TRankRow& second, const TFrameMixing& mixing, std::uint8_t* out)
+{
+    const int shift = mixing.shiftSecondFrame ? 1 : 0;
+    if (shift != 0) out[0] = static_cast<std::uint8_t>(first[0] << 4);  // black enters at the left
+    for (int x = shift; x < kC64Width; ++x)
+        out[x] = static_cast<std::uint8_t>((first[static_cast<std::size_t>(x)] << 4) | second[static_cast<std::size_t>(x - shift)]);
+    if (mixing.blankFliBugColumns) std::fill_n(out, kFliBugColumns, std::uint8_t{0});
+}
+
+template <class TFrame>
+void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixing& mixing, TByteMap& mixed,
+                    void (*decodeRow)(const TFrame&, int, TRankRow&))
+{
+    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSize(kC64Width, kC64Height);
+    TRankRow firstRanks{};
+    TRankRow secondRanks{};
+    for (int y = 0; y < kC64Height; ++y) {
+        decodeRow(first, y, firstRanks);
+        decodeRow(second, y, secondRanks);
+        MixRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
+    }
+}
+
+}  // namespace
+
+void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFrame& second, const TFrameMixing& mixing,
+                          TByteMap& mixed)
+{
+    for (const TMulticolourFrame* frame : {&first, &second})
+        if (frame->screens.size() < 7 * frame->bankStride + kCellCount) throw std::logic_error("screen banks too small");
+    MixFramesByRow(first, second, mixing, mixed, DecodeMulticolourRow);
+}
+
+void MixHiresFliFrames(const THiresFliFrame& first, const THiresFliFrame& second, const TFrameMixing& mixing,
+                       TByteMap& mixed)
+{
+    MixFramesByRow(first, second, mixing, mixed, DecodeHiresFliRow);
 }
 
 std::uint8_t HighestRankWithLargestCount(const TRankCounts& counts)

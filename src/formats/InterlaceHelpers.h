@@ -62,27 +62,33 @@ std::vector<std::uint8_t> CopiedMemoryImage(std::span<const std::uint8_t> source
 std::vector<std::uint8_t> UnpackedMemoryImage(std::span<const std::uint8_t> source, std::size_t start,
                                               std::uint8_t escape, std::size_t limit, std::size_t size);
 
+// The mixed-colour table, converted from its constant strings once: each picture copies it.
+const TMixTable& FixedMixTable();
+
+// The picture of an index map through colours, drawn over the picture's pixels where it already
+// has the map's size (a picture of another size is resized first).
+void DrawMixedColours(const TByteMap& map, const TColourList& colours, TBitmap32& picture);
+
 // What the interlaced picture classes hold beyond the contract: the fixed mixed-colour table the
 // index map is drawn through, and the Images options read when the object is created.
 template <class TDerived>
 class TInterlacedPicture : public TGraphicOf<TDerived> {
 protected:
-    TInterlacedPicture() : m_mixTable(BuildMixTable()), m_options(LoadImagesOptions())
+    TInterlacedPicture() : m_mixTable(FixedMixTable()), m_options(LoadImagesOptions())
     {
-        Show(TByteMap(kC64Width, kC64Height));
+        // Ranks 0 in both frames: black, the colour of the mixed-colour table's entry 0.
+        this->m_indexMap.SetSize(kC64Width, kC64Height);
+        this->m_picture.SetSize(kC64Width, kC64Height);
     }
 
     // The index map of mixed-colour indices becomes the picture.
-    void Show(TByteMap mixed)
-    {
-        this->m_indexMap = std::move(mixed);
-        this->m_indexMap.WriteTo(this->m_picture, m_mixTable);
-    }
+    void ShowIndexMap() { DrawMixedColours(this->m_indexMap, m_mixTable, this->m_picture); }
     // A file that fails the format's checks shows black (ranks 0 in both frames).
     void ShowUnrecognised()
     {
         this->MarkUnrecognised();
-        Show(TByteMap(kC64Width, kC64Height));
+        this->m_indexMap.SetSize(kC64Width, kC64Height);
+        ShowIndexMap();
     }
 
     const TMixTable& MixTable() const { return m_mixTable; }
@@ -109,13 +115,12 @@ struct TMulticolourFrame {
     bool brownFliBugColumns = false;
 };
 
-// The frame's 320 x 200 luminance ranks, both pixels of a pair alike.
-TByteMap DecodeMulticolourRanks(const TMulticolourFrame& frame);
-
 // A hires FLI frame: a set pixel shows the high nibble of its line's screen byte, a clear one the
 // low nibble; the eight banks serve lines 0..7 of every cell.
-TByteMap DecodeHiresFliRanks(std::span<const std::uint8_t, kBitmapSize> bitmap,
-                             std::span<const std::uint8_t, 8 * kScreenBankSize> banks);
+struct THiresFliFrame {
+    std::span<const std::uint8_t, kBitmapSize> bitmap;
+    std::span<const std::uint8_t, 8 * kScreenBankSize> banks;
+};
 
 struct TFrameMixing {
     // Move1: the second frame one pixel to the left, column 0 mixed with black.
@@ -124,8 +129,12 @@ struct TFrameMixing {
     bool blankFliBugColumns = false;
 };
 
-// The index map of mixed-colour indices of two rank frames.
-TByteMap MixFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing);
+// Decodes both frames into their luminance ranks and fills mixed (made 320 x 200) with the
+// mixed-colour indices. Works row by row: nothing per pixel is allocated.
+void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFrame& second, const TFrameMixing& mixing,
+                          TByteMap& mixed);
+void MixHiresFliFrames(const THiresFliFrame& first, const THiresFliFrame& second, const TFrameMixing& mixing,
+                       TByteMap& mixed);
 
 // ---- Writing
 

@@ -30,9 +30,9 @@ std::vector<std::uint8_t> MemoryImage(std::span<const std::uint8_t> raw, std::si
     return UnpackedMemoryImage(raw, kPackedDataOffset, ByteAt(raw, kEscapeByteOffset), kUnpackedSize, kMemoryImageSize);
 }
 
-TByteMap FrameRanks(std::span<const std::uint8_t> image, std::size_t bitmap, std::size_t banks)
+THiresFliFrame FrameAt(std::span<const std::uint8_t> image, std::size_t bitmap, std::size_t banks)
 {
-    return DecodeHiresFliRanks(FixedSlice<kBitmapSize>(image, bitmap), FixedSlice<8 * kScreenBankSize>(image, banks));
+    return {FixedSlice<kBitmapSize>(image, bitmap), FixedSlice<8 * kScreenBankSize>(image, banks)};
 }
 
 }  // namespace
@@ -45,8 +45,9 @@ void TEciPic::DecodeStream(std::span<const std::uint8_t> bytes)
     }
     const auto raw = bytes.first(std::min(bytes.size(), kRawBufferSize));
     const std::vector<std::uint8_t> image = MemoryImage(raw, bytes.size());
-    Show(MixFrames(FrameRanks(image, kFirstBitmap, kFirstBanks), FrameRanks(image, kSecondBitmap, kSecondBanks),
-                           {.shiftSecondFrame = false, .blankFliBugColumns = Options().fliBug == 2}));
+    MixHiresFliFrames(FrameAt(image, kFirstBitmap, kFirstBanks), FrameAt(image, kSecondBitmap, kSecondBanks),
+                      {.shiftSecondFrame = false, .blankFliBugColumns = Options().fliBug == 2}, m_indexMap);
+    ShowIndexMap();
 }
 
 void RegisterEciPic(TPictureRegistry& registry)

@@ -191,7 +191,8 @@ void TIfliPic::DecodeStream(std::span<const std::uint8_t> bytes)
     second.backgrounds = first.backgrounds;
     first.brownFliBugColumns = second.brownFliBugColumns = Options().fliBug == 1;
 
-    Show(MixFrames(DecodeMulticolourRanks(first), DecodeMulticolourRanks(second), FrameMixingOf(Options())));
+    MixMulticolourFrames(first, second, FrameMixingOf(Options()), m_indexMap);
+    ShowIndexMap();
 }
 
 void TIfliPic::SaveToStream(std::vector<std::uint8_t>& stream) const

@@ -143,8 +143,8 @@ void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
     const std::vector<std::uint8_t> image = MemoryImage(*layout, raw, bytes.size());
     const TMulticolourFrame first = FrameAt(image, *layout, layout->firstScreen, layout->firstBitmap);
     const TMulticolourFrame second = FrameAt(image, *layout, layout->secondScreen, layout->secondBitmap);
-    Show(MixFrames(DecodeMulticolourRanks(first), DecodeMulticolourRanks(second),
-                           {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}));
+    MixMulticolourFrames(first, second, {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);
+    ShowIndexMap();
 }
 
 void TMciPic::SaveToStream(std::vector<std::uint8_t>& stream) const
