@@ -1,4 +1,4 @@
-// Any bytes as an ECI file, plain or packed: each decodes to a 320 x 200 picture of mixed colours.
+// Any bytes as an ECI file, plain or packed: it decodes to a 320 x 200 picture of mixed colours.
 #include "FuzzSupport.h"
 #include "formats/TEciPic.h"
 

@@ -1,4 +1,4 @@
-// Any bytes as a Funpainter 2, Funpainter or Gunpaint file: each decodes to a 320 x 200 picture of
+// Any bytes as a Funpainter 2, Funpainter or Gunpaint file: it decodes to a 320 x 200 picture of
 // mixed colours, and the writer turns what was decoded into a file that reads back.
 #include "FuzzSupport.h"
 #include "formats/TIfliPic.h"

@@ -1,4 +1,4 @@
-// Any bytes as a Multicolor-Interlace or Drazlace file (and one named otherwise): each decodes to a
+// Any bytes as a Multicolor-Interlace or Drazlace file (and one named otherwise): it decodes to a
 // 320 x 200 picture of mixed colours, and the writer turns what was decoded into a file that reads back.
 #include "FuzzSupport.h"
 #include "formats/TMciPic.h"

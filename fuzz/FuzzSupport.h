@@ -43,26 +43,24 @@ inline void UseFuzzSettings(std::size_t choice)
     SetSettingsFilePath(path);
 }
 
-// Decodes bytes under each name; every load must give a 320 x 200 picture. For a share of the
-// inputs (the writers are slower than the readers) the decoded map is written and must read back
-// as a file of writtenSize bytes.
+// Decodes bytes under one of the names (the input's size picks it, so mutations reach them all);
+// the load must give a 320 x 200 picture. For one input in 256 (the writers are far slower than
+// the readers) the decoded map is written and must read back as a file of writtenSize bytes.
 template <class TPic>
 void DecodeAndRewrite(std::span<const std::uint8_t> bytes, std::initializer_list<const char*> names,
                       std::size_t writtenSize, const char* writtenName)
 {
-    for (const char* name : names) {
-        TPic picture;
-        picture.LoadNamedStream(name, bytes);
-        if (picture.IndexMap().Width() != 320 || picture.IndexMap().Height() != 200) std::abort();
-        if (picture.Picture().Width() != 320 || picture.Picture().Height() != 200) std::abort();
-        if (writtenSize == 0 || bytes.size() % 8 != 0) continue;
-        std::vector<std::uint8_t> written;
-        picture.SaveToStream(written);
-        if (written.size() != writtenSize) std::abort();
-        TPic reread;
-        reread.LoadNamedStream(writtenName, written);
-        if (reread.LoadStatus() != TLoadStatus::Ok) std::abort();
-    }
+    TPic picture;
+    picture.LoadNamedStream(names.begin()[bytes.size() % names.size()], bytes);
+    if (picture.IndexMap().Width() != 320 || picture.IndexMap().Height() != 200) std::abort();
+    if (picture.Picture().Width() != 320 || picture.Picture().Height() != 200) std::abort();
+    if (writtenSize == 0 || bytes.size() % 256 != 0) return;
+    std::vector<std::uint8_t> written;
+    picture.SaveToStream(written);
+    if (written.size() != writtenSize) std::abort();
+    TPic reread;
+    reread.LoadNamedStream(writtenName, written);
+    if (reread.LoadStatus() != TLoadStatus::Ok) std::abort();
 }
 
 }  // namespace velkar::fuzz

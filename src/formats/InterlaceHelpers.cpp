@@ -21,8 +21,22 @@ void DrawMixedColours(const TByteMap& map, const TColourList& colours, TBitmap32
     if (picture.Width() != map.Width() || picture.Height() != map.Height()) picture.SetSize(map.Width(), map.Height());
     const std::uint8_t* in = map.Bits();
     TColour32* out = picture.Bits();
+    const TColour32* colour = colours.data();
     const std::size_t count = static_cast<std::size_t>(map.Width()) * static_cast<std::size_t>(map.Height());
-    for (std::size_t i = 0; i < count; ++i) out[i] = colours[in[i]];
+    // Eight pixels a step, written out: the loop's own work (which coverage builds trace at every
+    // comparison) stays small beside the lookups.
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        out[i + 0] = colour[in[i + 0]];
+        out[i + 1] = colour[in[i + 1]];
+        out[i + 2] = colour[in[i + 2]];
+        out[i + 3] = colour[in[i + 3]];
+        out[i + 4] = colour[in[i + 4]];
+        out[i + 5] = colour[in[i + 5]];
+        out[i + 6] = colour[in[i + 6]];
+        out[i + 7] = colour[in[i + 7]];
+    }
+    for (; i < count; ++i) out[i] = colour[in[i]];
 }
 
 std::vector<std::uint8_t> CopiedMemoryImage(std::span<const std::uint8_t> source, std::size_t size)
@@ -90,7 +104,7 @@ const std::array<std::uint64_t, 256>& HiresSetMasks()
 // A rank in all eight bytes of a word.
 constexpr std::uint64_t Spread(std::uint8_t rank) { return rank * 0x0101010101010101ull; }
 
-void StoreCellLine(std::uint8_t* out, std::uint64_t pixels)
+void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels)
 {
     std::memcpy(out, &pixels, sizeof pixels);
 }
@@ -120,7 +134,7 @@ void DecodeMulticolourRow(const TMulticolourFrame& frame, int y, TRankRow& ranks
         const std::size_t cell = firstCell + column;
         const std::uint8_t screen = column < brownColumns ? 0x99 : bank[cell];
         const TSourceMasks& mask = masks[frame.bitmap[8 * cell + line]];
-        StoreCellLine(ranks.data() + 8 * column, (mask[0] & background) | (mask[1] & kSpreadRankOfColour[screen >> 4]) |
+        StoreEightPixels(ranks.data() + 8 * column, (mask[0] & background) | (mask[1] & kSpreadRankOfColour[screen >> 4]) |
                                                       (mask[2] & kSpreadRankOfColour[screen & 15]) |
                                                       (mask[3] & kSpreadRankOfColour[frame.colourRam[cell] & 15]));
     }
@@ -135,18 +149,27 @@ void DecodeHiresFliRow(const THiresFliFrame& frame, int y, TRankRow& ranks)
         const std::size_t cell = firstCell + column;
         const std::uint8_t screen = frame.banks[kScreenBankSize * line + cell];
         const std::uint64_t set = masks[frame.bitmap[8 * cell + line]];
-        StoreCellLine(ranks.data() + 8 * column,
+        StoreEightPixels(ranks.data() + 8 * column,
                       (set & kSpreadRankOfColour[screen >> 4]) | (~set & kSpreadRankOfColour[screen & 15]));
     }
 }
 
-// Both rows hold ranks 0..15, so a mixed index is a plain shift and or.
+// Both rows hold ranks 0..15, so a mixed index is a plain shift and or, eight pixels at a time (a
+// rank's high nibble is zero: nothing crosses into the next byte).
 void MixRow(const TRankRow& first, const TRankRow& second, const TFrameMixing& mixing, std::uint8_t* out)
 {
-    const int shift = mixing.shiftSecondFrame ? 1 : 0;
-    if (shift != 0) out[0] = static_cast<std::uint8_t>(first[0] << 4);  // black enters at the left
-    for (int x = shift; x < kC64Width; ++x)
-        out[x] = static_cast<std::uint8_t>((first[static_cast<std::size_t>(x)] << 4) | second[static_cast<std::size_t>(x - shift)]);
+    TRankRow shown = second;
+    if (mixing.shiftSecondFrame) {
+        std::memmove(shown.data() + 1, second.data(), shown.size() - 1);
+        shown[0] = 0;  // black enters at the left
+    }
+    for (std::size_t x = 0; x < first.size(); x += 8) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, first.data() + x, sizeof a);
+        std::memcpy(&b, shown.data() + x, sizeof b);
+        StoreEightPixels(out + x, (a << 4) | b);
+    }
     if (mixing.blankFliBugColumns) std::fill_n(out, kFliBugColumns, std::uint8_t{0});
 }
 
@@ -239,17 +262,24 @@ std::uint8_t MulticolourBitmapByte(const std::array<std::uint8_t, 4>& ranks, std
     return byte;
 }
 
-double MixedColourDistance(const TMixTable& mixTable, std::uint8_t a, std::uint8_t b)
+TMixedDistances::TMixedDistances(const TMixTable& mixTable) : m_distances(256 * 256)
 {
-    return ColourDistance(mixTable[a], mixTable[b]);
+    for (std::size_t a = 0; a < 256; ++a)
+        for (std::size_t b = 0; b < 256; ++b) m_distances[256 * a + b] = ColourDistance(mixTable[a], mixTable[b]);
 }
 
-TCandidateChoice NearestCandidate(const TMixTable& mixTable, std::uint8_t pixel,
+const TMixedDistances& FixedMixedDistances()
+{
+    static const TMixedDistances distances(FixedMixTable());
+    return distances;
+}
+
+TCandidateChoice NearestCandidate(const TMixedDistances& distances, std::uint8_t pixel,
                                   std::span<const std::uint8_t> candidates)
 {
-    TCandidateChoice best{candidates.front(), MixedColourDistance(mixTable, pixel, candidates.front())};
+    TCandidateChoice best{candidates.front(), distances(pixel, candidates.front())};
     for (const std::uint8_t candidate : candidates.subspan(1)) {
-        const double distance = MixedColourDistance(mixTable, pixel, candidate);
+        const double distance = distances(pixel, candidate);
         if (distance <= best.distance) best = {candidate, distance};
     }
     return best;

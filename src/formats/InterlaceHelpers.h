@@ -1,8 +1,8 @@
 #pragma once
 
 // What the interlaced picture classes share. An interlaced picture is two C64 frames that the
-// machine shows alternately, fifty times a second each, so the eye sees at every pixel the mix of
-// the two colours. The mix depends only on the two colours' luminance ranks: a pixel is stored as
+// machine shows in turn, one per screen refresh, so the eye sees at every pixel the mix of the two
+// colours. The mix depends only on the two colours' luminance ranks: a pixel is stored as
 // the mixed-colour index 16 * a + b (a = the rank in the first frame, b = in the second) and drawn
 // through the fixed mixed-colour table.
 
@@ -91,7 +91,6 @@ protected:
         ShowIndexMap();
     }
 
-    const TMixTable& MixTable() const { return m_mixTable; }
     const TImagesOptions& Options() const { return m_options; }
 
 private:
@@ -153,15 +152,26 @@ void CountBothRanks(std::span<const std::uint8_t> pixels, TRankCounts& counts);
 // The four pixel pairs of cell column column on line y, read at their even columns.
 std::array<std::uint8_t, 4> CellLinePairs(const TByteMap& map, int column, int y);
 
-// The distance between two mixed colours as the eye sees them.
-double MixedColourDistance(const TMixTable& mixTable, std::uint8_t a, std::uint8_t b);
+// The distances between all pairs of mixed colours of a table, computed once: the writers compare
+// millions of them.
+class TMixedDistances {
+public:
+    explicit TMixedDistances(const TMixTable& mixTable);
+    double operator()(std::uint8_t a, std::uint8_t b) const { return m_distances[256 * std::size_t{a} + b]; }
+
+private:
+    std::vector<double> m_distances;
+};
+
+// The distances of the fixed mixed-colour table.
+const TMixedDistances& FixedMixedDistances();
 
 struct TCandidateChoice {
     std::uint8_t value = 0;
     double distance = 0;
 };
 // The candidate nearest to pixel; among equal distances the later candidate wins.
-TCandidateChoice NearestCandidate(const TMixTable& mixTable, std::uint8_t pixel,
+TCandidateChoice NearestCandidate(const TMixedDistances& distances, std::uint8_t pixel,
                                   std::span<const std::uint8_t> candidates);
 
 // The multicolour bit pair that shows rank in a frame: the colour RAM first, then the low and the

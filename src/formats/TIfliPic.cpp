@@ -26,7 +26,8 @@ constexpr std::size_t kEscapeByteOffset = 17;
 // Where $4000 lies in the file.
 constexpr std::size_t kFunpainterDataOffset = 18;
 constexpr std::size_t kGunpaintDataOffset = 2;
-// The packer ends its data with two bytes that are not picture data.
+// The last two bytes of a packed Funpainter file and the last byte of a Gunpaint file are not
+// picture data.
 constexpr std::size_t kFunpainterPackedTrailer = 2;
 constexpr std::size_t kGunpaintTrailer = 1;
 
@@ -141,7 +142,7 @@ std::uint8_t CellColourRamRank(const TByteMap& map, int row, int column,
 }
 
 void EncodeCell(const TByteMap& map, int row, int column, const std::array<std::uint8_t, kC64Height>& backgrounds,
-                const TMixTable& mixTable, std::span<std::uint8_t> image)
+                const TMixedDistances& distances, std::span<std::uint8_t> image)
 {
     const TIfliLayout& layout = kFunpainterLayout;
     const std::size_t cell = static_cast<std::size_t>(kCellColumns * row + column);
@@ -150,7 +151,7 @@ void EncodeCell(const TByteMap& map, int row, int column, const std::array<std::
     for (int line = 0; line < 8; ++line) {
         const int y = 8 * row + line;
         const TIfliLineColours colours = ChooseIfliLineColours(CellLinePairs(map, column, y),
-                                                               backgrounds[static_cast<std::size_t>(y)], colourRam, mixTable);
+                                                               backgrounds[static_cast<std::size_t>(y)], colourRam, distances);
         const std::size_t screen = kScreenBankSize * static_cast<std::size_t>(line) + cell;
         const std::size_t bitmap = 8 * cell + static_cast<std::size_t>(line);
         image[layout.firstBanks + screen] = ScreenByteOfRanks(colours.firstHigh, colours.firstLow);
@@ -208,12 +209,12 @@ void TIfliPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     for (int y = 0; y < kC64Height; ++y)
         image[BackgroundOffset(kFunpainterLayout, y)] = LumaToC64[backgrounds[static_cast<std::size_t>(y)]];
     for (int row = 0; row < kCellRows; ++row)
-        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, backgrounds, MixTable(), image);
+        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, backgrounds, FixedMixedDistances(), image);
     stream = std::move(file);
 }
 
 TIfliLineColours ChooseIfliLineColours(const std::array<std::uint8_t, 4>& pairs, std::uint8_t backgroundRank,
-                                       std::uint8_t colourRamRank, const TMixTable& mixTable)
+                                       std::uint8_t colourRamRank, const TMixedDistances& distances)
 {
     // Each pair of pixels in turn keeps its colours as the screen nibbles of both frames; the two
     // other pixels take what those nibbles, the colour RAM and the background can show.
@@ -236,8 +237,8 @@ TIfliLineColours ChooseIfliLineColours(const std::array<std::uint8_t, 4>& pairs,
             MixedIndex(aa, c),  MixedIndex(ab, c),  MixedIndex(aa, g),  MixedIndex(ab, g),
             MixedIndex(c, g),   MixedIndex(c, c),   MixedIndex(g, c),   MixedIndex(g, ba),
             MixedIndex(g, bb),  MixedIndex(c, ba),  MixedIndex(c, bb),  MixedIndex(g, g)};
-        const TCandidateChoice one = NearestCandidate(mixTable, pairs[static_cast<std::size_t>(pairing.otherFirst)], candidates);
-        const TCandidateChoice two = NearestCandidate(mixTable, pairs[static_cast<std::size_t>(pairing.otherSecond)], candidates);
+        const TCandidateChoice one = NearestCandidate(distances, pairs[static_cast<std::size_t>(pairing.otherFirst)], candidates);
+        const TCandidateChoice two = NearestCandidate(distances, pairs[static_cast<std::size_t>(pairing.otherSecond)], candidates);
         const double cost = one.distance + two.distance;
         if (!first && cost >= bestCost) continue;
         first = false;

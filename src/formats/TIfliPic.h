@@ -69,7 +69,7 @@ struct TIfliLineColours {
 // background rank and the cell's colour RAM rank: the pair of pixels whose colours the two others
 // are nearest to keeps its own colours.
 TIfliLineColours ChooseIfliLineColours(const std::array<std::uint8_t, 4>& pairs, std::uint8_t backgroundRank,
-                                       std::uint8_t colourRamRank, const TMixTable& mixTable);
+                                       std::uint8_t colourRamRank, const TMixedDistances& distances);
 
 // A map of plain C64 colours whose even and odd columns are the two frames, as the writer takes
 // it: each pixel pair becomes 16 x rank(even column) + rank(odd column) in both columns (a last

@@ -102,7 +102,7 @@ TMciCellRanks CellRanks(const TByteMap& map, int row, int column, std::uint8_t b
     return {picks[0], picks[1], picks[2], picks[3], HighestRankWithLargestCount(counts), background};
 }
 
-void EncodeCell(const TByteMap& map, int row, int column, std::uint8_t background, const TMixTable& mixTable,
+void EncodeCell(const TByteMap& map, int row, int column, std::uint8_t background, const TMixedDistances& distances,
                 std::span<std::uint8_t> image)
 {
     const TMciLayout& layout = kWrittenLayout;
@@ -114,7 +114,7 @@ void EncodeCell(const TByteMap& map, int row, int column, std::uint8_t backgroun
     for (int line = 0; line < 8; ++line) {
         // A multicolour pixel covers a pair: only the even columns reach the bitmap.
         std::array<std::uint8_t, 4> shown = CellLinePairs(map, column, 8 * row + line);
-        for (std::uint8_t& pixel : shown) pixel = ChooseMciPixel(pixel, ranks, mixTable);
+        for (std::uint8_t& pixel : shown) pixel = ChooseMciPixel(pixel, ranks, distances);
         const std::size_t bitmap = 8 * cell + static_cast<std::size_t>(line);
         image[layout.firstBitmap + bitmap] =
             MulticolourBitmapByte(RanksOf(shown, FirstRank), ranks.colourRam, ranks.firstLow, ranks.firstHigh);
@@ -157,11 +157,11 @@ void TMciPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     const std::span<std::uint8_t> image = std::span(file).subspan(kDataOffset);
     image[kWrittenLayout.background] = LumaToC64[background];
     for (int row = 0; row < kCellRows; ++row)
-        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, background, MixTable(), image);
+        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, background, FixedMixedDistances(), image);
     stream = std::move(file);
 }
 
-std::uint8_t ChooseMciPixel(std::uint8_t pixel, const TMciCellRanks& cell, const TMixTable& mixTable)
+std::uint8_t ChooseMciPixel(std::uint8_t pixel, const TMciCellRanks& cell, const TMixedDistances& distances)
 {
     const std::uint8_t c = cell.colourRam;
     const std::uint8_t g = cell.background;
@@ -172,7 +172,7 @@ std::uint8_t ChooseMciPixel(std::uint8_t pixel, const TMciCellRanks& cell, const
         MixedIndex(cell.firstLow, c),                MixedIndex(cell.firstLow, g),
         MixedIndex(c, c),                            MixedIndex(c, g),
         MixedIndex(g, c),                            MixedIndex(g, g)};
-    return NearestCandidate(mixTable, pixel, candidates).value;
+    return NearestCandidate(distances, pixel, candidates).value;
 }
 
 void RegisterMciPic(TPictureRegistry& registry)

@@ -58,7 +58,7 @@ struct TMciCellRanks {
 };
 
 // The mixed colour nearest to pixel among the twelve a cell can show.
-std::uint8_t ChooseMciPixel(std::uint8_t pixel, const TMciCellRanks& cell, const TMixTable& mixTable);
+std::uint8_t ChooseMciPixel(std::uint8_t pixel, const TMciCellRanks& cell, const TMixedDistances& distances);
 
 void RegisterMciPic(TPictureRegistry& registry);
 

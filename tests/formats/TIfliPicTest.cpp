@@ -308,7 +308,7 @@ TEST_F(TIfliPicTest, ColourRamRankOfACell)
 
 TEST_F(TIfliPicTest, ChooseIfliLineColoursTies)
 {
-    const TMixTable mix = BuildMixTable();
+    const TMixedDistances mix(BuildMixTable());
     struct TCase {
         const char* what;
         std::array<std::uint8_t, 4> pairs;
@@ -326,7 +326,7 @@ TEST_F(TIfliPicTest, ChooseIfliLineColoursTies)
 
 TEST_F(TIfliPicTest, ChooseIfliLineColoursReplacesWhatCannotBeShown)
 {
-    const TMixTable mix = BuildMixTable();
+    const TMixedDistances mix(BuildMixTable());
     // Four different colours in both frames, no help from colour RAM or background: two pixels
     // keep theirs, the two others take their nearest shown colour.
     const std::array<std::uint8_t, 4> pairs{0x1E, 0x4B, 0x87, 0xD2};

@@ -228,7 +228,7 @@ TEST_F(TMciPicTest, BackgroundScreenNibblesAndColourRamFromTheRankCounts)
 
 TEST_F(TMciPicTest, ChooseMciPixel)
 {
-    const TMixTable mix = BuildMixTable();
+    const TMixedDistances mix(BuildMixTable());
     const TMciCellRanks cell{.firstHigh = 0, .firstLow = 3, .secondHigh = 7, .secondLow = 3, .colourRam = 14, .background = 15};
     EXPECT_EQ(ChooseMciPixel(0x07, cell, mix), 0x33);  // (0, 7) and (3, 3) look alike: the later wins
     EXPECT_EQ(ChooseMciPixel(0x0E, cell, mix), 0x0E);  // (first high, colour RAM)
