@@ -132,7 +132,6 @@ TMciPic::TMciPic()
 
 void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
-    m_indexMap.SetSize(kC64Width, kC64Height);
     const std::uint16_t loadAddress = LoadAddressOf(bytes);
     const TMciLayout* layout = LayoutOf(FileExtension(), loadAddress);
     if (layout == nullptr || (loadAddress != layout->loadAddress && loadAddress != kProgramLoadAddress)) {
