@@ -3,13 +3,16 @@
 #include "formats/TAfliPic.h"
 #include "formats/TAmicaPic.h"
 #include "formats/TBfliPic.h"
+#include "formats/TEciPic.h"
 #include "formats/TEpsPic.h"
 #include "formats/TFGMPic.h"
 #include "formats/TFliPic.h"
 #include "formats/TGeoPic.h"
 #include "formats/TGodPic.h"
+#include "formats/TIfliPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
+#include "formats/TMciPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
@@ -28,6 +31,8 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterAfliPic(registry);      // afl, hfc
     RegisterFliPic(registry);       // bml, fli
     RegisterGodPic(registry);       // 4bt, clp
+    RegisterMciPic(registry);       // mci, drl, dlp
+    RegisterIfliPic(registry);      // fp2, fun, gun
     RegisterIniFormats(registry);   // the Format<n> sections of velkar.ini
     RegisterAmicaPic(registry);     // ami
     RegisterGifPictures(registry);  // gif
@@ -40,6 +45,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterPMasterPic(registry);   // pm
     RegisterPShopPic(registry);     // psa, psb, ps
     RegisterLoadPic(registry);      // shp
+    RegisterEciPic(registry);       // eci, ecp
     RegisterBfliPic(registry);      // bfl, bfli
 }
 
