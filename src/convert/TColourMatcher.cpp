@@ -1,5 +1,7 @@
 #include "convert/TColourMatcher.h"
 
+#include "core/CellLinePairs.h"
+
 #include "core/ColourDistance.h"
 
 #include <algorithm>
@@ -25,20 +27,6 @@ constexpr std::uint8_t Mixed(std::uint8_t firstFrame, std::uint8_t secondFrame)
 {
     return static_cast<std::uint8_t>((firstFrame & 15) * 16 + (secondFrame & 15));
 }
-
-// Which two of a line's four double pixels a way keeps, in the fixed order of the ways; the other
-// two are its targets, in the order of the line.
-struct TWay {
-    int kept1, kept2, target1, target2;
-};
-constexpr std::array<TWay, 6> kWays{{
-    {0, 1, 2, 3},
-    {0, 2, 1, 3},
-    {0, 3, 1, 2},
-    {1, 2, 0, 3},
-    {2, 3, 0, 1},
-    {1, 3, 0, 2},
-}};
 
 // The candidate nearest to target, the last of equal ones; its distance goes to best.
 template <typename Candidates, typename Distance>
@@ -75,21 +63,21 @@ void KeepTwoOfFour(std::array<std::uint8_t, 4>& line, MakeCandidates makeCandida
         return choice;
     };
 
-    std::array<TOutcome, kWays.size()> outcomes{};
+    std::array<TOutcome, kCellLinePairs.size()> outcomes{};
     double cheapest = std::numeric_limits<double>::infinity();
-    for (std::size_t w = 0; w < kWays.size(); ++w) {
-        const TWay& way = kWays[w];
+    for (std::size_t w = 0; w < kCellLinePairs.size(); ++w) {
+        const TCellLinePair& way = kCellLinePairs[w];
         const auto candidates = makeCandidates(line[way.kept1], line[way.kept2]);
         TOutcome& outcome = outcomes[w];
         outcome.cost = 0;
-        outcome.replacement1 = nearest(line[way.target1], candidates, outcome.cost);
-        outcome.replacement2 = nearest(line[way.target2], candidates, outcome.cost);
+        outcome.replacement1 = nearest(line[way.other1], candidates, outcome.cost);
+        outcome.replacement2 = nearest(line[way.other2], candidates, outcome.cost);
         cheapest = std::min(cheapest, outcome.cost);
     }
-    for (std::size_t w = kWays.size(); w-- > 0;) {
+    for (std::size_t w = kCellLinePairs.size(); w-- > 0;) {
         if (outcomes[w].cost != cheapest) continue;
-        line[kWays[w].target1] = outcomes[w].replacement1;
-        line[kWays[w].target2] = outcomes[w].replacement2;
+        line[kCellLinePairs[w].other1] = outcomes[w].replacement1;
+        line[kCellLinePairs[w].other2] = outcomes[w].replacement2;
         return;
     }
 }

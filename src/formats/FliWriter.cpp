@@ -1,5 +1,7 @@
 #include "formats/FliWriter.h"
 
+#include "core/CellLinePairs.h"
+
 #include "core/ColourDistance.h"
 
 #include <algorithm>
@@ -12,22 +14,6 @@ namespace {
 constexpr int kFliConvertedWidth = 296;
 constexpr int kFliBugWidth = 24;
 constexpr std::uint8_t kBlack = 0;
-
-struct TPairChoice {
-    int high;
-    int low;
-    int other1;
-    int other2;
-};
-// The order is a tie rule: the first pair of the smallest cost wins.
-constexpr std::array<TPairChoice, 6> kPairOrder{{
-    {0, 1, 2, 3},
-    {0, 2, 1, 3},
-    {0, 3, 1, 2},
-    {1, 2, 0, 3},
-    {2, 3, 0, 1},
-    {1, 3, 0, 2},
-}};
 
 struct TNearest {
     std::uint8_t colour;
@@ -112,9 +98,9 @@ TFliLineColours ChooseFliLineColours(const TFliLine& line, std::uint8_t backgrou
     TFliLineColours best;
     double bestCost = 0;
     bool first = true;
-    for (const TPairChoice& pair : kPairOrder) {
-        const std::uint8_t high = line[pair.high];
-        const std::uint8_t low = line[pair.low];
+    for (const TCellLinePair& pair : kCellLinePairs) {
+        const std::uint8_t high = line[pair.kept1];
+        const std::uint8_t low = line[pair.kept2];
         const std::array<std::uint8_t, 4> candidates{high, low, background, colourRam};
         const TNearest other1 = NearestCandidate(line[pair.other1], candidates, distances);
         const TNearest other2 = NearestCandidate(line[pair.other2], candidates, distances);

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "NamedPictures.h"
 #include "app/TMainForm.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
@@ -28,21 +29,8 @@
 namespace velkar {
 namespace {
 
-// Fake picture classes under the real class names: an 8 x 2 index map of the values 0..15.
-template <const char* Name>
-class TNamedPic : public TGraphicOf<TNamedPic<Name>> {
-public:
-    static constexpr const char* kClassName = Name;
+using test::TNamedPic;
 
-protected:
-    void DecodeStream(std::span<const std::uint8_t>) override
-    {
-        this->m_indexMap.SetSize(8, 2);
-        for (int i = 0; i < 16; ++i) this->m_indexMap.Bits()[i] = static_cast<std::uint8_t>(i);
-        this->m_picture.SetSize(8, 2);
-        this->m_picture.Clear(Colour32(1, 2, 3));
-    }
-};
 
 inline constexpr char kPc[] = "TPcPic";
 inline constexpr char kIni[] = "TIniPic";
