@@ -65,4 +65,11 @@ expect_status 0 "extract a program" "$cli" d64 extract "$samples/jj__toma-all.d6
 [[ "$(head -c 2 "$work/a.prg" | od -An -tx1 | tr -d ' ')" == "0108" ]] || fail "extract: the load address stays in front"
 [[ "$(stat -c %s "$work/a.prg")" -eq 15423 ]] || fail "extract: TOMA-ALL is 15423 bytes"
 
+tools="$samples/geou__GeoUTools.d64"
+expect_status 0 "render a geoWrite picture" "$cli" d64 render "$tools" 'GeoUTools UK' -o "$work/first.png"
+expect_status 0 "render its third picture" "$cli" d64 render "$tools" 'GeoUTools UK' --scrap 3 -o "$work/third.png"
+cmp -s "$work/first.png" "$work/third.png" && fail "--scrap 3 shows the first picture"
+expect_status 1 "--scrap past the last picture" "$cli" d64 render "$tools" 'GeoUTools UK' --scrap 99 -o "$work/none.png"
+grep -qF -- "--scrap 99: the document holds" "$work/err" || fail "--scrap 99: message"
+
 exit $((failures > 0))
