@@ -527,6 +527,19 @@ TEST(FileOperations, PastingNeverReplacesAFileAndMovesOnlyAfterCopying)
     EXPECT_FALSE(std::filesystem::exists(from / "b.fli"));
 }
 
+TEST(FileOperations, AFolderIsNeverPastedIntoItself)
+{
+    test::TTempDir dir;
+    std::filesystem::create_directories(dir / "pics" / "inner");
+    test::WriteTextFile(dir / "pics" / "a.fli", "a");
+    const QString pics = QString::fromStdString((dir / "pics").string());
+    const QString inner = QString::fromStdString((dir / "pics" / "inner").string());
+    EXPECT_EQ(PasteInto({pics}, inner, false), QStringList{pics});
+    EXPECT_EQ(PasteInto({pics}, inner, true), QStringList{pics});
+    EXPECT_FALSE(std::filesystem::exists(dir / "pics" / "inner" / "pics"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "pics" / "a.fli"));
+}
+
 TEST(FileOperations, DeletingAsksFirst)
 {
     test::TTempDir dir;

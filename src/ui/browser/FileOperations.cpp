@@ -46,6 +46,16 @@ bool RemoveEntry(const QFileInfo& source)
     return QFile::remove(source.filePath());
 }
 
+// Whether folder is source itself or lies inside it: a folder pasted there would copy into itself
+// without end.
+bool IsInside(const QString& folder, const QFileInfo& source)
+{
+    if (!source.isDir() || source.isSymLink()) return false;
+    const QString inner = QFileInfo(folder).canonicalFilePath();
+    const QString outer = source.canonicalFilePath();
+    return inner == outer || inner.startsWith(outer + '/');
+}
+
 QStringList SelectedPaths(const QAbstractItemView& view, const std::function<QString(const QModelIndex&)>& pathOf)
 {
     QStringList paths;
@@ -85,7 +95,7 @@ QStringList PasteInto(const QStringList& sources, const QString& folder, bool mo
     for (const QString& path : sources) {
         const QFileInfo source(path);
         const QString target = QDir(folder).filePath(source.fileName());
-        if (QFileInfo::exists(target) || !source.exists()) {
+        if (QFileInfo::exists(target) || !source.exists() || IsInside(folder, source)) {
             failed << path;
             continue;
         }
