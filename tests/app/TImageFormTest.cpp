@@ -2,6 +2,9 @@
 #include "app/TMainForm.h"
 #include "ui/image/TImageForm.h"
 #include "ui/image/TImageView.h"
+#include "core/TGraphic.h"
+#include "disk/TPrivateTempFile.h"
+#include "formats/TScrapPages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -164,6 +167,56 @@ TEST_F(TImageFormTest, LayoutFitsAC64Picture)
     ShowPaletteMappedPicture();
     m_window->LayOutForPicture();
     EXPECT_EQ(m_window->View()->size(), QSize(336, 216));
+}
+
+// A paged GEOS document of three entries; entry n is 8n pixels wide.
+class TFakeAlbum : public TGraphicOf<TFakeAlbum>, public TScrapPages {
+public:
+    static constexpr const char* kClassName = "TGeoPic";
+    const std::string& Kind() const override { return m_kind; }
+    void SetKind(std::string kind) override { m_kind = std::move(kind); }
+    std::uint8_t ScrapCount() const override { return 3; }
+    void SetScrapIndex(std::uint8_t index) override { m_index = index; }
+    void SetShowFirstScrap(bool showFirst) override { m_showFirst = showFirst; }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t>) override
+    {
+        const int shown = m_showFirst ? 1 : m_index;
+        m_indexMap.SetSize(8 * shown, 8);
+        m_picture.SetSize(8 * shown, 8);
+    }
+
+private:
+    std::string m_kind = "Photo Album V1.0";
+    std::uint8_t m_index = 1;
+    bool m_showFirst = true;
+};
+
+TEST_F(TImageFormTest, ScrapButtonsPageThroughAnAlbum)
+{
+    test::TTempDir dir;
+    test::WriteTextFile(dir / "album.geo", "x");
+    m_window->Document().SetFileName((dir / "album.geo").string());
+    m_window->SetGeoPicture(std::make_unique<TFakeAlbum>());
+    QAction* up = m_frame.FindAction("UpBtn");
+    QAction* down = m_frame.FindAction("DownBtn");
+    up->setVisible(true);
+    up->trigger();
+    EXPECT_EQ(m_window->Document().Picture().Width(), 16);
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_TRUE(down->isVisible());
+    up->trigger();
+    EXPECT_EQ(m_window->Document().Picture().Width(), 24);
+    EXPECT_FALSE(up->isVisible());
+    up->trigger();  // past the last entry: nothing
+    EXPECT_EQ(m_window->Document().Picture().Width(), 24);
+    down->trigger();
+    down->trigger();
+    EXPECT_EQ(m_window->Document().Picture().Width(), 8);
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_EQ(m_window->Document().FileName(), (dir / "album.geo").string());
 }
 
 TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)

@@ -2,7 +2,9 @@
 
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
+#include "convert/OpenPicture.h"
 #include "disk/TPrivateTempFile.h"
+#include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
@@ -195,6 +197,40 @@ void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_pt
 {
     m_geoPicture = std::move(picture);
     m_pagingFile = std::move(pagingFile);
+}
+
+// GEOS albums and geoWrite documents: the buttons step through the entries; the second picture
+// loads the same file again with the next entry chosen.
+void TImageForm::UpBtnClick()
+{
+    if (m_geoPicture == nullptr || m_scrapIndex >= ScrapCountOf(*m_geoPicture)) return;
+    ShowScrap(m_scrapIndex + 1);
+}
+
+void TImageForm::DownBtnClick()
+{
+    if (m_geoPicture == nullptr || m_scrapIndex <= 1) return;
+    ShowScrap(m_scrapIndex - 1);
+}
+
+void TImageForm::ShowScrap(int index)
+{
+    auto* pages = dynamic_cast<TScrapPages*>(m_geoPicture.get());
+    if (pages == nullptr) return;
+    const std::filesystem::path file = m_pagingFile != nullptr ? m_pagingFile->Path()
+                                                               : std::filesystem::path(m_document.FileName());
+    const std::string shownName = m_document.FileName();
+    RunCommand([&] {
+        pages->SetShowFirstScrap(false);
+        pages->SetScrapIndex(static_cast<std::uint8_t>(index));
+        m_geoPicture->LoadFromFile(file);
+        m_scrapIndex = index;
+        ShowLoadedPicture(*m_geoPicture, shownName, m_document);
+        LayOutForPicture();
+    });
+    const int count = ScrapCountOf(*m_geoPicture);
+    if (QAction* up = m_frame.FindAction("UpBtn")) up->setVisible(m_scrapIndex < count);
+    if (QAction* down = m_frame.FindAction("DownBtn")) down->setVisible(m_scrapIndex > 1);
 }
 
 void TImageForm::DocumentChanged(TDocumentChange change)
@@ -484,8 +520,6 @@ VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
 // Not built yet: saving, GEOS paging, the picture operations with dialogs and the drawing tools
 // come with their own windows and dialogs; until then these commands change nothing.
 void TImageForm::SaveBtnClick() {}
-void TImageForm::DownBtnClick() {}
-void TImageForm::UpBtnClick() {}
 void TImageForm::ResizeBtnClick() {}
 void TImageForm::RotBtnClick() {}
 void TImageForm::LumiBtnClick() {}

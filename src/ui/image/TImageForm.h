@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/TImageDocument.h"
+#include "disk/TPrivateTempFile.h"
 #include "ui/TFormStorage.h"
 #include "ui/image/TPictureCommands.h"
 
@@ -17,7 +18,7 @@ class QTimer;
 namespace velkar {
 
 class TGraphic;
-class TPrivateTempFile;
+
 class TColourPanel;
 class TFrameControls;
 class TImageView;
@@ -115,6 +116,8 @@ private:
     void BuildStatusBar();
     void DocumentChanged(TDocumentChange change);
     void UpdateUndoButton();
+    // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
+    void ShowScrap(int index);
     // Runs a document command; its error, if any, goes to a message box.
     template <class TCommand>
     void RunCommand(TCommand command);
@@ -144,6 +147,7 @@ private:
     TFormStorage m_storage;
     std::unique_ptr<TGraphic> m_geoPicture;
     std::unique_ptr<TPrivateTempFile> m_pagingFile;
+    int m_scrapIndex = 1;  // the GEOS entry shown, 1-based
 };
 
 }  // namespace velkar
