@@ -19,6 +19,8 @@ int RunInfo(TArgList& args);
 int RunRender(TArgList& args);
 int RunBench(TArgList& args);
 int RunD64(TArgList& args);
+int RunConvert(TArgList& args);
+int RunBatch(TArgList& args);
 
 // Reports a failed file on stderr as "velkar-cli: FILE: message".
 void ReportFileError(const std::string& file, const std::string& message);
