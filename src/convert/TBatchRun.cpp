@@ -25,6 +25,8 @@ constexpr std::array<std::string_view, 7> kFixedFormats{
 constexpr TRect kBatchFullArea{0, 0, kC64Width - 1, kC64Height - 1};
 constexpr TRect kBatchFliArea{kFliFirstColumn, 0, kC64Width - 1, kC64Height - 1};
 
+constexpr int kTrueColourCount = 256;
+
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code error;
@@ -189,8 +191,12 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
     const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
     if (writer == TSaveWriter::None) return;
 
+    // The working picture is a plain RGB picture, whatever format it came from.
     TImageDocument document;
     document.SetPicture(PictureRegistry().LoadByName(source)->Picture());
+    document.SetColourCount(kTrueColourCount);
+    document.SetPictureMode(TPictureMode::TrueColour);
+    document.SetPaletteMapped(false);
     if (!IsPcOutput(writer)) PrepareForWriter(document, writer, settings.options);
     const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, settings.options, extension);
     if (IsPcOutput(writer)) say(kLogSaving, target);
