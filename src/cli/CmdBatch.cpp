@@ -53,19 +53,18 @@ TBatchCommand ParseBatchOptions(TArgList& args)
     return command;
 }
 
-// The output-format item whose extension is EXT (with or without its dot, any case).
-TBatchFormat FindBatchFormat(const std::string& wanted)
+}  // namespace
+
+TBatchFormat FindBatchFormat(const std::string& extension)
 {
-    const std::string extension = ToLowerAscii(wanted.starts_with(".") ? wanted : "." + wanted);
     const auto formats = BatchOutputFormats(SaveableSettingsFormats());
+    if (const auto format = BatchFormatOfExtension(extension, formats)) return *format;
     std::string known;
-    for (const TBatchFormat& format : formats) {
-        const std::string own = BatchOutputExtension(format.text);
-        if (ToLowerAscii(own) == extension) return format;
-        known += " " + own;
-    }
-    throw EUsageError("--format " + wanted + " is no output format; they are:" + known);
+    for (const TBatchFormat& format : formats) known += " " + BatchOutputExtension(format.text);
+    throw EUsageError("--format " + extension + " is no output format; they are:" + known);
 }
+
+namespace {
 
 // The list as the dialog builds it: the selection file's paths, then the files, each once.
 std::vector<std::string> BatchEntries(const TBatchCommand& command)

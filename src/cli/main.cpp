@@ -46,7 +46,8 @@ constexpr std::array kCommands{
              "  existing targets are skipped unless --overwrite; --jobs N converts N files at a time;\n"
              "  a failing file ends the run unless --keep-going\n",
              RunBatch},
-    TCommand{"bench", "bench [--repeat N] FILES...\n  decode each file N times (default 100):\n"
+    TCommand{"bench", "bench [--repeat N] [--convert EXT] FILES...\n  decode each file N times (default 100), with"
+                      " --convert EXT also converted and encoded\n  as the batch run does:\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",
              RunBench},
     TCommand{"d64", "d64 list IMAGE [--json]\n"

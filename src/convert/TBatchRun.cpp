@@ -171,6 +171,27 @@ std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, con
     return outputFolder / source.filename().replace_extension(extension);
 }
 
+std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension, const std::vector<TBatchFormat>& formats)
+{
+    const std::string wanted = ToLowerAscii(extension.starts_with(".") ? extension : "." + extension);
+    for (const TBatchFormat& format : formats)
+        if (ToLowerAscii(BatchOutputExtension(format.text)) == wanted) return format;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
+                                           const std::string& extension)
+{
+    // The working picture is a plain RGB picture, whatever format it came from.
+    TImageDocument document;
+    document.SetPicture(loaded.Picture());
+    document.SetColourCount(kTrueColourCount);
+    document.SetPictureMode(TPictureMode::TrueColour);
+    document.SetPaletteMapped(false);
+    if (!IsPcOutput(writer)) PrepareForWriter(document, writer, options);
+    return EncodeForWriter(writer, document, options, extension);
+}
+
 void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings& settings,
                        const std::function<void(const std::string&)>& log)
 {
@@ -190,15 +211,7 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
     }
     const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
     if (writer == TSaveWriter::None) return;
-
-    // The working picture is a plain RGB picture, whatever format it came from.
-    TImageDocument document;
-    document.SetPicture(PictureRegistry().LoadByName(source)->Picture());
-    document.SetColourCount(kTrueColourCount);
-    document.SetPictureMode(TPictureMode::TrueColour);
-    document.SetPaletteMapped(false);
-    if (!IsPcOutput(writer)) PrepareForWriter(document, writer, settings.options);
-    const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, settings.options, extension);
+    const auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
     if (IsPcOutput(writer)) say(kLogSaving, target);
     WriteSavedFile(target, bytes, settings.overwrite);
 }

@@ -7,9 +7,11 @@
 #include "convert/SavePicture.h"
 #include "convert/TConvertOptions.h"
 #include "core/EVelkarError.h"
+#include "core/TGraphic.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ constexpr int kDefaultBatchFormat = 1;
 // The output extension of an item's text: the four characters that end one before its last (".fli"
 // of "FLI Image (*.fli)"); the whole text but its last character when shorter.
 std::string BatchOutputExtension(const std::string& formatText);
+
+// The item whose output extension is the given one (with or without its dot, any case).
+std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension, const std::vector<TBatchFormat>& formats);
 
 // The writer a batch output extension chooses: ".jpg", ".gif", ".bmp", ".4bt" and ".clp" exactly as
 // written, ".fp2", ".mci" and ".fli" in any case, then any settings format.
@@ -60,6 +65,12 @@ constexpr const char* kLogLoading = "Loading ";
 constexpr const char* kLogDeleting = "Deleting ";
 constexpr const char* kLogFileExists = "File exists: ";
 constexpr const char* kLogSaving = "Saving ";
+
+// The file the run makes of one loaded picture for the writer, nothing written: its rendered
+// picture fitted (the stretch rectangles exclude their right and bottom edge) and converted in a
+// fresh document with the options.
+std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
+                                           const std::string& extension);
 
 // Converts one file: writes its log lines to log (unless quiet) and the target file. An existing
 // target is skipped with "File exists: " unless overwrite is set; a target that is the source file
