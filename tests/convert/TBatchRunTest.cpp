@@ -6,6 +6,7 @@
 #include "formats/IniPicFixtures.h"
 #include "formats/PcPictureWriters.h"
 #include "formats/RegisterBuiltInFormats.h"
+#include "formats/TGodPic.h"
 #include "core/EVelkarError.h"
 #include "core/FileIo.h"
 
@@ -25,6 +26,17 @@ std::string BatchSettingsText()
     text = text.substr(0, text.find("[Formats]"));
     return text + "[Formats]\nNum=1\n[Format1]\n" + test::KoalaBody(".koa");
 }
+
+// A loaded picture that is just its rendered picture.
+class TPcPicLike : public TGraphicOf<TPcPicLike> {
+public:
+    static constexpr const char* kClassName = "TPcPicLike";
+    TPcPicLike() = default;
+    explicit TPcPicLike(const TBitmap32& picture) { m_picture = picture; }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t>) override {}
+};
 
 class BatchRunTest : public ::testing::Test {
 protected:
@@ -222,6 +234,24 @@ TEST_F(BatchRunTest, EachOutputFitsAndConverts)
     }
     // A GoDot picture larger than the screen is fitted to it.
     EXPECT_EQ(PictureRegistry().LoadByName(Out("w.4bt"))->IndexMap().Width(), 320);
+}
+
+TEST_F(BatchRunTest, FittingLeavesTheLastColumnAndLineBlack)
+{
+    // The stretch rectangles exclude their right and bottom edge.
+    TImageDocument colours;
+    TBitmap32 white(400, 300);
+    white.Clear(colours.C64Colors32()[1]);
+    TPcPicLike loaded(white);
+    const auto bytes = BatchOutputBytes(loaded, TSaveWriter::GoDot, TConvertOptions{}, ".4bt");
+    TGodPic back;
+    back.LoadFromStream(bytes);
+    const TByteMap& map = back.IndexMap();
+    ASSERT_EQ(map.Width(), 320);
+    EXPECT_EQ(map.Value(318, 198), 1);
+    EXPECT_EQ(map.Value(0, 0), 1);
+    EXPECT_EQ(map.Value(319, 100), 0);
+    EXPECT_EQ(map.Value(100, 199), 0);
 }
 
 TEST_F(BatchRunTest, ParallelJobsWriteTheSameFiles)
