@@ -3,6 +3,7 @@
 #include "core/TPictureRegistry.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 
@@ -11,6 +12,7 @@ namespace {
 
 struct TBenchOptions {
     int repeat = 100;
+    std::optional<TBatchFormat> convert;
     std::vector<std::string> files;
 };
 
@@ -21,6 +23,8 @@ TBenchOptions ParseBenchOptions(TArgList& args)
         const std::string arg = args.Next();
         if (arg == "--repeat") {
             options.repeat = ParsePositiveInt(arg, args.ValueOf(arg));
+        } else if (arg == "--convert") {
+            options.convert = FindBatchFormat(args.ValueOf(arg));
         } else if (!arg.empty() && arg.front() == '-') {
             throw EUsageError("bench: unknown option " + arg);
         } else {
@@ -44,8 +48,9 @@ void PrintFigure(const std::string& label, const TBenchFigure& figure)
 }
 
 // Decodes the file's bytes repeat times through fresh objects of its class: the file is read once,
-// so the figure is the decoder's alone.
-TBenchFigure BenchFile(const std::string& file, int repeat)
+// so the figure is the decoder's alone; with a format, each decode is also converted and encoded
+// as the batch run does, nothing written.
+TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<TBatchFormat>& convert)
 {
     const TPictureFormat* format = PictureRegistry().Find(file);
     if (format == nullptr) throw EFileFailed(file, "Unknown picture file extension (." + RegistryExtension(file) + ")");
@@ -61,6 +66,11 @@ TBenchFigure BenchFile(const std::string& file, int repeat)
         for (int i = 0; i < repeat; ++i) {
             auto picture = format->create();
             picture->LoadNamedStream(file, bytes);
+            if (convert) {
+                const std::string extension = BatchOutputExtension(convert->text);
+                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat), TConvertOptions{},
+                                 extension);
+            }
             ++figure.decodes;
         }
     } catch (const std::exception& error) {
@@ -79,7 +89,7 @@ int RunBench(TArgList& args)
     int status = 0;
     for (const std::string& file : options.files) {
         try {
-            const TBenchFigure figure = BenchFile(file, options.repeat);
+            const TBenchFigure figure = BenchFile(file, options.repeat, options.convert);
             PrintFigure(file, figure);
             total.decodes += figure.decodes;
             total.seconds += figure.seconds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliArgs.h"
+#include "convert/TBatchRun.h"
 
 #include <iosfwd>
 
@@ -19,6 +20,12 @@ int RunInfo(TArgList& args);
 int RunRender(TArgList& args);
 int RunBench(TArgList& args);
 int RunD64(TArgList& args);
+int RunConvert(TArgList& args);
+int RunBatch(TArgList& args);
+
+// The batch output format of an extension (with or without its dot, any case); raises EUsageError
+// naming the formats there are.
+TBatchFormat FindBatchFormat(const std::string& extension);
 
 // Reports a failed file on stderr as "velkar-cli: FILE: message".
 void ReportFileError(const std::string& file, const std::string& message);

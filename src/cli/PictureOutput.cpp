@@ -9,9 +9,7 @@
 #include <vector>
 
 namespace velkar::cli {
-namespace {
 
-// Binary PGM (P5, maxval 255) of the index map, one byte per pixel.
 std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map)
 {
     const std::string header = "P5\n" + std::to_string(map.Width()) + " " + std::to_string(map.Height()) + "\n255\n";
@@ -19,8 +17,6 @@ std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map)
     out.insert(out.end(), map.Bits(), map.Bits() + static_cast<std::size_t>(map.Width()) * map.Height());
     return out;
 }
-
-}  // namespace
 
 void WritePictureOutputs(const TGraphic& picture, const std::string& source, const std::string& pngOut,
                          const std::string& indexOut)

@@ -14,6 +14,9 @@ namespace velkar::cli {
 void WritePictureOutputs(const TGraphic& picture, const std::string& source, const std::string& pngOut,
                          const std::string& indexOut);
 
+// Binary PGM (P5, maxval 255) of the index map, one byte per pixel.
+std::vector<std::uint8_t> EncodeIndexPgm(const TByteMap& map);
+
 // Writes bytes to file atomically; raises EFileFailed naming the file.
 void WriteOutputFile(const std::string& file, const std::vector<std::uint8_t>& bytes);
 

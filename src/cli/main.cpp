@@ -28,7 +28,26 @@ constexpr std::array kCommands{
                        "  --index writes the index map as binary PGM (P5, maxval 255);\n"
                        "  --scrap N shows entry N of a GEOS album or geoWrite document\n",
              RunRender},
-    TCommand{"bench", "bench [--repeat N] FILES...\n  decode each file N times (default 100):\n"
+    TCommand{"convert",
+             "convert IN OUT [--two-colour black|blue|red] [--dither 16|256-single|256-double]\n"
+             "        [--render 136|16] [--palette N] [--select X,Y,W,H] [--preview OUT.png]\n"
+             "        [--index OUT.pgm] [--overwrite]\n"
+             "  open IN as the browser does and save it as OUT, the format chosen by OUT's extension\n"
+             "  (fp2 fli mci 4bt clp bmp gif jpg and the saveable settings formats), the picture fitted\n"
+             "  by stretching it (--select: that rectangle of it) and converted as the format needs;\n"
+             "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
+             "  and its index map as they are after the save\n",
+             RunConvert},
+    TCommand{"batch",
+             "batch --format EXT --out DIR [--overwrite] [--quiet] [--jobs N] [--keep-going]\n"
+             "      [--selection FILE.sel] [FILES...]\n"
+             "  convert the selection file's pictures and FILES into DIR as EXT, the last first;\n"
+             "  log lines on stdout unless --quiet, a progress bar on stderr when it is a terminal;\n"
+             "  existing targets are skipped unless --overwrite; --jobs N converts N files at a time;\n"
+             "  a failing file ends the run unless --keep-going\n",
+             RunBatch},
+    TCommand{"bench", "bench [--repeat N] [--convert EXT] FILES...\n  decode each file N times (default 100), with"
+                      " --convert EXT also converted and encoded\n  as the batch run does:\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",
              RunBench},
     TCommand{"d64", "d64 list IMAGE [--json]\n"

@@ -1,0 +1,134 @@
+#include "cli/Commands.h"
+#include "convert/SelectionFile.h"
+#include "convert/TBatchRun.h"
+#include "core/NumberText.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+namespace velkar::cli {
+namespace {
+
+struct TBatchCommand {
+    std::string format;
+    std::string outputFolder;
+    bool overwrite = false;
+    bool quiet = false;
+    bool keepGoing = false;
+    int jobs = 1;
+    std::string selection;
+    std::vector<std::string> files;
+};
+
+TBatchCommand ParseBatchOptions(TArgList& args)
+{
+    TBatchCommand command;
+    while (!args.Empty()) {
+        const std::string arg = args.Next();
+        if (arg == "--format") {
+            command.format = args.ValueOf(arg);
+        } else if (arg == "--out") {
+            command.outputFolder = args.ValueOf(arg);
+        } else if (arg == "--overwrite") {
+            command.overwrite = true;
+        } else if (arg == "--quiet") {
+            command.quiet = true;
+        } else if (arg == "--keep-going") {
+            command.keepGoing = true;
+        } else if (arg == "--jobs") {
+            command.jobs = ParsePositiveInt(arg, args.ValueOf(arg));
+        } else if (arg == "--selection") {
+            command.selection = args.ValueOf(arg);
+        } else if (!arg.empty() && arg.front() == '-') {
+            throw EUsageError("batch: unknown option " + arg);
+        } else {
+            command.files.push_back(arg);
+        }
+    }
+    if (command.format.empty()) throw EUsageError("batch needs --format EXT");
+    if (command.outputFolder.empty()) throw EUsageError("batch needs --out DIR");
+    return command;
+}
+
+}  // namespace
+
+TBatchFormat FindBatchFormat(const std::string& extension)
+{
+    const auto formats = BatchOutputFormats(SaveableSettingsFormats());
+    if (const auto format = BatchFormatOfExtension(extension, formats)) return *format;
+    std::string known;
+    for (const TBatchFormat& format : formats) known += " " + BatchOutputExtension(format.text);
+    throw EUsageError("--format " + extension + " is no output format; they are:" + known);
+}
+
+namespace {
+
+// The list as the dialog builds it: the selection file's paths, then the files, each once.
+std::vector<std::string> BatchEntries(const TBatchCommand& command)
+{
+    std::vector<std::string> entries;
+    const auto add = [&](const std::string& path) {
+        if (std::find(entries.begin(), entries.end(), path) == entries.end()) entries.push_back(path);
+    };
+    if (!command.selection.empty()) {
+        for (const std::string& path : LoadSelectionFile(command.selection)) add(path);
+    }
+    for (const std::string& path : command.files) add(path);
+    return entries;
+}
+
+void ShowProgress(int position, int maximum)
+{
+    constexpr int kBarWidth = 40;
+    const int filled = maximum > 0 ? position * kBarWidth / maximum : kBarWidth;
+    std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+              << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << position << '/' << maximum
+              << std::flush;
+}
+
+}  // namespace
+
+int RunBatch(TArgList& args)
+{
+    const TBatchCommand command = ParseBatchOptions(args);
+    TBatchSettings settings;
+    settings.format = FindBatchFormat(command.format);
+    settings.outputFolder = command.outputFolder;
+    settings.overwrite = command.overwrite;
+    settings.quiet = command.quiet;
+    std::error_code error;
+    if (!std::filesystem::is_directory(settings.outputFolder, error)) {
+        ReportFileError(command.outputFolder, "output folder does not exist");
+        return 1;
+    }
+    std::vector<std::string> entries;
+    try {
+        entries = BatchEntries(command);
+    } catch (const std::exception& failure) {
+        ReportFileError(command.selection, failure.what());
+        return 1;
+    }
+
+    const bool showBar = !command.quiet && isatty(STDERR_FILENO) != 0;
+    TBatchCallbacks callbacks;
+    callbacks.log = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+    if (showBar) callbacks.progress = ShowProgress;
+    bool failed = false;
+    while (!entries.empty()) {
+        try {
+            RunBatchParallel(entries, settings, callbacks, command.jobs);
+        } catch (const EBatchFileError& failure) {
+            if (showBar) std::cerr << '\n';
+            ReportFileError(failure.Source(), failure.what());
+            failed = true;
+            if (!command.keepGoing) break;
+        }
+    }
+    if (showBar) std::cerr << '\n';
+    return failed ? 1 : 0;
+}
+
+}  // namespace velkar::cli

@@ -1,0 +1,254 @@
+#include "convert/SavePicture.h"
+
+#include "core/EVelkarError.h"
+#include "core/FileIo.h"
+#include "core/NumberText.h"
+#include "core/SettingsFormats.h"
+#include "core/SettingsLocation.h"
+#include "formats/PcPictureWriters.h"
+#include "formats/TFliPic.h"
+#include "formats/TGodPic.h"
+#include "formats/TIfliPic.h"
+#include "formats/TIniFormat.h"
+#include "formats/TIniPic.h"
+#include "formats/TMciPic.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace velkar {
+namespace {
+
+constexpr std::string_view kFixedSaveFilter =
+    "IFLI Image (*.fp2)|*.fp2|FLI Image (*.fli)|*.fli|MCI Image (*.mci)|*.mci|GoDot Image (*.4bt)|*.4bt|"
+    "GoDot Clip (*.clp)|*.clp|Bitmaps (*.bmp)|*.bmp|GIF Image (*.gif)|*.gif|JPEG Image (*.jpg)|*.jpg";
+
+struct TBuiltInRow {
+    std::string_view extension;
+    TSaveWriter writer;
+};
+
+// Tested in this order; the settings formats come after them.
+constexpr std::array kBuiltInRows{
+    TBuiltInRow{".jpg", TSaveWriter::Jpeg}, TBuiltInRow{".gif", TSaveWriter::Gif},
+    TBuiltInRow{".bmp", TSaveWriter::Bmp},  TBuiltInRow{".4bt", TSaveWriter::GoDot},
+    TBuiltInRow{".clp", TSaveWriter::GoDot}, TBuiltInRow{".fp2", TSaveWriter::Ifli},
+    TBuiltInRow{".mci", TSaveWriter::Mci},  TBuiltInRow{".fli", TSaveWriter::Fli},
+};
+
+bool IsPcWriter(TSaveWriter writer)
+{
+    return writer == TSaveWriter::Jpeg || writer == TSaveWriter::Gif || writer == TSaveWriter::Bmp;
+}
+
+// The picture clipped to the rectangle; EVelkarError when nothing of it is left.
+TRect ClippedSelection(const TRect& selection, const TBitmap32& picture)
+{
+    const TRect clipped{std::max(selection.left, 0), std::max(selection.top, 0),
+                        std::min(selection.right, picture.Width()), std::min(selection.bottom, picture.Height())};
+    if (clipped.IsEmpty()) throw EVelkarError("The selected area holds no pixel of the picture");
+    return clipped;
+}
+
+// A GoDot clip takes the selection's pixels one to one.
+TBitmap32 CutOut(const TBitmap32& source, const TRect& rect)
+{
+    TBitmap32 cut(rect.Width(), rect.Height());
+    for (int y = 0; y < rect.Height(); ++y)
+        std::copy_n(source.ScanLine(rect.top + y) + rect.left, rect.Width(), cut.ScanLine(y));
+    return cut;
+}
+
+bool IsClip(const std::filesystem::path& fileName) { return ToLowerAscii(fileName.extension().string()) == ".clp"; }
+
+// Brings the document's picture to the format's size; true when it was fitted.
+bool FitForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request)
+{
+    const TBitmap32& picture = document.Picture();
+    if (IsPcWriter(writer)) return false;
+    if (request.fitting == TFitting::SelectArea) {
+        const TRect area = ClippedSelection(request.selection, picture);
+        document.SetPicture(IsClip(request.fileName) ? CutOut(picture, area)
+                                                     : FittedPicture(picture, area, FittingArea(writer)));
+        return true;
+    }
+    if (!NeedsFitting(writer, picture.Width(), picture.Height())) return false;
+    document.SetPicture(FittedPicture(picture, picture.BoundsRect(), FittingArea(writer)));
+    return true;
+}
+
+// The conversion each format makes sure of after fitting. GoDot's command keeps the colour count it
+// found, so a true-colour picture is dithered a second time; that changes nothing, every pixel
+// already having a palette colour.
+void EnsureWriterMode(TSaveWriter writer, bool fitted, TImageDocument& document, const TConvertOptions& options)
+{
+    switch (writer) {
+    case TSaveWriter::GoDot:
+        if (fitted) document.Btn16ColClick();
+        if (document.ColourCount() != 16) document.Btn16ColClick();
+        break;
+    case TSaveWriter::SettingsFormat:
+        if (fitted) document.BtnMcColClick(options);
+        if (document.ColourCount() != 4) document.BtnMcColClick(options);
+        break;
+    default:
+        RunWriterConversion(writer, document, options);
+        break;
+    }
+}
+
+template <class TPic>
+std::unique_ptr<TPic> WriterOf(const TByteMap& map)
+{
+    auto pic = std::make_unique<TPic>();
+    pic->IndexMap() = map;
+    return pic;
+}
+
+std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& document, const TConvertOptions& options,
+                                    const std::string& extension)
+{
+    switch (writer) {
+    case TSaveWriter::GoDot: return WriterOf<TGodPic>(document.IndexMap());
+    case TSaveWriter::Ifli:
+        // After Render 16 the map holds plain colours whose even and odd columns are the frames.
+        return WriterOf<TIfliPic>(options.ifliRender == TIfliRender::Render16
+                                      ? MixedMapOfFramePairs(document.IndexMap())
+                                      : document.IndexMap());
+    case TSaveWriter::Mci: return WriterOf<TMciPic>(document.IndexMap());
+    case TSaveWriter::Fli: return WriterOf<TFliPic>(document.IndexMap());
+    case TSaveWriter::SettingsFormat: {
+        auto pic = WriterOf<TIniPic>(document.IndexMap());
+        pic->SetBackgroundColour(document.BackgroundColour());
+        pic->SetFileExtension(extension);
+        return pic;
+    }
+    default: return nullptr;
+    }
+}
+
+std::string_view PcExtension(TSaveWriter writer)
+{
+    switch (writer) {
+    case TSaveWriter::Jpeg: return "jpg";
+    case TSaveWriter::Gif: return "gif";
+    default: return "bmp";
+    }
+}
+
+}  // namespace
+
+std::vector<TSaveableFormat> SaveableSettingsFormats(const TIniFile& ini)
+{
+    std::vector<TSaveableFormat> formats;
+    for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini))
+        if (ini.ReadBool(IniFormatSectionName(row.number), "Saveable", false))
+            formats.push_back(TSaveableFormat{row.name, row.fileExt});
+    return formats;
+}
+
+std::vector<TSaveableFormat> SaveableSettingsFormats()
+{
+    const TIniFile ini(SettingsFilePath());
+    return SaveableSettingsFormats(ini);
+}
+
+std::string SaveDialogFilter(const std::vector<TSaveableFormat>& formats)
+{
+    std::string filter(kFixedSaveFilter);
+    for (const TSaveableFormat& format : formats)
+        filter += "|" + format.name + " (*" + format.fileExt + ")|*" + format.fileExt;
+    return filter;
+}
+
+TSaveWriter SaveWriterFor(const std::string& extension, const std::vector<TSaveableFormat>& formats)
+{
+    const std::string lower = ToLowerAscii(extension);
+    for (const TBuiltInRow& row : kBuiltInRows)
+        if (lower == row.extension) return row.writer;
+    for (const TSaveableFormat& format : formats)
+        if (format.fileExt == lower) return TSaveWriter::SettingsFormat;
+    return TSaveWriter::None;
+}
+
+bool NeedsFitting(TSaveWriter writer, int width, int height)
+{
+    switch (writer) {
+    case TSaveWriter::GoDot:
+    case TSaveWriter::SettingsFormat: return width > kC64Width || height > kC64Height;
+    case TSaveWriter::Mci: return width != kC64Width || height != kC64Height;
+    case TSaveWriter::Ifli:
+    case TSaveWriter::Fli: return width != kFliVisibleWidth || height != kC64Height;
+    default: return false;
+    }
+}
+
+TRect FittingArea(TSaveWriter writer)
+{
+    return writer == TSaveWriter::Ifli || writer == TSaveWriter::Fli ? kFliScreenArea : kFullScreenArea;
+}
+
+TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const TRect& area)
+{
+    TBitmap32 fitted(kC64Width, kC64Height);
+    fitted.Clear(kOpaqueBlack);
+    StretchCopy(fitted, area, source, sourceRect);
+    return fitted;
+}
+
+void RunWriterConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options)
+{
+    switch (writer) {
+    case TSaveWriter::GoDot: document.Btn16ColClick(); break;
+    case TSaveWriter::Ifli: document.Btn136ColClick(options); break;
+    case TSaveWriter::Mci: document.ColMCIBtnClick(); break;
+    case TSaveWriter::Fli: document.BtnFliColClick(); break;
+    case TSaveWriter::SettingsFormat: document.BtnMcColClick(options); break;
+    default: break;
+    }
+}
+
+std::vector<std::uint8_t> EncodeForWriter(TSaveWriter writer, const TImageDocument& document,
+                                          const TConvertOptions& options, const std::string& extension)
+{
+    std::vector<std::uint8_t> bytes;
+    if (IsPcWriter(writer)) {
+        bytes = EncodePcPicture(document.Picture(), PcExtension(writer)).value_or(std::vector<std::uint8_t>{});
+    } else if (const auto pic = C64Writer(writer, document, options, extension)) {
+        pic->SaveToStream(bytes);
+    }
+    // An empty file would pass for a saved picture and replace a good one.
+    if (bytes.empty()) throw EVelkarError("Nothing to write for " + extension);
+    return bytes;
+}
+
+void RefuseExistingFile(const std::filesystem::path& fileName, bool replaceExisting)
+{
+    std::error_code error;
+    if (!replaceExisting && std::filesystem::exists(fileName, error))
+        throw EFileError("File exists: " + fileName.string());
+}
+
+void WriteSavedFile(const std::filesystem::path& fileName, const std::vector<std::uint8_t>& bytes,
+                    bool replaceExisting)
+{
+    RefuseExistingFile(fileName, replaceExisting);
+    WriteFileAtomically(fileName, bytes);
+}
+
+TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
+{
+    const std::string extension = request.fileName.extension().string();
+    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
+    if (writer == TSaveWriter::None) return TSaveResult::NoFormat;
+    RefuseExistingFile(request.fileName, request.replaceExisting);
+    const bool fitted = FitForSave(document, writer, request);
+    EnsureWriterMode(writer, fitted, document, request.options);
+    WriteSavedFile(request.fileName, EncodeForWriter(writer, document, request.options, extension),
+                   request.replaceExisting);
+    return TSaveResult::Written;
+}
+
+}  // namespace velkar

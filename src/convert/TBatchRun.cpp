@@ -1,0 +1,239 @@
+#include "convert/TBatchRun.h"
+
+#include "convert/TImageDocument.h"
+#include "core/NumberText.h"
+#include "core/TPictureRegistry.h"
+
+#include <array>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+namespace velkar {
+namespace {
+
+constexpr std::array<std::string_view, 7> kFixedFormats{
+    "IFLI Image (*.fp2)", "FLI Image (*.fli)", "MCI Image (*.mci)", "GoDot Image (*.4bt)",
+    "Bitmap (*.bmp)",     "GIF Image (*.gif)", "JPEG Image (*.jpg)",
+};
+
+// The batch run stretches onto rectangles that exclude their right and bottom edge: the screen's
+// last column and line stay black, and the source's last column and line are left out.
+constexpr TRect kBatchFullArea{0, 0, kC64Width - 1, kC64Height - 1};
+constexpr TRect kBatchFliArea{kFliFirstColumn, 0, kC64Width - 1, kC64Height - 1};
+
+constexpr int kTrueColourCount = 256;
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool IsPcOutput(TSaveWriter writer)
+{
+    return writer == TSaveWriter::Jpeg || writer == TSaveWriter::Gif || writer == TSaveWriter::Bmp;
+}
+
+// The working picture brought to the format's size and converted as the tool-bar command does.
+void PrepareForWriter(TImageDocument& document, TSaveWriter writer, const TConvertOptions& options)
+{
+    const TBitmap32& picture = document.Picture();
+    if (NeedsFitting(writer, picture.Width(), picture.Height())) {
+        const TRect source{0, 0, picture.Width() - 1, picture.Height() - 1};
+        const TRect area = FittingArea(writer) == kFliScreenArea ? kBatchFliArea : kBatchFullArea;
+        document.SetPicture(FittedPicture(picture, source, area));
+    }
+    RunWriterConversion(writer, document, options);
+}
+
+// What one worker does: takes entries off the end of the list until it is empty, cancelled or a
+// file failed.
+class TBatchWork {
+public:
+    TBatchWork(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks,
+               bool bufferLogs)
+        : m_entries(entries), m_settings(settings), m_callbacks(callbacks), m_bufferLogs(bufferLogs),
+          m_maximum(static_cast<int>(entries.size()))
+    {
+    }
+
+    void Work()
+    {
+        while (const auto source = Take()) {
+            std::vector<std::string> lines;
+            try {
+                ConvertBatchEntry(*source, m_settings, [&](const std::string& line) { Log(lines, line); });
+                Flush(lines);
+            } catch (const std::exception& error) {
+                Fail(lines, std::make_exception_ptr(EBatchFileError(*source, error.what())));
+            }
+        }
+    }
+
+    // The first failure, once every worker is done.
+    void Finish()
+    {
+        if (m_error) std::rethrow_exception(m_error);
+    }
+
+private:
+    std::optional<std::string> Take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_error || m_entries.empty()) return std::nullopt;
+        if (m_callbacks.cancelled && m_callbacks.cancelled()) return std::nullopt;
+        const int index = static_cast<int>(m_entries.size()) - 1;
+        if (!m_settings.quiet && m_callbacks.progress) m_callbacks.progress(m_maximum - index, m_maximum);
+        std::string source = std::move(m_entries.back());
+        m_entries.pop_back();
+        return source;
+    }
+
+    void Log(std::vector<std::string>& lines, const std::string& line)
+    {
+        if (m_settings.quiet || !m_callbacks.log) return;
+        if (m_bufferLogs) {
+            lines.push_back(line);
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        m_callbacks.log(line);
+    }
+
+    void Flush(const std::vector<std::string>& lines)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const std::string& line : lines) m_callbacks.log(line);
+    }
+
+    void Fail(const std::vector<std::string>& lines, std::exception_ptr error)
+    {
+        Flush(lines);
+        std::lock_guard lock(m_mutex);
+        if (!m_error) m_error = error;
+    }
+
+    std::vector<std::string>& m_entries;
+    const TBatchSettings& m_settings;
+    const TBatchCallbacks& m_callbacks;
+    const bool m_bufferLogs;
+    const int m_maximum;
+    std::exception_ptr m_error;
+    std::mutex m_mutex;
+};
+
+}  // namespace
+
+std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>& saveable)
+{
+    std::vector<TBatchFormat> formats;
+    for (const std::string_view text : kFixedFormats) formats.push_back(TBatchFormat{std::string(text), false});
+    for (const TSaveableFormat& format : saveable)
+        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true});
+    return formats;
+}
+
+std::string BatchOutputExtension(const std::string& formatText)
+{
+    constexpr std::size_t kExtensionLength = 4;
+    if (formatText.empty()) return {};
+    const std::size_t end = formatText.size() - 1;
+    const std::size_t start = end > kExtensionLength ? end - kExtensionLength : 0;
+    return formatText.substr(start, end - start);
+}
+
+TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat)
+{
+    if (extension == ".jpg") return TSaveWriter::Jpeg;
+    if (extension == ".gif") return TSaveWriter::Gif;
+    if (extension == ".bmp") return TSaveWriter::Bmp;
+    if (extension == ".4bt" || extension == ".clp") return TSaveWriter::GoDot;
+    const std::string lower = ToLowerAscii(extension);
+    if (lower == ".fp2") return TSaveWriter::Ifli;
+    if (lower == ".mci") return TSaveWriter::Mci;
+    if (lower == ".fli") return TSaveWriter::Fli;
+    return settingsFormat ? TSaveWriter::SettingsFormat : TSaveWriter::None;
+}
+
+std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, const std::filesystem::path& source,
+                                  const std::string& extension)
+{
+    return outputFolder / source.filename().replace_extension(extension);
+}
+
+std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension, const std::vector<TBatchFormat>& formats)
+{
+    const std::string wanted = ToLowerAscii(extension.starts_with(".") ? extension : "." + extension);
+    for (const TBatchFormat& format : formats)
+        if (ToLowerAscii(BatchOutputExtension(format.text)) == wanted) return format;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
+                                           const std::string& extension)
+{
+    // The working picture is a plain RGB picture, whatever format it came from.
+    TImageDocument document;
+    document.SetPicture(loaded.Picture());
+    document.SetColourCount(kTrueColourCount);
+    document.SetPictureMode(TPictureMode::TrueColour);
+    document.SetPaletteMapped(false);
+    if (!IsPcOutput(writer)) PrepareForWriter(document, writer, options);
+    return EncodeForWriter(writer, document, options, extension);
+}
+
+void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings& settings,
+                       const std::function<void(const std::string&)>& log)
+{
+    const auto say = [&](const char* what, const std::filesystem::path& path) {
+        if (!settings.quiet && log) log(what + path.string());
+    };
+    say(kLogLoading, source);
+    const std::string extension = BatchOutputExtension(settings.format.text);
+    const std::filesystem::path target = BatchTarget(settings.outputFolder, source, extension);
+    if (Exists(target)) {
+        if (!settings.overwrite || IsSameFile(target, source)) {
+            say(kLogFileExists, target);
+            return;
+        }
+        // Logged here, but the old file goes only when the new one is complete.
+        say(kLogDeleting, target);
+    }
+    const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
+    if (writer == TSaveWriter::None) return;
+    const auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
+    if (IsPcOutput(writer)) say(kLogSaving, target);
+    WriteSavedFile(target, bytes, settings.overwrite);
+}
+
+void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks)
+{
+    RunBatchParallel(entries, settings, callbacks, 1);
+}
+
+void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& settings,
+                      const TBatchCallbacks& callbacks, int jobs)
+{
+    if (entries.empty() || settings.outputFolder.empty()) return;
+    TBatchWork work(entries, settings, callbacks, jobs > 1);
+    if (jobs <= 1) {
+        work.Work();
+    } else {
+        std::vector<std::jthread> workers;
+        for (int n = 0; n < jobs; ++n) workers.emplace_back([&work] { work.Work(); });
+        workers.clear();
+    }
+    work.Finish();
+}
+
+}  // namespace velkar

@@ -1,0 +1,104 @@
+#pragma once
+
+// The batch conversion: a list of picture files, each loaded through the format registry, fitted
+// and converted into one output format's C64 mode and written into one output folder. The run
+// knows no window: it reports through callbacks, and a dialog or the command line shows them.
+
+#include "convert/SavePicture.h"
+#include "convert/TConvertOptions.h"
+#include "core/EVelkarError.h"
+#include "core/TGraphic.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkar {
+
+// One item of the output-format list.
+struct TBatchFormat {
+    std::string text;           // as the list shows it, "FLI Image (*.fli)"
+    bool settingsFormat = false;  // one of the saveable settings formats after the fixed items
+    bool operator==(const TBatchFormat&) const = default;
+};
+
+// The fixed items (fp2, fli, mci, 4bt, bmp, gif, jpg) followed by Name + " (*" + FileExt + ")" of
+// each saveable settings format.
+std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>& saveable);
+
+// The list's item selected when the dialog is shown: "FLI Image (*.fli)".
+constexpr int kDefaultBatchFormat = 1;
+
+// The output extension of an item's text: the four characters that end one before its last (".fli"
+// of "FLI Image (*.fli)"); the whole text but its last character when shorter.
+std::string BatchOutputExtension(const std::string& formatText);
+
+// The item whose output extension is the given one (with or without its dot, any case).
+std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension, const std::vector<TBatchFormat>& formats);
+
+// The writer a batch output extension chooses: ".jpg", ".gif", ".bmp", ".4bt" and ".clp" exactly as
+// written, ".fp2", ".mci" and ".fli" in any case, then any settings format.
+TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat);
+
+// Output folder + the file name of source with its extension replaced.
+std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, const std::filesystem::path& source,
+                                  const std::string& extension);
+
+struct TBatchSettings {
+    std::filesystem::path outputFolder;  // empty: the run does nothing
+    TBatchFormat format;
+    bool overwrite = true;
+    bool quiet = false;
+    TConvertOptions options;  // the frame window's conversion menus
+};
+
+struct TBatchCallbacks {
+    std::function<void(const std::string& line)> log;           // not called when quiet
+    std::function<void(int position, int maximum)> progress;    // not called when quiet
+    std::function<bool()> cancelled;                              // asked before each file
+};
+
+// The log lines of one file, in the order the run writes them.
+constexpr const char* kLogLoading = "Loading ";
+constexpr const char* kLogDeleting = "Deleting ";
+constexpr const char* kLogFileExists = "File exists: ";
+constexpr const char* kLogSaving = "Saving ";
+
+// The file the run makes of one loaded picture for the writer, nothing written: its rendered
+// picture fitted (the stretch rectangles exclude their right and bottom edge) and converted in a
+// fresh document with the options.
+std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
+                                           const std::string& extension);
+
+// Converts one file: writes its log lines to log (unless quiet) and the target file. An existing
+// target is skipped with "File exists: " unless overwrite is set; a target that is the source file
+// itself is always skipped the same way: it would be replaced before it was read. The old target is replaced only
+// once the new file is complete. Raises whatever loading, converting or writing raises.
+void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings& settings,
+                       const std::function<void(const std::string&)>& log);
+
+// A file of the run failed: the failure's own message, and the file.
+class EBatchFileError : public EVelkarError {
+public:
+    EBatchFileError(std::string source, const std::string& message) : EVelkarError(message), m_source(std::move(source)) {}
+    const std::string& Source() const { return m_source; }
+
+private:
+    std::string m_source;
+};
+
+// The run: entries from the last to the first, each taken off the list before it is converted.
+// A file that fails ends the run with its error as EBatchFileError, the entries not yet taken staying in the list;
+// a cancellation asked for between two files ends it the same way without an error.
+void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks);
+
+// The same with up to jobs files converted at a time (jobs 1 is RunBatch). With more, the callbacks
+// are called from the worker threads, one at a time; each file's lines reach log together, in the
+// order the files finish. After a failure no further entry is started; the first error is raised
+// once the running files are done, the entries never started staying in the list.
+void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& settings,
+                      const TBatchCallbacks& callbacks, int jobs);
+
+}  // namespace velkar

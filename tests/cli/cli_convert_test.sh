@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# velkar-cli convert and batch: every C64 file written reads back with render; GoDot and the
+# settings formats into exactly the index map that convert --index reported; the batch log, its
+# skipping of existing targets, selection files and parallel jobs. Skips (77) without gm.
+set -u
+cli="$1"
+command -v gm >/dev/null || { echo "SKIP: gm is not installed"; exit 77; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The pixels of a binary PGM, without its header.
+pixels() { tail -c "$2" "$1" | od -An -v -tu1; }
+
+cd "$work"
+gm convert -size 320x200 gradient:yellow-navy -depth 8 PNG24:screen.png
+gm convert -size 96x64 gradient:red-cyan -depth 8 PNG24:small.png
+
+# Each C64 row of the save table, written and rendered back.
+for ext in fli fp2 mci 4bt clp koa; do
+    "$cli" convert screen.png "out.$ext" --index "conv-$ext.pgm" --preview "conv-$ext.png" ||
+        { fail "convert to .$ext"; continue; }
+    "$cli" render "out.$ext" -o "back-$ext.png" --index "back-$ext.pgm" 2>render.err || fail "render .$ext"
+    [[ -s render.err ]] && fail "render .$ext warned: $(cat render.err)"
+done
+for ext in 4bt koa; do
+    [[ "$(pixels "conv-$ext.pgm" 64000)" == "$(pixels "back-$ext.pgm" 64000)" ]] ||
+        fail ".$ext does not read back into the converted index map"
+done
+"$cli" info out.fli out.4bt out.koa | cut -f2,3 | tr '\n' ' ' | grep -q "^TFliPic	320x200 TGodPic	320x200 TIniPic	320x200 $" ||
+    fail "info of the written files: $("$cli" info out.fli out.4bt out.koa)"
+
+# Select area: a GoDot clip takes the rectangle one to one.
+"$cli" convert screen.png cut.clp --select 8,16,64,32 || fail "convert --select"
+"$cli" info cut.clp | grep -q "TGodPic	64x32" || fail "clip size: $("$cli" info cut.clp)"
+"$cli" convert screen.png bad.fli --select 400,0,10,10 2>/dev/null && fail "a selection outside the picture succeeded"
+"$cli" convert screen.png bad.fli --select 1,2,3 2>/dev/null; [[ $? == 2 ]] || fail "a malformed --select is not a usage error"
+
+# PC formats, an unknown extension, an existing file.
+for ext in bmp gif jpg; do
+    "$cli" convert small.png "small.$ext" && "$cli" info "small.$ext" | grep -q "96x64" || fail "convert to .$ext"
+done
+"$cli" convert screen.png out.png 2>err.txt; status=$?
+[[ $status == 1 && ! -e out.png ]] || fail "an extension of no format: status $status"
+grep -q "nothing written" err.txt || fail "no message for an extension of no format"
+cp out.fli before.fli
+"$cli" convert small.png out.fli 2>/dev/null && fail "an existing file was saved over"
+cmp -s out.fli before.fli || fail "the existing file changed"
+"$cli" convert small.png out.fli --overwrite || fail "--overwrite"
+"$cli" convert small.png x.fp2 --render 16 --dither 256-double --two-colour red --palette 2 || fail "the conversion options"
+
+# Batch: reverse order, existing targets skipped, Saving lines for PC formats.
+mkdir in1 in2 out
+cp small.png in1/a.png; cp screen.png in2/b.png; cp small.png in1/c.png
+printf '%s\r\n' "$work/in1/a.png" "$work/in2/b.png" >list.sel
+"$cli" batch --format fli --out out --selection list.sel "$work/in1/c.png" >log1.txt || fail "batch"
+expected="Loading $work/in1/c.png
+Loading $work/in2/b.png
+Loading $work/in1/a.png"
+[[ "$(cat log1.txt)" == "$expected" ]] || fail "batch log: $(cat log1.txt)"
+for name in a b c; do "$cli" info "out/$name.fli" | grep -q TFliPic || fail "batch wrote no out/$name.fli"; done
+"$cli" batch --format fli --out out --selection list.sel >log2.txt || fail "batch again"
+expected="Loading $work/in2/b.png
+File exists: out/b.fli
+Loading $work/in1/a.png
+File exists: out/a.fli"
+[[ "$(cat log2.txt)" == "$expected" ]] || fail "batch log with existing targets: $(cat log2.txt)"
+"$cli" batch --format .BMP --out out --quiet in1/a.png >log3.txt || fail "batch --quiet"
+[[ ! -s log3.txt && -e out/a.bmp ]] || fail "batch --quiet logged or wrote nothing"
+"$cli" batch --format nope --out out in1/a.png 2>/dev/null; [[ $? == 2 ]] || fail "an unknown --format is not a usage error"
+
+# A failing file ends the run; --keep-going goes on and still fails at the end.
+echo "not a picture" >in1/broken.png
+"$cli" batch --format mci --out out in1/a.png in1/broken.png in1/c.png >/dev/null 2>err.txt; status=$?
+[[ $status == 1 && -e out/c.mci && ! -e out/a.mci ]] || fail "a failing file did not end the run"
+grep -q "broken.png" err.txt || fail "the failing file is not named"
+"$cli" batch --format mci --out out in1/a.png in1/broken.png >/dev/null 2>&1; status=$?
+[[ $status == 1 && ! -e out/a.mci ]] || fail "without --keep-going the run went on"
+"$cli" batch --format mci --out out --keep-going in1/a.png in1/broken.png >/dev/null 2>&1; status=$?
+[[ $status == 1 && -e out/a.mci ]] || fail "--keep-going did not go on"
+
+# Four jobs write the same files as one.
+mkdir many one four
+for n in 1 2 3 4 5 6; do gm convert -size $((40 + 8 * n))x$((30 + 4 * n)) gradient:green-purple "PNG24:many/p$n.png"; done
+"$cli" batch --format fp2 --out one many/*.png >/dev/null || fail "batch --jobs 1"
+"$cli" batch --format fp2 --out four --jobs 4 many/*.png >/dev/null || fail "batch --jobs 4"
+diff -r one four >/dev/null || fail "--jobs 4 wrote other files than --jobs 1"
+
+[[ $failures == 0 ]] && echo "all convert checks passed"
+exit $((failures > 0))
