@@ -20,11 +20,6 @@ constexpr std::array<std::string_view, 7> kFixedFormats{
     "Bitmap (*.bmp)",     "GIF Image (*.gif)", "JPEG Image (*.jpg)",
 };
 
-// The batch run stretches onto rectangles that exclude their right and bottom edge: the screen's
-// last column and line stay black, and the source's last column and line are left out.
-constexpr TRect kBatchFullArea{0, 0, kC64Width - 1, kC64Height - 1};
-constexpr TRect kBatchFliArea{kFliFirstColumn, 0, kC64Width - 1, kC64Height - 1};
-
 constexpr int kTrueColourCount = 256;
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -49,9 +44,9 @@ void PrepareForWriter(TImageDocument& document, TSaveWriter writer, const TConve
 {
     const TBitmap32& picture = document.Picture();
     if (NeedsFitting(writer, picture.Width(), picture.Height())) {
-        const TRect source{0, 0, picture.Width() - 1, picture.Height() - 1};
-        const TRect area = FittingArea(writer) == kFliScreenArea ? kBatchFliArea : kBatchFullArea;
-        document.SetPicture(FittedPicture(picture, source, area));
+        // The whole picture into the whole area, as saving fits it: the old run's rectangles one
+        // pixel short left the screen's last column and line black.
+        document.SetPicture(FittedPicture(picture, picture.BoundsRect(), FittingArea(writer)));
     }
     RunWriterConversion(writer, document, options);
 }

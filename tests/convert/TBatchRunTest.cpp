@@ -236,9 +236,9 @@ TEST_F(BatchRunTest, EachOutputFitsAndConverts)
     EXPECT_EQ(PictureRegistry().LoadByName(Out("w.4bt"))->IndexMap().Width(), 320);
 }
 
-TEST_F(BatchRunTest, FittingLeavesTheLastColumnAndLineBlack)
+TEST_F(BatchRunTest, FittingFillsTheWholeScreen)
 {
-    // The stretch rectangles exclude their right and bottom edge.
+    // No black last column or line: the whole picture fills the whole screen.
     TImageDocument colours;
     TBitmap32 white(400, 300);
     white.Clear(colours.C64Colors32()[1]);
@@ -250,8 +250,9 @@ TEST_F(BatchRunTest, FittingLeavesTheLastColumnAndLineBlack)
     ASSERT_EQ(map.Width(), 320);
     EXPECT_EQ(map.Value(318, 198), 1);
     EXPECT_EQ(map.Value(0, 0), 1);
-    EXPECT_EQ(map.Value(319, 100), 0);
-    EXPECT_EQ(map.Value(100, 199), 0);
+    EXPECT_EQ(map.Value(319, 100), 1);
+    EXPECT_EQ(map.Value(100, 199), 1);
+    EXPECT_EQ(map.Value(319, 199), 1);
 }
 
 TEST_F(BatchRunTest, ParallelJobsWriteTheSameFiles)
