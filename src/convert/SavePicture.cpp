@@ -246,8 +246,15 @@ TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
     RefuseExistingFile(request.fileName, request.replaceExisting);
     const bool fitted = FitForSave(document, writer, request);
     EnsureWriterMode(writer, fitted, document, request.options);
-    WriteSavedFile(request.fileName, EncodeForWriter(writer, document, request.options, extension),
-                   request.replaceExisting);
+    const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, request.options, extension);
+    WriteSavedFile(request.fileName, bytes, request.replaceExisting);
+    // The FLI writer makes every cell line fit what FLI can show, a few pixels may change on the way:
+    // the picture then shows what the file holds.
+    if (writer == TSaveWriter::Fli) {
+        TFliPic written;
+        written.LoadFromStream(bytes);
+        document.ShowIndexMap(written.IndexMap(), false);
+    }
     return TSaveResult::Written;
 }
 

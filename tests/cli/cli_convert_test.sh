@@ -23,7 +23,7 @@ for ext in fli fp2 mci 4bt clp koa; do
     "$cli" render "out.$ext" -o "back-$ext.png" --index "back-$ext.pgm" 2>render.err || fail "render .$ext"
     [[ -s render.err ]] && fail "render .$ext warned: $(cat render.err)"
 done
-for ext in 4bt koa; do
+for ext in fli 4bt koa; do
     [[ "$(pixels "conv-$ext.pgm" 64000)" == "$(pixels "back-$ext.pgm" 64000)" ]] ||
         fail ".$ext does not read back into the converted index map"
 done

@@ -153,6 +153,24 @@ TEST_F(SavePictureTest, FliOfA320x200PictureIsSqueezedIntoColumns23To318)
     for (int x : {24, 160, 318}) EXPECT_EQ(back->IndexMap().Value(x, 100), 1) << x;
 }
 
+TEST_F(SavePictureTest, AfterAnFliSaveThePictureShowsWhatTheFileHolds)
+{
+    // A yellow-to-navy gradient makes cells whose lines the writer has to fit: its colour-RAM vote
+    // can pick another colour than the one the converter's map needs.
+    TImageDocument document;
+    TBitmap32 gradient(320, 200);
+    for (int y = 0; y < 200; ++y) {
+        const auto mix = [y](int top, int bottom) { return static_cast<std::uint8_t>(top + (bottom - top) * y / 199); };
+        for (int x = 0; x < 320; ++x) gradient.SetPixel(x, y, Colour32(mix(255, 0), mix(255, 0), mix(0, 128)));
+    }
+    document.SetPicture(gradient);
+    document.SetColourCount(256);
+    const auto file = m_dir / "gradient.fli";
+    ASSERT_EQ(SavePicture(document, SaveAs(file)), TSaveResult::Written);
+    const auto back = ReadBack(file);
+    EXPECT_EQ(back->IndexMap(), document.IndexMap());
+}
+
 TEST_F(SavePictureTest, Fp2Of296x200IsOnlyConverted)
 {
     TImageDocument document = DocumentOf(test::GradientPicture(296, 200));
