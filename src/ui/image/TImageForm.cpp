@@ -9,6 +9,11 @@
 #include "ui/image/TFrameControls.h"
 #include "ui/image/TImageView.h"
 #include "ui/image/TMonitorWidget.h"
+#include "ui/image/TEffectsForm.h"
+#include "ui/image/TLumiForm.h"
+#include "ui/image/TPictureDialogs.h"
+#include "ui/image/TResizeForm.h"
+#include "ui/image/TRotateForm.h"
 #include "ui/image/ZoomRules.h"
 
 #include <QAction>
@@ -450,6 +455,54 @@ void TImageForm::MirrorBtnClick()
     RunCommand([this, direction] { m_document.MirrorBtnClick(direction); });
 }
 
+// Resize, the colour adjustments and the effects record their undo step before the dialog opens,
+// so a cancelled dialog still leaves one; rotate records it on OK.
+void TImageForm::ResizeBtnClick()
+{
+    TResizeForm& dialog = m_frame.PictureDialogs().Resize();
+    RunCommand([this] { m_document.BeginOperation(); });
+    dialog.PrepareFor(m_document.Picture().Width(), m_document.Picture().Height());
+    if (dialog.exec() != QDialog::Accepted) return;
+    RunCommand([this, &dialog] { m_document.ResizeTo(dialog.Request(), MenuOptions()); });
+}
+
+void TImageForm::RotBtnClick()
+{
+    TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
+    if (dialog.exec() != QDialog::Accepted) return;
+    RunCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
+}
+
+void TImageForm::LumiBtnClick()
+{
+    RunTrueColourDialog(m_frame.PictureDialogs().Lumi());
+}
+
+void TImageForm::EffectBtnClick()
+{
+    RunTrueColourDialog(m_frame.PictureDialogs().Effects());
+}
+
+template <class TDialog>
+void TImageForm::RunTrueColourDialog(TDialog& dialog)
+{
+    RunCommand([this] { m_document.BeginOperation(); });
+    dialog.OpenOn(m_document.Picture());
+    if (dialog.exec() != QDialog::Accepted) return;
+    RunCommand([this, &dialog] { m_document.TakeTrueColourResult(dialog.Preview()); });
+}
+
+TRotateMode TImageForm::RotateMode() const
+{
+    const auto checked = [this](const char* name) {
+        const QAction* action = m_frame.FindAction(name);
+        return action != nullptr && action->isChecked();
+    };
+    if (checked("ScaleRot")) return TRotateMode::Scale;
+    if (checked("ResizeRot")) return TRotateMode::Resize;
+    return TRotateMode::Cut;
+}
+
 // The option items only set their own check mark (the others of their group clear themselves).
 #define VELKAR_CHECK_OWN_ITEM(handler, item)                                   \
     void TImageForm::handler()                                                  \
@@ -481,15 +534,11 @@ VELKAR_CHECK_OWN_ITEM(SprayClick, "Spray")
 VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
 #undef VELKAR_CHECK_OWN_ITEM
 
-// Not built yet: saving, GEOS paging, the picture operations with dialogs and the drawing tools
-// come with their own windows and dialogs; until then these commands change nothing.
+// Not built yet: saving, GEOS paging and the drawing tools come with their own windows and
+// dialogs; until then these commands change nothing.
 void TImageForm::SaveBtnClick() {}
 void TImageForm::DownBtnClick() {}
 void TImageForm::UpBtnClick() {}
-void TImageForm::ResizeBtnClick() {}
-void TImageForm::RotBtnClick() {}
-void TImageForm::LumiBtnClick() {}
-void TImageForm::EffectBtnClick() {}
 void TImageForm::ColBtnClick() {}
 void TImageForm::RasterBtnClick() {}
 void TImageForm::FillShapeClick() {}
