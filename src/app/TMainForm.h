@@ -2,6 +2,7 @@
 
 #include "ui/TFormStorage.h"
 #include "ui/image/TFrameControls.h"
+#include "ui/image/TPictureDialogs.h"
 #include "ui/image/TPictureCommands.h"
 
 #include <filesystem>
@@ -46,6 +47,7 @@ public:
     QComboBox* SizeBox() const override { return m_sizeBox; }
     const QList<QToolBar*>& BandBar() const { return m_bandBar; }
     void SetBandBarEnabled(bool enabled) override;
+    TPictureDialogs& PictureDialogs() override { return m_pictureDialogs; }
 
     // Opens a file as a double click in a browser does, through the active browser (or the first,
     // or a new one): the windows of its dispatch rows, or the D64 list for a disk image. A file that
@@ -115,6 +117,7 @@ private:
     QMap<QActionGroup*, QAction*> m_lastChecked;
     TUpdateCheck* m_updateCheck;
     TFormStorage m_storage;
+    TPictureDialogs m_pictureDialogs{*this};
     bool m_firstBrowserMade = false;
 };
 

@@ -8,9 +8,14 @@
 #include "ui/QtBitmap.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
+#include "ui/image/TEffectsForm.h"
 #include "ui/image/TFrameControls.h"
 #include "ui/image/TImageView.h"
+#include "ui/image/TLumiForm.h"
 #include "ui/image/TMonitorWidget.h"
+#include "ui/image/TPictureDialogs.h"
+#include "ui/image/TResizeForm.h"
+#include "ui/image/TRotateForm.h"
 #include "ui/image/ZoomRules.h"
 
 #include <QAction>
@@ -486,6 +491,54 @@ void TImageForm::MirrorBtnClick()
     RunCommand([this, direction] { m_document.MirrorBtnClick(direction); });
 }
 
+// Resize, the colour adjustments and the effects record their undo step before the dialog opens,
+// so a cancelled dialog still leaves one; rotate records it on OK.
+void TImageForm::ResizeBtnClick()
+{
+    TResizeForm& dialog = m_frame.PictureDialogs().Resize();
+    RunCommand([this] { m_document.BeginOperation(); });
+    dialog.PrepareFor(m_document.Picture().Width(), m_document.Picture().Height());
+    if (dialog.exec() != QDialog::Accepted) return;
+    RunCommand([this, &dialog] { m_document.ResizeTo(dialog.Request(), MenuOptions()); });
+}
+
+void TImageForm::RotBtnClick()
+{
+    TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
+    if (dialog.exec() != QDialog::Accepted) return;
+    RunCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
+}
+
+void TImageForm::LumiBtnClick()
+{
+    RunTrueColourDialog(m_frame.PictureDialogs().Lumi());
+}
+
+void TImageForm::EffectBtnClick()
+{
+    RunTrueColourDialog(m_frame.PictureDialogs().Effects());
+}
+
+template <class TDialog>
+void TImageForm::RunTrueColourDialog(TDialog& dialog)
+{
+    RunCommand([this] { m_document.BeginOperation(); });
+    dialog.OpenOn(m_document.Picture());
+    if (dialog.exec() != QDialog::Accepted) return;
+    RunCommand([this, &dialog] { m_document.TakeTrueColourResult(dialog.Preview()); });
+}
+
+TRotateMode TImageForm::RotateMode() const
+{
+    const auto checked = [this](const char* name) {
+        const QAction* action = m_frame.FindAction(name);
+        return action != nullptr && action->isChecked();
+    };
+    if (checked("ScaleRot")) return TRotateMode::Scale;
+    if (checked("ResizeRot")) return TRotateMode::Resize;
+    return TRotateMode::Cut;
+}
+
 // The option items only set their own check mark (the others of their group clear themselves).
 #define VELKAR_CHECK_OWN_ITEM(handler, item)                                   \
     void TImageForm::handler()                                                  \
@@ -517,13 +570,9 @@ VELKAR_CHECK_OWN_ITEM(SprayClick, "Spray")
 VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
 #undef VELKAR_CHECK_OWN_ITEM
 
-// Not built yet: saving, GEOS paging, the picture operations with dialogs and the drawing tools
-// come with their own windows and dialogs; until then these commands change nothing.
+// Not built yet: the save dialog and the drawing tools come with their own windows and dialogs;
+// until then these commands change nothing.
 void TImageForm::SaveBtnClick() {}
-void TImageForm::ResizeBtnClick() {}
-void TImageForm::RotBtnClick() {}
-void TImageForm::LumiBtnClick() {}
-void TImageForm::EffectBtnClick() {}
 void TImageForm::ColBtnClick() {}
 void TImageForm::RasterBtnClick() {}
 void TImageForm::FillShapeClick() {}

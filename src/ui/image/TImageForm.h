@@ -122,6 +122,11 @@ private:
     template <class TCommand>
     void RunCommand(TCommand command);
     TConvertOptions MenuOptions() const;
+    // The rotate menu's mode ("Cut rotated picture into image" unless another is checked).
+    TRotateMode RotateMode() const;
+    // The colour and effects dialogs: undo step, the dialog on the picture, its preview on OK.
+    template <class TDialog>
+    void RunTrueColourDialog(TDialog& dialog);
     bool DrawingToolActive() const;
     void MagnifierOff();
     void ShowPixelUnderMouse(const QPoint& pixel);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/TBitmap32.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace velkar {
+
+// A fixed 160 x 100 view that shows a full-size picture stretched into it. It keeps a pointer to
+// the picture it is given; the owner keeps the picture alive and calls update() after changing it.
+class TStretchedView : public QWidget {
+public:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 100;
+
+    explicit TStretchedView(QWidget* parent = nullptr);
+    void SetPicture(const TBitmap32* picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const TBitmap32* m_picture = nullptr;
+};
+
+// The column of the colour and effects dialogs: the original on top, "Preview:" and the preview.
+QVBoxLayout* OriginalAndPreviewColumn(TStretchedView* original, TStretchedView* preview);
+
+}  // namespace velkar
