@@ -2,6 +2,10 @@
 #include "app/TMainForm.h"
 #include "ui/image/TImageForm.h"
 #include "ui/image/TImageView.h"
+#include "ui/image/TSelectionFrame.h"
+#include "formats/TFliPic.h"
+#include "formats/TGodPic.h"
+#include "formats/TIniPic.h"
 #include "core/TGraphic.h"
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
@@ -11,6 +15,7 @@
 #include <QMdiArea>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +232,112 @@ TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)
     QTest::qWait(900);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
+}  // namespace velkar
+
+namespace velkar {
+namespace {
+
+// Saving through the window, with the program's own settings (palettes and saveable formats).
+class TImageFormSaveTest : public ::testing::Test {
+protected:
+    TImageFormSaveTest()
+    {
+        m_frame.show();
+        m_window = new TImageForm(m_frame);
+        m_frame.MdiArea()->addSubWindow(m_window);
+        m_window->show();
+        m_frame.MdiArea()->setActiveSubWindow(m_window);
+        TBitmap32 picture(320, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                picture.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x * 255 / 319), static_cast<std::uint8_t>(y), 90));
+        m_window->Document().SetPicture(picture);
+        m_window->Document().SetColourCount(256);
+        m_window->Document().SetFileName("/pictures/photo.png");
+        m_window->setWindowTitle("/pictures/photo.png");
+    }
+
+    // Answers the save dialog with a file of the test folder, keeping what it was asked.
+    void AnswerWith(const std::string& name)
+    {
+        m_window->SetSaveFileQuestion([this, name](const TSaveQuestion& question) {
+            m_questions.push_back(question);
+            return std::optional<std::filesystem::path>(m_dir / name);
+        });
+    }
+
+    test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
+    test::TTempDir m_dir;
+    TMainForm m_frame;
+    TImageForm* m_window;
+    std::vector<TSaveQuestion> m_questions;
+};
+
+TEST_F(TImageFormSaveTest, SavesInTheFormatOfTheChosenExtension)
+{
+    AnswerWith("out.fli");
+    m_frame.FindAction("SaveBtn")->trigger();
+    ASSERT_EQ(m_questions.size(), 1u);
+    const TSaveQuestion& asked = m_questions.front();
+    EXPECT_EQ(asked.title, "Save picture");
+    EXPECT_EQ(asked.filters.front(), "IFLI Image (*.fp2)");
+    EXPECT_EQ(asked.folder, "/pictures");
+    EXPECT_EQ(asked.fileName, "photo.png");
+    EXPECT_EQ(asked.defaultSuffix, "png");
+    EXPECT_EQ(m_window->windowTitle().toStdString(), (m_dir / "out.fli").string());
+    TFliPic back;
+    back.LoadFromFile(m_dir / "out.fli");
+    EXPECT_EQ(back.LoadStatus(), TLoadStatus::Ok);
+    EXPECT_EQ(back.IndexMap(), m_window->Document().IndexMap());
+}
+
+TEST_F(TImageFormSaveTest, TheFilterListsEachSettingsFormatOnce)
+{
+    AnswerWith("a.koa");
+    m_frame.FindAction("SaveBtn")->trigger();
+    m_frame.FindAction("SaveBtn")->trigger();
+    ASSERT_EQ(m_questions.size(), 2u);
+    EXPECT_EQ(m_questions[0].filters, m_questions[1].filters);
+    EXPECT_EQ(m_questions[1].filters.count("Koala Painter (*.koa)"), 1);
+    TIniPic back;
+    back.LoadFromFile(m_dir / "a.koa");
+    EXPECT_EQ(back.LoadStatus(), TLoadStatus::Ok);
+}
+
+TEST_F(TImageFormSaveTest, CancelWritesNothing)
+{
+    m_window->SetSaveFileQuestion([](const TSaveQuestion&) { return std::optional<std::filesystem::path>(); });
+    m_frame.FindAction("SaveBtn")->trigger();
+    EXPECT_EQ(m_window->windowTitle(), "/pictures/photo.png");
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
+}
+
+TEST_F(TImageFormSaveTest, SelectAreaWaitsForTheRightClick)
+{
+    m_frame.FindAction("Selectarea1")->trigger();
+    AnswerWith("cut.clp");
+    bool sawFrame = false;
+    QTimer::singleShot(0, m_window, [&] {
+        TSelectionFrame* frame = m_window->SelectionFrame();
+        ASSERT_NE(frame, nullptr);
+        sawFrame = true;
+        EXPECT_EQ(m_window->View()->toolTip(), "Right mouseclick to save selection.");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "cut.clp"));  // still waiting
+        frame->Layer()->SetLocation(QRectF(8, 16, 64, 32));
+        QTest::mouseClick(m_window->View()->viewport(), Qt::RightButton, Qt::NoModifier,
+                          m_window->View()->PictureToViewport(QPointF(20, 20)));
+    });
+    m_frame.FindAction("SaveBtn")->trigger();
+    EXPECT_TRUE(sawFrame);
+    EXPECT_EQ(m_window->SelectionFrame(), nullptr);
+    EXPECT_TRUE(m_window->View()->Layers().empty());
+    TGodPic back;
+    back.LoadFromFile(m_dir / "cut.clp");
+    EXPECT_EQ(back.GetWidth(), 64);  // a clip takes the rectangle one to one
+    EXPECT_EQ(back.GetHeight(), 32);
 }
 
 }  // namespace

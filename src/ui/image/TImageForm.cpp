@@ -3,6 +3,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
 #include "convert/OpenPicture.h"
+#include "convert/SavePicture.h"
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
@@ -13,6 +14,7 @@
 #include "ui/image/TImageView.h"
 #include "ui/image/TLumiForm.h"
 #include "ui/image/TMonitorWidget.h"
+#include "ui/image/TSelectionFrame.h"
 #include "ui/image/TPictureDialogs.h"
 #include "ui/image/TResizeForm.h"
 #include "ui/image/TRotateForm.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -300,6 +303,7 @@ void TImageForm::FormActivate()
 
 void TImageForm::closeEvent(QCloseEvent* event)
 {
+    if (m_selection != nullptr) m_selection->Cancel();
     if (MagnifierOn()) ZoomBtnClick();
     m_storage.Save(this);
     m_frame.SetBandBarEnabled(false);
@@ -438,6 +442,64 @@ void TImageForm::MagnifierOff()
     m_view->SetScale(ScaleOfPosition(m_savedScalePosition));
 }
 
+// Saving ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<std::filesystem::path> AskWithFileDialog(QWidget* parent, const TSaveQuestion& question)
+{
+    QFileDialog dialog(parent, question.title, question.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    dialog.setNameFilters(question.filters);
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    dialog.selectFile(question.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+// "Name (*.ext)|*.ext|..." as the dialog's list of filters.
+QStringList DialogFilters(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) filters << parts[i];
+    return filters;
+}
+
+}  // namespace
+
+void TImageForm::SaveBtnClick()
+{
+    const auto formats = SaveableSettingsFormats();
+    const std::filesystem::path shown = windowTitle().toStdString();
+    std::string suffix = std::filesystem::path(m_document.FileName()).extension().string();
+    if (!suffix.empty()) suffix.erase(0, 1);
+    const TSaveQuestion question{"Save picture", DialogFilters(SaveDialogFilter(formats)),
+                                 QString::fromStdString(shown.parent_path().string()),
+                                 QString::fromStdString(shown.filename().string()), QString::fromStdString(suffix)};
+    const auto chosen = m_askSaveFile ? m_askSaveFile(question) : AskWithFileDialog(this, question);
+    if (!chosen) return;
+    setWindowTitle(QString::fromStdString(chosen->string()));
+    TSaveRequest request;
+    request.fileName = *chosen;
+    request.options = MenuOptions();
+    request.replaceExisting = true;  // the dialog asked before choosing an existing file
+    const QAction* selectArea = m_frame.FindAction("Selectarea1");
+    if (selectArea != nullptr && selectArea->isChecked()) {
+        const TSaveWriter writer = SaveWriterFor(chosen->extension().string(), formats);
+        if (writer == TSaveWriter::None) return;  // nothing to save in: nothing to select either
+        const bool fliArea = writer == TSaveWriter::Fli || writer == TSaveWriter::Ifli;
+        TSelectionFrame selection(*m_view, QRect(0, 0, fliArea ? kFliVisibleWidth : kC64Width, kC64Height));
+        m_selection = &selection;
+        const std::optional<QRect> area = selection.Run();
+        m_selection = nullptr;
+        if (!area) return;
+        request.fitting = TFitting::SelectArea;
+        request.selection = TRect{area->left(), area->top(), area->right() + 1, area->bottom() + 1};
+    }
+    RunCommand([&] { SavePicture(m_document, request); });
+}
+
 // Palette and undo -------------------------------------------------------------------------------
 
 void TImageForm::PaletteBoxChange()
@@ -570,9 +632,7 @@ VELKAR_CHECK_OWN_ITEM(SprayClick, "Spray")
 VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
 #undef VELKAR_CHECK_OWN_ITEM
 
-// Not built yet: the save dialog and the drawing tools come with their own windows and dialogs;
-// until then these commands change nothing.
-void TImageForm::SaveBtnClick() {}
+// Not built yet: the drawing tools; until then these commands change nothing.
 void TImageForm::ColBtnClick() {}
 void TImageForm::RasterBtnClick() {}
 void TImageForm::FillShapeClick() {}

@@ -6,9 +6,13 @@
 #include "ui/image/TPictureCommands.h"
 
 #include <QMdiSubWindow>
+#include <QStringList>
 #include <QPointF>
 
 #include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 
 class QLabel;
@@ -29,6 +33,21 @@ class TViewLayer;
 // The window that shows one picture inside a C64 monitor: zoom, magnifier, panning, the pixel
 // under the mouse in C64 terms, palette choice, undo, and the commands the frame forwards. It owns
 // the picture's TImageDocument; it holds no C64 rule itself.
+class TSelectionFrame;
+
+// What the save command asks the user: a file to save to, the dialog's title, its filters (the
+// first is chosen), the folder and file name it starts with, and the extension it adds when none is
+// typed. The answer is the chosen path, or nothing when the user cancels; an existing file is chosen
+// only after the user agreed to replace it.
+struct TSaveQuestion {
+    QString title;
+    QStringList filters;
+    QString folder;
+    QString fileName;
+    QString defaultSuffix;
+};
+using TAskSaveFile = std::function<std::optional<std::filesystem::path>(const TSaveQuestion&)>;
+
 class TImageForm : public QMdiSubWindow, public TPictureCommands {
     Q_OBJECT
 
@@ -51,6 +70,11 @@ public:
     // entries, and, when opened from a disk image, the private copy of its file it reloads from.
     void SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile = nullptr);
     const TGraphic* GeoPicture() const { return m_geoPicture.get(); }
+
+    // Replaces the save dialog (tests answer it themselves).
+    void SetSaveFileQuestion(TAskSaveFile ask) { m_askSaveFile = std::move(ask); }
+    // The selection frame of "Select area" while the save waits for its right click, else nullptr.
+    TSelectionFrame* SelectionFrame() const { return m_selection; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -153,6 +177,8 @@ private:
     std::unique_ptr<TGraphic> m_geoPicture;
     std::unique_ptr<TPrivateTempFile> m_pagingFile;
     int m_scrapIndex = 1;  // the GEOS entry shown, 1-based
+    TAskSaveFile m_askSaveFile;
+    TSelectionFrame* m_selection = nullptr;
 };
 
 }  // namespace velkar
