@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
+#include "ui/image/DrawingCursors.h"
 #include "ui/image/TImageForm.h"
 #include "ui/image/TImageView.h"
 
@@ -182,8 +183,11 @@ TEST_F(TImageFormDrawingTest, PenAgainKeepsDrawingAndStopDrawingMakesClicksPanAg
     EXPECT_EQ(Document().Picture().Pixel(3, 3), Document().DrawingColour());
     EXPECT_EQ(Document().UndoCount(), 1);
 
+    EXPECT_EQ(m_window->View()->viewport()->cursor().shape(), Qt::BitmapCursor) << "the pen's own pointer";
+
     Trigger("Stopdrawing");
     EXPECT_FALSE(m_frame.FindAction("Pen")->isChecked());
+    EXPECT_EQ(m_window->View()->viewport()->cursor().shape(), Qt::ArrowCursor);
     Click(9, 9);
     EXPECT_EQ(Document().Picture().Pixel(9, 9), Colour32(10, 20, 30));
     EXPECT_EQ(Document().UndoCount(), 1);
@@ -252,6 +256,21 @@ TEST_F(TImageFormDrawingTest, RasterLayerMarksTheCellsWhileItsButtonIsDown)
     EXPECT_TRUE(m_window->View()->Layers().empty());
     shown = Shown();
     EXPECT_EQ(ShownAt(shown, 8, 3), QColor(Qt::white));
+}
+
+TEST(DrawingCursorTest, EveryToolHasItsOwnPointerAimingAtTheCrossHair)
+{
+    std::vector<QImage> seen;
+    for (TDrawingTool tool : {TDrawingTool::Pen, TDrawingTool::Line, TDrawingTool::Square, TDrawingTool::Ellipse,
+                              TDrawingTool::Text, TDrawingTool::Fill, TDrawingTool::Spray}) {
+        const QCursor cursor = DrawingCursor(tool);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(8, 8));
+        const QImage image = cursor.pixmap().toImage();
+        EXPECT_EQ(image.pixelColor(8, 4), QColor(Qt::black)) << "the cross hair's upper arm";
+        for (const QImage& other : seen) EXPECT_NE(image, other) << static_cast<int>(tool);
+        seen.push_back(image);
+    }
+    EXPECT_EQ(DrawingCursor(TDrawingTool::None).shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/TGraphic.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/QtBitmap.h"
+#include "ui/image/DrawingCursors.h"
 #include "ui/image/DrawingLayers.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
@@ -539,12 +540,10 @@ void TImageForm::SelectTool(const char* item, TDrawingTool tool)
 {
     if (QAction* action = m_frame.FindAction(item)) action->setChecked(true);
     if (m_preview != nullptr && m_preview->Tool() != tool) RemovePreview();
-    switch (tool) {
-    case TDrawingTool::None: m_view->viewport()->unsetCursor(); break;
-    case TDrawingTool::Text: m_view->viewport()->setCursor(Qt::IBeamCursor); break;
-    case TDrawingTool::Fill: m_view->viewport()->setCursor(Qt::PointingHandCursor); break;
-    default: m_view->viewport()->setCursor(Qt::CrossCursor); break;
-    }
+    if (tool == TDrawingTool::None)
+        m_view->viewport()->unsetCursor();
+    else
+        m_view->viewport()->setCursor(DrawingCursor(tool));
 }
 
 void TImageForm::DrawAt(TPixelPoint point)
