@@ -55,22 +55,37 @@ void PlotRow(TBitmap32& picture, int y, int left, int right, TColour32 colour)
     for (int x = left; x <= right; ++x) Plot(picture, x, y, colour);
 }
 
-// Fills the 4-connected area of pixels that fillable accepts, from the seed. Every filled pixel
-// must stop being fillable, so each is visited once.
+// Queues one seed for every run of fillable pixels in row y between left and right.
+template <class TFillable>
+void QueueRuns(const TBitmap32& picture, int y, int left, int right, TFillable fillable, std::vector<TPixelPoint>& pending)
+{
+    if (y < 0 || y >= picture.Height()) return;
+    bool inRun = false;
+    for (int x = left; x <= right; ++x) {
+        const bool open = fillable(picture.Pixel(x, y));
+        if (open && !inRun) pending.push_back({x, y});
+        inRun = open;
+    }
+}
+
+// Fills the 4-connected area of pixels that fillable accepts, from the seed, a row span at a
+// time (a seed per span keeps the queue short on large pictures). Every filled pixel must stop
+// being fillable, so each is visited once.
 template <class TFillable>
 void FloodFill(TBitmap32& picture, TPixelPoint seed, TColour32 colour, TFillable fillable)
 {
-    if (!Inside(picture, seed.x, seed.y) || !fillable(picture.Pixel(seed.x, seed.y))) return;
     std::vector<TPixelPoint> pending{seed};
     while (!pending.empty()) {
         const TPixelPoint point = pending.back();
         pending.pop_back();
         if (!Inside(picture, point.x, point.y) || !fillable(picture.Pixel(point.x, point.y))) continue;
-        picture.SetPixel(point.x, point.y, colour);
-        pending.push_back({point.x + 1, point.y});
-        pending.push_back({point.x - 1, point.y});
-        pending.push_back({point.x, point.y + 1});
-        pending.push_back({point.x, point.y - 1});
+        int left = point.x;
+        while (left > 0 && fillable(picture.Pixel(left - 1, point.y))) --left;
+        int right = point.x;
+        while (right + 1 < picture.Width() && fillable(picture.Pixel(right + 1, point.y))) ++right;
+        PlotRow(picture, point.y, left, right, colour);
+        QueueRuns(picture, point.y - 1, left, right, fillable, pending);
+        QueueRuns(picture, point.y + 1, left, right, fillable, pending);
     }
 }
 

@@ -345,6 +345,7 @@ TColour32 TImageDocument::DrawingColour() const
 
 void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options)
 {
+    if (m_picture.Empty()) return;  // nothing to draw on: no step either
     RecordUndoStep();
     draw(m_picture);
     ConvertAfterDrawing(options);

@@ -212,6 +212,14 @@ TEST(DrawingToolsTest, OtherModesFillUpToABorderOfTheDrawingColour)
     EXPECT_EQ(Rows(outside), walls);
 }
 
+TEST(DrawingToolsTest, FillFollowsAWindingArea)
+{
+    TBitmap32 picture = PictureOfRows({"......o.", "oooo..o.", "...o..o.", ".o.o.oo.", ".o......"});
+    FillAt(picture, TPictureMode::Multicolour, {0, 0}, kInk);
+    // Down the right, along the bottom, up into the pocket on the left and down its far side.
+    EXPECT_EQ(Rows(picture), (std::vector<std::string>{"XXXXXXoX", "ooooXXoX", "XXXoXXoX", "XoXoXooX", "XoXXXXXX"}));
+}
+
 TEST(DrawingToolsTest, FillCoversALargePicture)
 {
     TBitmap32 picture(1920, 1080);
@@ -341,6 +349,14 @@ TEST_F(DrawingDocumentTest, EveryModeKeepsItsModeAfterDrawing)
         EXPECT_EQ(document.ColourCount(), c.colourCount) << c.name;
         EXPECT_EQ(document.UndoCount(), steps + 1) << c.name;
     }
+}
+
+TEST_F(DrawingDocumentTest, AnEmptyWindowIsNotDrawnOn)
+{
+    bool called = false;
+    m_document.Draw([&](TBitmap32&) { called = true; }, {});
+    EXPECT_FALSE(called);
+    EXPECT_EQ(m_document.UndoCount(), 0);
 }
 
 TEST_F(DrawingDocumentTest, TrueColourKeepsTheStrokeAsDrawn)
