@@ -1,6 +1,7 @@
 #include "convert/TImageDocument.h"
 
 #include "convert/CellPicture.h"
+#include "convert/DrawingTools.h"
 #include "convert/FliConvert.h"
 #include "convert/InterlaceConvert.h"
 #include "convert/MulticolourConvert.h"
@@ -209,6 +210,12 @@ void TImageDocument::BtnGreyClick(const TConvertOptions& options)
 void TImageDocument::BtnFliColClick()
 {
     RecordUndoStep();
+    ConvertToFli();
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::ConvertToFli()
+{
     TBitmap32 working = m_picture;
     if (m_colourCount > kPaletteColours || m_colourCount == 0) {
         TBitmap32 cells = CutToWholeCells(m_picture);
@@ -227,7 +234,6 @@ void TImageDocument::BtnFliColClick()
         DrawMap(m_c64Colors32);
         m_pictureMode = TPictureMode::Fli;
     }
-    Notify(TDocumentChange::Picture);
 }
 
 void TImageDocument::ConvertToInterlace(const TConvertOptions& options)
@@ -260,13 +266,18 @@ void TImageDocument::Btn136ColClick(const TConvertOptions& options)
 void TImageDocument::ColMCIBtnClick()
 {
     RecordUndoStep();
+    ConvertToMci();
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::ConvertToMci()
+{
     TBitmap32 working = DitheredToMixedColours();
     CMCIConvert(m_matcher, working, false, m_indexMap, m_mixColors32);
     m_paletteMapped = false;
     m_colourCount = kMixedColours;
     DrawMap(m_mixColors32);
     m_pictureMode = TPictureMode::MulticolourInterlace;
-    Notify(TDocumentChange::Picture);
 }
 
 void TImageDocument::ConvertAgain(const TConvertOptions& options)
@@ -325,6 +336,38 @@ void TImageDocument::TakeTrueColourResult(TBitmap32 result)
     m_paletteMapped = false;
     m_pictureMode = TPictureMode::TrueColour;
     Notify(TDocumentChange::Picture);
+}
+
+TColour32 TImageDocument::DrawingColour() const
+{
+    return velkar::DrawingColour(m_colourCount, m_drawColour, m_c64Colors32, m_mixColors32);
+}
+
+void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options)
+{
+    if (m_picture.Empty()) return;  // nothing to draw on: no step either
+    RecordUndoStep();
+    draw(m_picture);
+    ConvertAfterDrawing(options);
+    Notify(TDocumentChange::Picture);
+}
+
+// A stroke brings colours the mode may not allow where it lies, so the whole picture is converted
+// again in its mode, from true colour.
+void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
+{
+    m_colourCount = kTrueColour;
+    switch (m_pictureMode) {
+    case TPictureMode::Multicolour: ConvertToMulticolour(options); break;
+    case TPictureMode::Fli: ConvertToFli(); break;
+    case TPictureMode::GoDot:
+        ConvertTo16Colours();
+        m_colourCount = kPaletteColours;
+        break;
+    case TPictureMode::MulticolourInterlace: ConvertToMci(); break;
+    case TPictureMode::InterlacedFli: ConvertToInterlace(options); break;
+    case TPictureMode::TrueColour: break;
+    }
 }
 
 void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)

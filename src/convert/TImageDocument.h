@@ -110,6 +110,13 @@ public:
     // The colour or effects dialog's OK: the result becomes a true-colour picture.
     void TakeTrueColourResult(TBitmap32 result);
 
+    // --- drawing ---
+    // The colour of DrawColour: a C64 colour below 136 colours, a mixed colour from there on.
+    TColour32 DrawingColour() const;
+    // One drawing action: records a step, lets draw change the picture, then converts the picture
+    // again in its mode (true colour stays as drawn), so that the result keeps that mode's rules.
+    void Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options);
+
     // --- undo ---
     void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
     std::optional<TUndoStep> MakeUndo();
@@ -135,6 +142,9 @@ private:
     void ConvertToMulticolour(const TConvertOptions& options);
     void ConvertToTwoColours(const TConvertOptions& options);
     void ConvertToInterlace(const TConvertOptions& options);
+    void ConvertToFli();
+    void ConvertToMci();
+    void ConvertAfterDrawing(const TConvertOptions& options);
     TBitmap32 DitheredToMixedColours();
     // After a geometric operation: the picture converted again into the mode of its colour count.
     void ConvertAgain(const TConvertOptions& options);

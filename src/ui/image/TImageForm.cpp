@@ -1,5 +1,6 @@
 #include "ui/image/TImageForm.h"
 
+#include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
 #include "convert/OpenPicture.h"
@@ -7,14 +8,18 @@
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
+#include "ui/image/DrawingCursors.h"
+#include "ui/image/DrawingLayers.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
+#include "ui/image/TColourForm.h"
 #include "ui/image/TEffectsForm.h"
 #include "ui/image/TFrameControls.h"
 #include "ui/image/TImageView.h"
 #include "ui/image/TLumiForm.h"
 #include "ui/image/TMonitorWidget.h"
 #include "ui/image/TSelectionFrame.h"
+#include "ui/image/TTextForm.h"
 #include "ui/image/TPictureDialogs.h"
 #include "ui/image/TResizeForm.h"
 #include "ui/image/TRotateForm.h"
@@ -24,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -97,6 +103,11 @@ constexpr int kSwitchOffMs = 700;
 constexpr int kMagnifierSize = 64;
 constexpr int kGripMargin = 4;
 constexpr int kPanelWidths[8] = {140, 115, 20, 90, 20, 80, 20, 100};
+constexpr int kDefaultFontSize = 18;
+// The colour dialog's cells: one row of the C64 colours, or 16 rows of mixed colours.
+constexpr int kC64ColourCells = 16;
+constexpr int kMixedColourCells = 256;
+constexpr int kMixedColourCount = 136;
 
 QColor ToQColor(TColour32 colour)
 {
@@ -336,7 +347,7 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
     m_panels[3]->setText(C64PanelText(m_c64UnderMouse));
     m_colourPanels[0]->SetColour(ToQColor(colour));
     m_colourPanels[1]->SetColour(ToQColor(m_document.C64Colors32()[m_c64UnderMouse]));
-    m_colourPanels[2]->SetColour(ToQColor(m_document.C64Colors32()[m_document.DrawColour() & 15]));
+    m_colourPanels[2]->SetColour(ToQColor(m_document.DrawingColour()));
 }
 
 void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons, Qt::KeyboardModifiers modifiers)
@@ -355,7 +366,9 @@ void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons, Qt::Key
         return;
     }
     if (MagnifierOn()) return;
-    ShowPixelUnderMouse(QPoint(static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))));
+    m_mousePoint = QPoint(static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y())));
+    ShowPixelUnderMouse(m_mousePoint);
+    UpdatePreview();
 }
 
 void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers)
@@ -369,7 +382,12 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
         }
         return;
     }
-    if (button == Qt::LeftButton && !DrawingToolActive()) {
+    if (DrawingToolActive()) {
+        if (button == Qt::LeftButton)
+            DrawAt({static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))});
+        return;
+    }
+    if (button == Qt::LeftButton) {
         m_panning = true;
         m_panStart = m_view->PictureToViewport(picturePoint);
         m_view->viewport()->setCursor(Qt::SizeAllCursor);
@@ -622,19 +640,169 @@ VELKAR_CHECK_OWN_ITEM(horizontalClick, "horizontal")
 VELKAR_CHECK_OWN_ITEM(ScaleRotClick, "ScaleRot")
 VELKAR_CHECK_OWN_ITEM(ResizeRotClick, "ResizeRot")
 VELKAR_CHECK_OWN_ITEM(CutRotClick, "CutRot")
-VELKAR_CHECK_OWN_ITEM(PenClick, "Pen")
-VELKAR_CHECK_OWN_ITEM(LineClick, "Line")
-VELKAR_CHECK_OWN_ITEM(SquareClick, "Square")
-VELKAR_CHECK_OWN_ITEM(EllipseClick, "Ellipse")
-VELKAR_CHECK_OWN_ITEM(TextClick, "Text")
-VELKAR_CHECK_OWN_ITEM(FillClick, "Fill")
-VELKAR_CHECK_OWN_ITEM(SprayClick, "Spray")
-VELKAR_CHECK_OWN_ITEM(StopdrawingClick, "Stopdrawing")
 #undef VELKAR_CHECK_OWN_ITEM
 
-// Not built yet: the drawing tools; until then these commands change nothing.
-void TImageForm::ColBtnClick() {}
-void TImageForm::RasterBtnClick() {}
-void TImageForm::FillShapeClick() {}
+// Drawing ----------------------------------------------------------------------------------------
+
+void TImageForm::PenClick() { SelectTool("Pen", TDrawingTool::Pen); }
+void TImageForm::LineClick() { SelectTool("Line", TDrawingTool::Line); }
+void TImageForm::SquareClick() { SelectTool("Square", TDrawingTool::Square); }
+void TImageForm::EllipseClick() { SelectTool("Ellipse", TDrawingTool::Ellipse); }
+void TImageForm::TextClick() { SelectTool("Text", TDrawingTool::Text); }
+void TImageForm::FillClick() { SelectTool("Fill", TDrawingTool::Fill); }
+void TImageForm::SprayClick() { SelectTool("Spray", TDrawingTool::Spray); }
+void TImageForm::StopdrawingClick() { SelectTool("Stopdrawing", TDrawingTool::None); }
+
+void TImageForm::FillShapeClick()
+{
+    // The item toggles itself; an open preview follows it.
+    UpdatePreview();
+}
+
+bool TImageForm::ItemChecked(const char* objectName) const
+{
+    const QAction* action = m_frame.FindAction(objectName);
+    return action != nullptr && action->isChecked();
+}
+
+TDrawingTool TImageForm::CheckedTool() const
+{
+    constexpr std::pair<const char*, TDrawingTool> kTools[] = {
+        {"Pen", TDrawingTool::Pen},   {"Line", TDrawingTool::Line}, {"Square", TDrawingTool::Square},
+        {"Ellipse", TDrawingTool::Ellipse}, {"Text", TDrawingTool::Text}, {"Fill", TDrawingTool::Fill},
+        {"Spray", TDrawingTool::Spray}};
+    for (const auto& [item, tool] : kTools)
+        if (ItemChecked(item)) return tool;
+    return TDrawingTool::None;
+}
+
+// The tools are radio items: checking one unchecks the others. A shape waiting for its second
+// click is dropped when another tool is chosen.
+void TImageForm::SelectTool(const char* item, TDrawingTool tool)
+{
+    if (QAction* action = m_frame.FindAction(item)) action->setChecked(true);
+    if (m_preview != nullptr && m_preview->Tool() != tool) RemovePreview();
+    if (tool == TDrawingTool::None)
+        m_view->viewport()->unsetCursor();
+    else
+        m_view->viewport()->setCursor(DrawingCursor(tool));
+}
+
+void TImageForm::DrawAt(TPixelPoint point)
+{
+    const TPictureMode mode = m_document.PictureMode();
+    const TColour32 colour = m_document.DrawingColour();
+    switch (const TDrawingTool tool = CheckedTool()) {
+    case TDrawingTool::Pen: ApplyDrawing([=](TBitmap32& picture) { PenAt(picture, mode, point, colour); }); break;
+    case TDrawingTool::Spray: ApplyDrawing([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); }); break;
+    case TDrawingTool::Fill: ApplyDrawing([=](TBitmap32& picture) { FillAt(picture, mode, point, colour); }); break;
+    case TDrawingTool::Line:
+    case TDrawingTool::Square:
+    case TDrawingTool::Ellipse: TwoPointClick(tool, point); break;
+    case TDrawingTool::Text: WriteText(point); break;
+    case TDrawingTool::None: break;
+    }
+}
+
+void TImageForm::ApplyDrawing(const std::function<void(TBitmap32&)>& draw)
+{
+    RunCommand([&] { m_document.Draw(draw, MenuOptions()); });
+}
+
+void TImageForm::TwoPointClick(TDrawingTool tool, TPixelPoint point)
+{
+    if (m_awaitingStart) {
+        m_startPoint = point;
+        m_awaitingStart = false;
+        auto preview = std::make_unique<TDrawingPreviewLayer>(tool, QPoint(point.x, point.y));
+        const TBitmap32& picture = m_document.Picture();
+        preview->SetLocation(QRectF(0, 0, picture.Width(), picture.Height()));
+        m_preview = static_cast<TDrawingPreviewLayer*>(m_view->AddLayer(std::move(preview)));
+        m_mousePoint = QPoint(point.x, point.y);
+        UpdatePreview();
+        return;
+    }
+    RemovePreview();
+    const TPictureMode mode = m_document.PictureMode();
+    const TColour32 colour = m_document.DrawingColour();
+    const TPixelPoint start = m_startPoint;
+    const bool filled = ItemChecked("FillShape");
+    ApplyDrawing([=](TBitmap32& picture) {
+        if (tool == TDrawingTool::Line) LineBetween(picture, mode, start, point, colour);
+        if (tool == TDrawingTool::Square) SquareBetween(picture, mode, start, point, colour, filled);
+        if (tool == TDrawingTool::Ellipse) EllipseBetween(picture, mode, start, point, colour, filled);
+    });
+}
+
+void TImageForm::WriteText(TPixelPoint point)
+{
+    const std::optional<QString> text = m_askText ? m_askText() : m_frame.PictureDialogs().Text().AskText();
+    if (!text || text->isEmpty()) return;
+    QFont font(m_frame.FontBox()->currentFont().family(),
+               StrToIntDef(m_frame.SizeBox()->currentText().toStdString(), kDefaultFontSize));
+    // C64 pixels have hard edges; smoothed letters would only bring stray colours to convert.
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QColor colour = ToQColor(m_document.DrawingColour());
+    const std::vector<TPixelPoint> origins = TextOrigins(m_document.PictureMode(), point);
+    ApplyDrawing([&](TBitmap32& picture) {
+        if (picture.Empty()) return;
+        // Painted straight into the picture's pixels.
+        QImage image(reinterpret_cast<uchar*>(picture.Bits()), picture.Width(), picture.Height(),
+                     picture.Width() * static_cast<int>(sizeof(TColour32)), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(colour);
+        for (const TPixelPoint& origin : origins)
+            painter.drawText(QRect(origin.x, origin.y, picture.Width(), picture.Height()),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, *text);
+    });
+}
+
+const TViewLayer* TImageForm::PreviewLayer() const
+{
+    return m_preview;
+}
+
+void TImageForm::UpdatePreview()
+{
+    if (m_preview == nullptr) return;
+    m_preview->SetEnd(m_mousePoint);
+    m_preview->SetColour(ToQColor(m_document.DrawingColour()));
+    m_preview->SetFilled(ItemChecked("FillShape"));
+    m_view->viewport()->update();
+}
+
+void TImageForm::RemovePreview()
+{
+    m_awaitingStart = true;
+    if (m_preview == nullptr) return;
+    m_view->RemoveLayer(m_preview);
+    m_preview = nullptr;
+    m_view->viewport()->update();
+}
+
+void TImageForm::ColBtnClick()
+{
+    const bool mixed = m_document.ColourCount() >= kMixedColourCount;
+    const int cells = mixed ? kMixedColourCells : kC64ColourCells;
+    const int current = m_document.DrawColour() % cells;
+    const std::optional<int> chosen = m_chooseColour ? m_chooseColour(cells, current)
+                                                     : m_frame.PictureDialogs().Colours().ChooseColour(m_document.ColourCount());
+    if (!chosen || *chosen < 0 || *chosen >= cells) return;
+    m_document.SetDrawColour(static_cast<std::uint8_t>(*chosen));
+    m_colourPanels[2]->SetColour(ToQColor(m_document.DrawingColour()));
+    UpdatePreview();
+}
+
+void TImageForm::RasterBtnClick()
+{
+    const bool down = ItemChecked("RasterBtn");
+    if (down && m_raster == nullptr) m_raster = m_view->AddLayer(std::make_unique<TRasterLayer>());
+    if (!down && m_raster != nullptr) {
+        m_view->RemoveLayer(m_raster);
+        m_raster = nullptr;
+    }
+    m_view->viewport()->update();
+}
 
 }  // namespace velkar

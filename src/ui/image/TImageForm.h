@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/DrawingTools.h"
 #include "convert/TImageDocument.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/TFormStorage.h"
@@ -12,8 +13,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QStatusBar;
@@ -28,6 +29,7 @@ class TFrameControls;
 class TImageView;
 class TMagnifierLayer;
 class TMonitorWidget;
+class TDrawingPreviewLayer;
 class TViewLayer;
 
 // The window that shows one picture inside a C64 monitor: zoom, magnifier, panning, the pixel
@@ -75,6 +77,16 @@ public:
     void SetSaveFileQuestion(TAskSaveFile ask) { m_askSaveFile = std::move(ask); }
     // The selection frame of "Select area" while the save waits for its right click, else nullptr.
     TSelectionFrame* SelectionFrame() const { return m_selection; }
+    // What the drawing tools ask the user. The colour chooser offers cellCount colours (the 16 C64
+    // colours or the 256 mixed ones) with the current one marked and gives the chosen index; the
+    // text asker gives the text to write. No value: cancelled. Both have plain defaults.
+    using TColourChooser = std::function<std::optional<int>(int cellCount, int current)>;
+    using TTextAsker = std::function<std::optional<QString>()>;
+    void SetColourChooser(TColourChooser chooser) { m_chooseColour = std::move(chooser); }
+    void SetTextAsker(TTextAsker asker) { m_askText = std::move(asker); }
+    // The preview of a two-click tool between its clicks, and the cell raster; nullptr when off.
+    const TViewLayer* PreviewLayer() const;
+    const TViewLayer* RasterLayer() const { return m_raster; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -154,6 +166,16 @@ private:
     bool DrawingToolActive() const;
     void MagnifierOff();
     void ShowPixelUnderMouse(const QPoint& pixel);
+    // Drawing.
+    bool ItemChecked(const char* objectName) const;
+    TDrawingTool CheckedTool() const;
+    void SelectTool(const char* item, TDrawingTool tool);
+    void DrawAt(TPixelPoint point);
+    void ApplyDrawing(const std::function<void(TBitmap32&)>& draw);
+    void TwoPointClick(TDrawingTool tool, TPixelPoint point);
+    void WriteText(TPixelPoint point);
+    void UpdatePreview();
+    void RemovePreview();
 
     TFrameControls& m_frame;
     TImageDocument m_document;
@@ -179,6 +201,13 @@ private:
     int m_scrapIndex = 1;  // the GEOS entry shown, 1-based
     TAskSaveFile m_askSaveFile;
     TSelectionFrame* m_selection = nullptr;
+    TColourChooser m_chooseColour;
+    TTextAsker m_askText;
+    bool m_awaitingStart = true;
+    TPixelPoint m_startPoint;
+    QPoint m_mousePoint;
+    TDrawingPreviewLayer* m_preview = nullptr;
+    TViewLayer* m_raster = nullptr;
 };
 
 }  // namespace velkar

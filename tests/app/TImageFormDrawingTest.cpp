@@ -1,0 +1,277 @@
+#include "TestSupport.h"
+#include "app/TMainForm.h"
+#include "ui/image/DrawingCursors.h"
+#include "ui/image/TImageForm.h"
+#include "ui/image/TImageView.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velkar {
+namespace {
+
+constexpr std::uint8_t kWhite = 1;
+// True-colour pictures draw in the mixed colours; the last one is the brightest.
+constexpr std::uint8_t kBrightMixedColour = 255;
+
+// The drawing tools through the frame's "Draw" menu, on a picture window with the shipped palettes.
+class TImageFormDrawingTest : public ::testing::Test {
+protected:
+    TImageFormDrawingTest()
+    {
+        m_frame.show();
+        m_window = new TImageForm(m_frame);
+        m_frame.MdiArea()->addSubWindow(m_window);
+        m_window->show();
+        m_frame.MdiArea()->setActiveSubWindow(m_window);
+        m_window->SetColourChooser([this](int cells, int) {
+            m_offeredCells = cells;
+            return m_chosenColour;
+        });
+        m_window->SetTextAsker([this] { return m_text; });
+    }
+
+    TImageDocument& Document() { return m_window->Document(); }
+    void Trigger(const char* item) { m_frame.FindAction(item)->trigger(); }
+
+    // A PC picture of one colour, as the browser hands it over.
+    void ShowTrueColour(int width, int height, TColour32 colour = kOpaqueBlack)
+    {
+        TBitmap32 picture(width, height);
+        picture.Clear(colour);
+        Document().SetPicture(std::move(picture));
+        Document().SetColourCount(256);
+        Document().SetPaletteMapped(false);
+        Document().SetPictureMode(TPictureMode::TrueColour);
+    }
+
+    void ChooseColour(std::uint8_t colour)
+    {
+        m_chosenColour = colour;
+        Trigger("ColBtn");
+    }
+
+    void Click(double x, double y)
+    {
+        emit m_window->View()->PictureMousePress(QPointF(x, y), Qt::LeftButton, Qt::NoModifier);
+        emit m_window->View()->PictureMouseRelease(QPointF(x, y), Qt::LeftButton, Qt::NoModifier);
+    }
+    void MoveTo(double x, double y) { emit m_window->View()->PictureMouseMove(QPointF(x, y), Qt::NoButton, Qt::NoModifier); }
+
+    // The view as it is on screen, inside a picture pixel (viewport points are rounded).
+    QColor ShownAt(const QImage& shown, int x, int y) const
+    {
+        return shown.pixelColor(m_window->View()->PictureToViewport(QPointF(x + 0.25, y + 0.25)));
+    }
+    QImage Shown() const { return m_window->View()->viewport()->grab().toImage(); }
+
+    test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
+    TMainForm m_frame;
+    TImageForm* m_window;
+    std::optional<int> m_chosenColour;
+    int m_offeredCells = 0;
+    std::optional<QString> m_text;
+};
+
+TEST_F(TImageFormDrawingTest, PenAtSevenInMulticolourSetsSixAndSevenAndConvertsAgain)
+{
+    ShowTrueColour(320, 200);
+    Trigger("BtnMcCol");
+    ASSERT_EQ(Document().PictureMode(), TPictureMode::Multicolour);
+    ChooseColour(kWhite);
+    EXPECT_EQ(m_offeredCells, 16);
+    EXPECT_EQ(m_window->PanelText(6), QColor(Document().C64Colors32()[kWhite]).name());
+    const int steps = Document().UndoCount();
+
+    Trigger("Pen");
+    Click(7.4, 3.6);
+
+    const TByteMap& map = Document().IndexMap();
+    EXPECT_EQ(map.Value(6, 3), kWhite);
+    EXPECT_EQ(map.Value(7, 3), kWhite);
+    EXPECT_EQ(map.Value(5, 3), 0);
+    EXPECT_EQ(map.Value(8, 3), 0);
+    EXPECT_EQ(Document().Picture().Pixel(7, 3), Document().C64Colors32()[kWhite]);
+    EXPECT_EQ(Document().PictureMode(), TPictureMode::Multicolour);
+    EXPECT_EQ(Document().ColourCount(), 4);
+    EXPECT_EQ(Document().UndoCount(), steps + 1) << "one step for the stroke and its conversion";
+
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().IndexMap().Value(6, 3), 0);
+}
+
+TEST_F(TImageFormDrawingTest, LinePreviewAppearsAfterOneClickAndGoesAfterTheSecond)
+{
+    ShowTrueColour(64, 32);
+    ChooseColour(kBrightMixedColour);
+    const QColor ink(Document().DrawingColour());
+    Trigger("Line");
+    Click(2, 5);
+    ASSERT_NE(m_window->PreviewLayer(), nullptr);
+    EXPECT_EQ(m_window->View()->Layers().size(), 1u);
+    EXPECT_EQ(Document().UndoCount(), 0) << "the first click draws nothing";
+
+    MoveTo(30.5, 5.5);
+    QImage shown = Shown();
+    EXPECT_EQ(ShownAt(shown, 16, 5), ink) << "the preview shows the line to the mouse";
+    EXPECT_EQ(Document().Picture().Pixel(16, 5), kOpaqueBlack) << "the picture is not drawn on yet";
+
+    Click(30, 5);
+    EXPECT_EQ(m_window->PreviewLayer(), nullptr);
+    EXPECT_TRUE(m_window->View()->Layers().empty());
+    EXPECT_EQ(Document().UndoCount(), 1);
+    const TBitmap32& picture = Document().Picture();
+    EXPECT_EQ(picture.Pixel(2, 5), ink.rgba());
+    EXPECT_EQ(picture.Pixel(29, 5), ink.rgba());
+    EXPECT_EQ(picture.Pixel(30, 5), kOpaqueBlack) << "the end point is left out";
+    EXPECT_EQ(picture.Pixel(16, 6), kOpaqueBlack);
+    shown = Shown();
+    EXPECT_EQ(ShownAt(shown, 16, 5), ink) << "now from the picture itself";
+    EXPECT_EQ(ShownAt(shown, 40, 5), QColor(Qt::black)) << "nothing follows the mouse any more";
+}
+
+TEST_F(TImageFormDrawingTest, FillShapeChoosesBetweenFilledAndOutlinedSquares)
+{
+    ShowTrueColour(64, 32);
+    ChooseColour(kBrightMixedColour);
+    const TColour32 ink = Document().DrawingColour();
+    Trigger("Square");
+    Click(10, 10);
+    Click(20, 20);
+    EXPECT_EQ(Document().Picture().Pixel(10, 15), ink);
+    EXPECT_EQ(Document().Picture().Pixel(20, 20), ink);
+    EXPECT_EQ(Document().Picture().Pixel(15, 15), kOpaqueBlack) << "outline only";
+
+    Trigger("FillShape");
+    EXPECT_TRUE(m_frame.FindAction("FillShape")->isChecked());
+    Click(30, 10);
+    Click(40, 20);
+    EXPECT_EQ(Document().Picture().Pixel(35, 15), ink) << "filled";
+
+    Trigger("FillShape");
+    EXPECT_FALSE(m_frame.FindAction("FillShape")->isChecked());
+    Trigger("Ellipse");
+    Click(44, 4);
+    Click(60, 28);
+    EXPECT_EQ(Document().Picture().Pixel(52, 4), ink);
+    EXPECT_EQ(Document().Picture().Pixel(52, 16), kOpaqueBlack);
+    EXPECT_EQ(Document().UndoCount(), 3);
+}
+
+TEST_F(TImageFormDrawingTest, ChoosingAnotherToolDropsAHalfDoneShape)
+{
+    ShowTrueColour(64, 32);
+    Trigger("Line");
+    Click(2, 2);
+    ASSERT_NE(m_window->PreviewLayer(), nullptr);
+    Trigger("Pen");
+    EXPECT_EQ(m_window->PreviewLayer(), nullptr);
+    EXPECT_TRUE(m_window->View()->Layers().empty());
+}
+
+TEST_F(TImageFormDrawingTest, PenAgainKeepsDrawingAndStopDrawingMakesClicksPanAgain)
+{
+    ShowTrueColour(64, 32, Colour32(10, 20, 30));
+    ChooseColour(kBrightMixedColour);
+    Trigger("Pen");
+    Trigger("Pen");
+    EXPECT_TRUE(m_frame.FindAction("Pen")->isChecked());
+    Click(3, 3);
+    EXPECT_EQ(Document().Picture().Pixel(3, 3), Document().DrawingColour());
+    EXPECT_EQ(Document().UndoCount(), 1);
+
+    EXPECT_EQ(m_window->View()->viewport()->cursor().shape(), Qt::BitmapCursor) << "the pen's own pointer";
+
+    Trigger("Stopdrawing");
+    EXPECT_FALSE(m_frame.FindAction("Pen")->isChecked());
+    EXPECT_EQ(m_window->View()->viewport()->cursor().shape(), Qt::ArrowCursor);
+    Click(9, 9);
+    EXPECT_EQ(Document().Picture().Pixel(9, 9), Colour32(10, 20, 30));
+    EXPECT_EQ(Document().UndoCount(), 1);
+}
+
+TEST_F(TImageFormDrawingTest, FillSprayAndTextEachMakeOneStep)
+{
+    ShowTrueColour(64, 40);
+    ChooseColour(kBrightMixedColour);
+    const TColour32 ink = Document().DrawingColour();
+    Trigger("Spray");
+    Click(4, 4);
+    EXPECT_EQ(Document().Picture().Pixel(14, 6), ink);  // the dot (10, 2)
+    EXPECT_EQ(Document().UndoCount(), 1);
+
+    Trigger("Text");
+    m_text = std::nullopt;
+    Click(10, 10);
+    EXPECT_EQ(Document().UndoCount(), 1) << "a cancelled text draws nothing";
+    m_text = QString("WW");
+    Click(10, 10);
+    EXPECT_EQ(Document().UndoCount(), 2);
+    int written = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < 64; ++x) written += Document().Picture().Pixel(x, y) == ink ? 1 : 0;
+    EXPECT_GT(written, 4);
+    for (int x = 0; x < 64; ++x) EXPECT_NE(Document().Picture().Pixel(x, 9), ink) << "text starts at the click";
+
+    Trigger("Fill");
+    Click(0, 39);
+    EXPECT_EQ(Document().Picture().Pixel(63, 39), ink);
+    EXPECT_EQ(Document().UndoCount(), 3);
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().Picture().Pixel(63, 39), kOpaqueBlack);
+}
+
+TEST_F(TImageFormDrawingTest, MixedColourPicturesOfferAndDrawTheMixedColours)
+{
+    ShowTrueColour(64, 32);
+    Trigger("ColMCIBtn");
+    ASSERT_EQ(Document().ColourCount(), 136);
+    m_chosenColour = 200;
+    Trigger("ColBtn");
+    EXPECT_EQ(m_offeredCells, 256);
+    EXPECT_EQ(Document().DrawColour(), 200);
+    EXPECT_EQ(m_window->PanelText(6), QColor(Document().MixColors32()[200]).name());
+
+    m_chosenColour = std::nullopt;
+    Trigger("ColBtn");
+    EXPECT_EQ(Document().DrawColour(), 200) << "cancelled";
+}
+
+TEST_F(TImageFormDrawingTest, RasterLayerMarksTheCellsWhileItsButtonIsDown)
+{
+    ShowTrueColour(320, 200, Colour32(255, 255, 255));
+    Trigger("RasterBtn");
+    ASSERT_NE(m_window->RasterLayer(), nullptr);
+    EXPECT_EQ(m_window->RasterLayer()->Location(), QRectF(0, 0, 320, 200));
+    QImage shown = Shown();
+    EXPECT_EQ(ShownAt(shown, 8, 3), QColor(Qt::black)) << "a cell border";
+    EXPECT_EQ(ShownAt(shown, 4, 4), QColor(Qt::white)) << "inside a cell";
+    EXPECT_EQ(ShownAt(shown, 20, 16), QColor(Qt::black));
+
+    Trigger("RasterBtn");
+    EXPECT_EQ(m_window->RasterLayer(), nullptr);
+    EXPECT_TRUE(m_window->View()->Layers().empty());
+    shown = Shown();
+    EXPECT_EQ(ShownAt(shown, 8, 3), QColor(Qt::white));
+}
+
+TEST(DrawingCursorTest, EveryToolHasItsOwnPointerAimingAtTheCrossHair)
+{
+    std::vector<QImage> seen;
+    for (TDrawingTool tool : {TDrawingTool::Pen, TDrawingTool::Line, TDrawingTool::Square, TDrawingTool::Ellipse,
+                              TDrawingTool::Text, TDrawingTool::Fill, TDrawingTool::Spray}) {
+        const QCursor cursor = DrawingCursor(tool);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(8, 8));
+        const QImage image = cursor.pixmap().toImage();
+        EXPECT_EQ(image.pixelColor(8, 4), QColor(Qt::black)) << "the cross hair's upper arm";
+        for (const QImage& other : seen) EXPECT_NE(image, other) << static_cast<int>(tool);
+        seen.push_back(image);
+    }
+    EXPECT_EQ(DrawingCursor(TDrawingTool::None).shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace velkar
