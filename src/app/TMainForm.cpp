@@ -7,6 +7,8 @@
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
 #include "ui/browser/TDirForm.h"
+#include "ui/browser/TBatchForm.h"
+#include "ui/image/MenuOptions.h"
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
@@ -170,10 +172,17 @@ void TMainForm::showEvent(QShowEvent* event)
     NewBrowser();
 }
 
+TBatchForm& TMainForm::BatchForm()
+{
+    if (m_batchForm == nullptr) m_batchForm = new TBatchForm([this] { return ConvertOptionsFromMenus(*this); }, this);
+    return *m_batchForm;
+}
+
 TDirForm* TMainForm::NewBrowser(const QString& folder)
 {
     auto* browser = new TDirForm(*this);
     if (!folder.isEmpty()) browser->SetFolder(folder);
+    browser->SetBatchDialog([this] { BatchForm().exec(); });
     m_mdiArea->addSubWindow(browser);
     browser->show();
     m_mdiArea->setActiveSubWindow(browser);

@@ -23,6 +23,7 @@ class QToolButton;
 namespace velkar {
 
 class TDirForm;
+class TBatchForm;
 class TUpdateCheck;
 struct TUpdateResult;
 
@@ -55,6 +56,8 @@ public:
     QMdiSubWindow* OpenPictureWindow(const std::filesystem::path& fileName);
     // A new browser showing the folder (its stored folder when empty).
     TDirForm* NewBrowser(const QString& folder = QString());
+    // The batch dialog, made on first use and kept for the run.
+    TBatchForm& BatchForm();
     // "New Browser": asks for a folder, opens a browser there and names the frame after it.
     void NewBrowserClick();
 
@@ -116,6 +119,7 @@ private:
     QComboBox* m_sizeBox = nullptr;
     QMap<QActionGroup*, QAction*> m_lastChecked;
     TUpdateCheck* m_updateCheck;
+    TBatchForm* m_batchForm = nullptr;  // created once, shown from every browser
     TFormStorage m_storage;
     TPictureDialogs m_pictureDialogs{*this};
     bool m_firstBrowserMade = false;

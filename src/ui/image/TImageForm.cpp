@@ -10,6 +10,7 @@
 #include "ui/QtBitmap.h"
 #include "ui/image/DrawingCursors.h"
 #include "ui/image/DrawingLayers.h"
+#include "ui/image/MenuOptions.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
 #include "ui/image/TColourForm.h"
@@ -279,19 +280,7 @@ void TImageForm::RunCommand(TCommand command)
 
 TConvertOptions TImageForm::MenuOptions() const
 {
-    const auto checked = [this](const char* name) {
-        const QAction* action = m_frame.FindAction(name);
-        return action != nullptr && action->isChecked();
-    };
-    TConvertOptions options;
-    options.twoColours = checked("cb")   ? TTwoColourChoice::BlueWhite
-                         : checked("cc") ? TTwoColourChoice::RedWhite
-                                         : TTwoColourChoice::BlackWhite;
-    options.multicolourDither =
-        checked("Ditherto256colors1") ? TMulticolourDither::To256Colours : TMulticolourDither::To16Colours;
-    options.ditherOnDoublePixels = checked("Ondoublepixels1");
-    options.ifliRender = checked("Render1") ? TIfliRender::Render16 : TIfliRender::Render136;
-    return options;
+    return ConvertOptionsFromMenus(m_frame);
 }
 
 bool TImageForm::DrawingToolActive() const

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "convert/TConvertOptions.h"
+#include "ui/TFormStorage.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTreeView;
+
+namespace velkar {
+
+// "Batch conversion": a list of picture files converted into one output format in one run. The
+// folder tree and its filtered file list on the left, the selection in the middle, the output
+// folder and format, "quiet" and "overwrite", and the run's progress and log. The run itself is the
+// batch engine; the window stays responsive during it and can be cancelled between files.
+class TBatchForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // options: the frame window's conversion menus at the moment of the run.
+    explicit TBatchForm(std::function<TConvertOptions()> options, QWidget* parent = nullptr);
+    ~TBatchForm() override;
+
+    // Shows the dialog modally: the list emptied, the settings formats' patterns and output items
+    // read anew (each listed once), "FLI Image (*.fli)" selected.
+    int exec() override;
+    // What showing does before the dialog appears (also for tests, which do not show it modally).
+    void PrepareForShowing();
+
+    // The selection, in list order.
+    std::vector<std::string> Entries() const;
+    void AddFiles(const std::vector<std::string>& paths);
+    QLineEdit* OutputEdit() const { return m_outputEdit; }
+    QComboBox* FormatEdit() const { return m_formatEdit; }
+    QCheckBox* Quiet() const { return m_quiet; }
+    QCheckBox* Overwrite() const { return m_overwrite; }
+    QPlainTextEdit* Log() const { return m_log; }
+    QListView* SelView() const { return m_selView; }
+    void SetFolder(const QString& folder);
+
+public slots:
+    void StartClick();
+    void ClearListClick();
+    void RemoveSelectedClick();
+    void AddSelectedClick();
+    void AddAllClick();
+    void LoadSelectionClick();
+    void SaveSelectionClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    void ListStoredControls();
+    void ReadFormats();
+    void UpdateCaption();
+    void ShowEntries(const std::vector<std::string>& entries);
+    void ShowLog(bool visible);
+
+    std::function<TConvertOptions()> m_options;
+    QTreeView* m_selTree;
+    QListView* m_selView;
+    QFileSystemModel* m_folders;
+    QFileSystemModel* m_files;
+    QListWidget* m_fileList;
+    QLineEdit* m_outputEdit;
+    QComboBox* m_formatEdit;
+    QCheckBox* m_quiet;
+    QCheckBox* m_overwrite;
+    QPushButton* m_start;
+    QProgressBar* m_progress;
+    QPlainTextEdit* m_log;
+    // The gallery panel: shown and kept in the settings; no run reads it yet.
+    QCheckBox* m_createHtml;
+    QCheckBox* m_gifPreview;
+    QSpinBox* m_xedit;
+    QSpinBox* m_yedit;
+    QCheckBox* m_fileCheck;
+    QCheckBox* m_sizeCheck;
+    QLineEdit* m_titleEdit;
+    QLineEdit* m_bgPicEdit;
+    QCheckBox* m_useEmbed;
+    QCheckBox* m_copyC64;
+    QCheckBox* m_uploadCheck;
+    bool m_running = false;
+    bool m_cancelRequested = false;
+    TFormStorage m_storage;
+};
+
+}  // namespace velkar

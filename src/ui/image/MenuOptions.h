@@ -1,0 +1,13 @@
+#pragma once
+
+#include "convert/TConvertOptions.h"
+
+namespace velkar {
+
+class TFrameControls;
+
+// The conversion choices the frame window's menus show: the two-colour pair, the multicolour
+// dither and its pixel choice, and the IFLI render.
+TConvertOptions ConvertOptionsFromMenus(const TFrameControls& frame);
+
+}  // namespace velkar

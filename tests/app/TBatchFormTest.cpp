@@ -1,0 +1,118 @@
+#include "TestSupport.h"
+#include "core/TPictureRegistry.h"
+#include "formats/RegisterBuiltInFormats.h"
+#include "formats/PcPictureWriters.h"
+#include "ui/browser/TBatchForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace velkar {
+namespace {
+
+class TBatchFormTest : public ::testing::Test {
+protected:
+    TBatchFormTest()
+    {
+        PictureRegistry().Clear();
+        RegisterBuiltInFormats(PictureRegistry());
+    }
+    ~TBatchFormTest() override { PictureRegistry().Clear(); }
+
+    // A small picture file that the registry reads.
+    std::string Picture(const std::string& name)
+    {
+        TBitmap32 picture(32, 16);
+        picture.Clear(Colour32(200, 40, 40));
+        const auto bytes = EncodePcPicture(picture, "bmp");
+        const auto path = m_dir / name;
+        test::WriteTextFile(path, std::string(bytes->begin(), bytes->end()));
+        return path.string();
+    }
+
+    test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
+    test::TTempDir m_dir;
+    TBatchForm m_form{[] { return TConvertOptions{}; }};
+};
+
+TEST_F(TBatchFormTest, CaptionCountsTheSelection)
+{
+    m_form.PrepareForShowing();
+    EXPECT_EQ(m_form.windowTitle(), "Batch conversion (0 files selected)");
+    m_form.AddFiles({"/a/x.fli", "/a/y.fli", "/a/x.fli"});
+    EXPECT_EQ(m_form.windowTitle(), "Batch conversion (2 files selected)");
+    m_form.ClearListClick();
+    EXPECT_EQ(m_form.windowTitle(), "Batch conversion (0 files selected)");
+}
+
+TEST_F(TBatchFormTest, AddSelectedTakesEverySelectedFile)
+{
+    for (int n = 0; n < 5; ++n) test::WriteTextFile(m_dir / ("p" + std::to_string(n) + ".fli"), "x");
+    test::WriteTextFile(m_dir / "notes.txt", "not a picture");
+    m_form.PrepareForShowing();
+    m_form.SetFolder(QString::fromStdString(m_dir.Path().string()));
+    auto* model = static_cast<QFileSystemModel*>(m_form.SelView()->model());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(m_form.SelView()->rootIndex()) == 5; }, 5000));
+    m_form.SelView()->selectAll();
+    m_form.AddSelectedClick();
+    EXPECT_EQ(m_form.Entries().size(), 5u);
+    EXPECT_EQ(m_form.windowTitle(), "Batch conversion (5 files selected)");
+}
+
+TEST_F(TBatchFormTest, TheFormatListIsTheSameAfterTwoShowings)
+{
+    m_form.PrepareForShowing();
+    const int count = m_form.FormatEdit()->count();
+    m_form.PrepareForShowing();
+    EXPECT_EQ(m_form.FormatEdit()->count(), count);
+    EXPECT_GT(count, 7);  // the fixed items, then the saveable settings formats
+    EXPECT_EQ(m_form.FormatEdit()->itemText(0), "IFLI Image (*.fp2)");
+    EXPECT_EQ(m_form.FormatEdit()->itemText(6), "JPEG Image (*.jpg)");
+    EXPECT_EQ(m_form.FormatEdit()->currentText(), "FLI Image (*.fli)");
+}
+
+TEST_F(TBatchFormTest, RunLogsExistingTargetsInReverseOrder)
+{
+    const std::string a = Picture("a.bmp");
+    const std::string b = Picture("b.bmp");
+    std::filesystem::create_directories(m_dir / "out");
+    test::WriteTextFile(m_dir / "out" / "a.fli", "old");
+    test::WriteTextFile(m_dir / "out" / "b.fli", "old");
+    m_form.PrepareForShowing();
+    m_form.AddFiles({a, b});
+    m_form.OutputEdit()->setText(QString::fromStdString((m_dir / "out").string()));
+    m_form.Overwrite()->setChecked(false);
+    m_form.Quiet()->setChecked(false);
+    m_form.StartClick();
+    const QStringList lines = m_form.Log()->toPlainText().split('\n');
+    const QString out = QString::fromStdString((m_dir / "out").string());
+    EXPECT_EQ(lines, (QStringList{"Loading " + QString::fromStdString(b), "File exists: " + out + "/b.fli",
+                                  "Loading " + QString::fromStdString(a), "File exists: " + out + "/a.fli"}));
+    EXPECT_TRUE(m_form.Entries().empty());
+    EXPECT_EQ(test::ReadTextFile(m_dir / "out" / "a.fli"), "old");
+}
+
+TEST_F(TBatchFormTest, RunConvertsAndWithoutAnOutputFolderDoesNothing)
+{
+    const std::string a = Picture("a.bmp");
+    m_form.PrepareForShowing();
+    m_form.AddFiles({a});
+    m_form.StartClick();  // no output folder
+    EXPECT_EQ(m_form.Entries().size(), 1u);
+    std::filesystem::create_directories(m_dir / "out");
+    m_form.OutputEdit()->setText(QString::fromStdString((m_dir / "out").string()));
+    m_form.StartClick();
+    EXPECT_TRUE(m_form.Entries().empty());
+    const auto written = PictureRegistry().LoadByName(m_dir / "out" / "a.fli");
+    EXPECT_STREQ(written->ClassName(), "TFliPic");
+}
+
+}  // namespace
+}  // namespace velkar
