@@ -1,0 +1,97 @@
+// Real C64 files opened through the browser as a double click opens them, with every picture class
+// of the program registered: the window state each kind of file gets.
+#include "TestSupport.h"
+#include "app/TMainForm.h"
+#include "core/TPictureRegistry.h"
+#include "formats/RegisterBuiltInFormats.h"
+#include "ui/browser/TDirForm.h"
+#include "ui/browser/TThumbnailCache.h"
+#include "ui/image/TImageForm.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+namespace velkar {
+namespace {
+
+struct TSampleCase {
+    const char* path;  // below the samples folder
+    bool paletteMapped;
+    int colourCount;
+    TPictureMode mode;
+    int width;
+    int height;
+    const char* formatName;
+};
+
+class BrowserSamplesTest : public ::testing::Test {
+protected:
+    BrowserSamplesTest()
+    {
+        PictureRegistry().Clear();
+        RegisterBuiltInFormats(PictureRegistry());
+        m_frame.show();
+        for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
+            if (auto* browser = qobject_cast<TDirForm*>(window)) m_browser = browser;
+        if (m_browser != nullptr) m_browser->SetErrorReport([this](const QString& text) { m_errors << text; });
+    }
+    ~BrowserSamplesTest() override
+    {
+        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+        PictureRegistry().Clear();
+    }
+
+    test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
+    TMainForm m_frame;
+    TDirForm* m_browser = nullptr;
+    QStringList m_errors;
+};
+
+bool ShowsSomething(const TBitmap32& picture)
+{
+    for (int i = 0; i < picture.Width() * picture.Height(); ++i)
+        if ((picture.Bits()[i] & 0xFFFFFFu) != 0) return true;
+    return false;
+}
+
+TEST_F(BrowserSamplesTest, EachKindOpensWithItsWindowState)
+{
+    if (!std::filesystem::is_directory(test::SamplesDir())) GTEST_SKIP() << "no samples";
+    ASSERT_NE(m_browser, nullptr);
+    using M = TPictureMode;
+    const TSampleCase cases[] = {
+        {"ami/aftr__phantasy-rrr.ami", true, 4, M::Multicolour, 320, 200, "Amica Paint"},
+        {"ami/onyx__AIRPORT.AMI", true, 4, M::Multicolour, 320, 200, "Amica Paint"},
+        {"fli/dlph__cpu.fli", true, 16, M::Fli, 320, 200, ""},
+        {"bfli/dlph__b5ad.bfli", true, 16, M::Fli, 320, 400, ""},
+        {"fun/dlph__Valsary.fun", false, 136, M::InterlacedFli, 320, 200, "IFLI"},
+        {"mci/dlph__test.mci", false, 136, M::MulticolourInterlace, 320, 200, ""},
+        {"koa/dlph__Cyber30a-x.koa", true, 4, M::Multicolour, 320, 200, ".koa"},
+        {"geo/a10__gdesk64v106d.d64__GEOSMP1-1999.PIC.geo", true, 16, M::Multicolour, 640, 224, "GeoPaint"},
+        {"photos/kodim01.png", false, 256, M::TrueColour, 256, 256, "PNG"},
+    };
+    for (const TSampleCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto path = test::SamplesDir() / c.path;
+        if (!std::filesystem::exists(path)) continue;
+        const QList<QMdiSubWindow*> opened = m_browser->OpenFile(QString::fromStdString(path.string()));
+        ASSERT_EQ(opened.size(), 1);
+        auto* window = dynamic_cast<TImageForm*>(opened.front());
+        ASSERT_NE(window, nullptr);
+        const TImageDocument& document = window->Document();
+        EXPECT_EQ(document.PaletteMapped(), c.paletteMapped);
+        EXPECT_EQ(document.ColourCount(), c.colourCount);
+        EXPECT_EQ(document.PictureMode(), c.mode);
+        EXPECT_EQ(document.Picture().Width(), c.width);
+        EXPECT_EQ(document.Picture().Height(), c.height);
+        EXPECT_EQ(document.FormatName(), c.formatName);
+        EXPECT_TRUE(ShowsSomething(document.Picture()));
+        window->close();
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace velkar
