@@ -372,14 +372,14 @@ TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
     ASSERT_NE(m_browser, nullptr);
     m_browser->ChangeViewClick();
     EXPECT_FALSE(m_browser->PreviewAtBottom());
-    m_browser->FindAction("Thumbnails160x100")->trigger();
+    m_browser->FindAction("Thumbnails160x1001")->trigger();
     EXPECT_TRUE(m_browser->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const TIniFile ini(m_settings.Path());
     EXPECT_EQ(ini.ReadString("Pos", "SaveDir", ""), m_dir.Path().string());
     EXPECT_FALSE(ini.ReadBool("Pos", "Design", true));
-    EXPECT_EQ(ini.ReadString("DirForm", "Thumbnails160x100.Checked", ""), "1");
-    EXPECT_EQ(ini.ReadString("DirForm", "LargeIcons.Checked", ""), "0");
+    EXPECT_EQ(ini.ReadString("DirForm", "Thumbnails160x1001.Checked", ""), "1");
+    EXPECT_EQ(ini.ReadString("DirForm", "LargeIcons1.Checked", ""), "0");
 
     // A stored folder that is gone: the program's folder.
     TIniFile changed(m_settings.Path());
@@ -388,17 +388,17 @@ TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
     TDirForm browser(m_frame);
     EXPECT_EQ(browser.CurrentFolder().toStdString(), ExecutableFolder().string());
     EXPECT_FALSE(browser.PreviewAtBottom());
-    EXPECT_TRUE(browser.FindAction("Thumbnails160x100")->isChecked());
+    EXPECT_TRUE(browser.FindAction("Thumbnails160x1001")->isChecked());
     EXPECT_EQ(browser.Thumbnails()->Size(), QSize(160, 100));
 }
 
 TEST_F(TDirFormTest, SortItemsFlipTheDirection)
 {
     ASSERT_NE(m_browser, nullptr);
-    m_browser->FindAction("Size")->trigger();
-    EXPECT_TRUE(m_browser->FindAction("Size")->isChecked());
+    m_browser->FindAction("Size1")->trigger();
+    EXPECT_TRUE(m_browser->FindAction("Size1")->isChecked());
     const Qt::SortOrder first = m_browser->FileModel()->sortOrder();
-    m_browser->FindAction("Size")->trigger();
+    m_browser->FindAction("Size1")->trigger();
     EXPECT_NE(m_browser->FileModel()->sortOrder(), first);
 }
 
@@ -497,7 +497,7 @@ TEST_F(TDirFormTest, OnlyTheVisibleThumbnailsAreMade)
     for (int i = 0; i < kFiles; ++i) MakeFile("p" + std::to_string(1000 + i) + ".png");
     m_browser->resize(500, 400);
     m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
-    m_browser->FindAction("Thumbnails160x100")->trigger();
+    m_browser->FindAction("Thumbnails160x1001")->trigger();
     QSignalSpy ready(m_browser->Thumbnails(), &TThumbnailCache::ThumbnailReady);
     // The folder is read on the model's own thread; paint until its files are listed.
     for (int attempt = 0; attempt < 200 && m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()) < kFiles; ++attempt)

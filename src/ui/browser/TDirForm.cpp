@@ -62,21 +62,24 @@ struct TViewItem {
     QSize thumbnail;  // empty: no thumbnails
 };
 
-// The view style menu in its order; the five thumbnail sizes keep the C64 screen's 8:5 shape.
+// The view style menu in its order, with the object names under which the settings keep their check
+// marks ("Thumbnails160x1001.Checked"); the five thumbnail sizes keep the C64 screen's 8:5 shape.
 const TViewItem kViewItems[] = {
-    {"LargeIcons", "Large Icons", TListStyle::Icons, {}},
-    {"SmallIcons", "Small Icons", TListStyle::SmallIcons, {}},
-    {"List", "List", TListStyle::List, {}},
-    {"Details", "Details", TListStyle::Report, {}},
-    {"Thumbnails40x25", "Thumbnails 40x25", TListStyle::Icons, {40, 25}},
-    {"Thumbnails80x50", "Thumbnails 80x50", TListStyle::Icons, {80, 50}},
-    {"Thumbnails120x75", "Thumbnails 120x75", TListStyle::Icons, {120, 75}},
-    {"Thumbnails160x100", "Thumbnails 160x100", TListStyle::Icons, {160, 100}},
-    {"Thumbnails320x200", "Thumbnails 320x200", TListStyle::Icons, {320, 200}},
+    {"LargeIcons1", "Large Icons", TListStyle::Icons, {}},
+    {"SmallIcons1", "Small Icons", TListStyle::SmallIcons, {}},
+    {"List1", "List", TListStyle::List, {}},
+    {"Details1", "Details", TListStyle::Report, {}},
+    {"Thumbnails40x251", "Thumbnails 40x25", TListStyle::Icons, {40, 25}},
+    {"Thumbnails80x501", "Thumbnails 80x50", TListStyle::Icons, {80, 50}},
+    {"Thumbnails120x751", "Thumbnails 120x75", TListStyle::Icons, {120, 75}},
+    {"Thumbnails160x1001", "Thumbnails 160x100", TListStyle::Icons, {160, 100}},
+    {"Thumbnails320x2001", "Thumbnails 320x200", TListStyle::Icons, {320, 200}},
 };
 constexpr int kFirstThumbnailItem = 4;
 
+// The sort menu: captions, and the object names under which the settings keep their check marks.
 const char* const kSortItems[] = {"Filename", "Size", "Type", "Modified", "Attributes"};
+const char* const kSortItemNames[] = {"Filename1", "Size1", "Type1", "Modified1", "Attributes1"};
 
 QString ProgramFolder() { return QString::fromStdString(ExecutableFolder().string()); }
 
@@ -182,7 +185,7 @@ QMenu* TDirForm::BuildSortMenu()
     m_sortGroup = new QActionGroup(this);
     for (int column = 0; column < static_cast<int>(std::size(kSortItems)); ++column) {
         QAction* action = menu->addAction(kSortItems[column]);
-        action->setObjectName(kSortItems[column]);
+        action->setObjectName(kSortItemNames[column]);
         action->setCheckable(true);
         m_sortGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, column] { SortBy(column); });
