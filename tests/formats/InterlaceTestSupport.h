@@ -2,6 +2,7 @@
 
 // Fixtures shared by the tests of the interlaced picture classes.
 
+#include "FormatTestSupport.h"
 #include "TestSupport.h"
 #include "core/C64Colours.h"
 #include "core/TByteMap.h"
@@ -19,7 +20,6 @@
 
 namespace velkar::test {
 
-using TBytes = std::vector<std::uint8_t>;
 
 // A settings file with one palette and the given Images options.
 inline std::string InterlaceSettings(bool move1, int fliBug)
@@ -36,24 +36,6 @@ inline std::string InterlaceSettings(bool move1, int fliBug)
 constexpr std::uint8_t MixOfColours(std::uint8_t first, std::uint8_t second)
 {
     return static_cast<std::uint8_t>(16 * C64ToLuma[first] + C64ToLuma[second]);
-}
-
-// A run-length packer of the escape-byte scheme the readers unpack: runs of four or more equal
-// bytes, and every escape byte, become escape, count, value.
-inline TBytes PackEscapeRle(const TBytes& data, std::uint8_t escape)
-{
-    TBytes packed;
-    for (std::size_t i = 0; i < data.size();) {
-        std::size_t run = 1;
-        while (i + run < data.size() && data[i + run] == data[i] && run < 255) ++run;
-        if (run >= 4 || data[i] == escape) {
-            packed.insert(packed.end(), {escape, static_cast<std::uint8_t>(run), data[i]});
-            i += run;
-        } else {
-            packed.push_back(data[i++]);
-        }
-    }
-    return packed;
 }
 
 // Tests that pick the Images options: Move1 off and FLIBug 0 unless a test says otherwise.

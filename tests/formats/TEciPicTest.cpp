@@ -96,7 +96,7 @@ TEST_F(TEciPicTest, PackedFiles)
     EXPECT_EQ(test::LoadNamed<TEciPic>("a.ecp", copied).IndexMap(), expected);
 
     TBytes packed{0x00, 0x40, 0x27};  // the escape byte also occurs as data
-    const TBytes data = test::PackEscapeRle(TBytes(plain.begin() + 2, plain.end()), 0x27);
+    const TBytes data = test::PackEscapeRuns(TBytes(plain.begin() + 2, plain.end()), 0x27);
     packed.insert(packed.end(), data.begin(), data.end());
     ASSERT_LT(packed.size(), 2000u);
     EXPECT_EQ(test::LoadNamed<TEciPic>("a.ecp", packed).IndexMap(), expected);
@@ -139,7 +139,7 @@ TEST_F(TEciPicTest, Robustness)
     PutExampleCellLine(plain, 5);
     test::ExpectRobust<TEciPic>("a.eci", plain);
     TBytes packed{0x00, 0x40, 0x27};
-    const TBytes data = test::PackEscapeRle(TBytes(plain.begin() + 2, plain.end()), 0x27);
+    const TBytes data = test::PackEscapeRuns(TBytes(plain.begin() + 2, plain.end()), 0x27);
     packed.insert(packed.end(), data.begin(), data.end());
     test::ExpectRobust<TEciPic>("a.ecp", packed);
     // Runs that would unpack beyond the memory image stop at its end.

@@ -192,7 +192,7 @@ TEST_F(TIfliPicTest, PackedFunpainterUnpacksFromOffset18WithoutTheLastTwoBytes)
     TBytes packed(plain.begin(), plain.begin() + 18);
     packed[16] = 1;
     packed[17] = 0xFE;
-    const TBytes data = test::PackEscapeRle(TBytes(plain.begin() + 18, plain.end()), 0xFE);
+    const TBytes data = test::PackEscapeRuns(TBytes(plain.begin() + 18, plain.end()), 0xFE);
     packed.insert(packed.end(), data.begin(), data.end());
     packed.insert(packed.end(), {0x12, 0x34});
     EXPECT_EQ(test::LoadNamed<TIfliPic>("a.fp2", packed).IndexMap(), test::LoadNamed<TIfliPic>("a.fp2", plain).IndexMap());
@@ -422,7 +422,7 @@ TEST_F(TIfliPicTest, Robustness)
     TBytes packed(funpainter.begin(), funpainter.begin() + 18);
     packed[16] = 1;
     packed[17] = 0xFE;
-    const TBytes data = test::PackEscapeRle(TBytes(funpainter.begin() + 18, funpainter.end()), 0xFE);
+    const TBytes data = test::PackEscapeRuns(TBytes(funpainter.begin() + 18, funpainter.end()), 0xFE);
     packed.insert(packed.end(), data.begin(), data.end());
     test::ExpectRobust<TIfliPic>("a.fp2", packed);
     test::ExpectRobust<TIfliPic>("a.gun", MakeFile(kGunpaint));

@@ -108,7 +108,7 @@ TBytes PackedMci(const TBytes& plain)
     TBytes packed(141, 0x11);  // a depacker's bytes before the data
     packed[0] = plain[0];
     packed[1] = plain[1];
-    const TBytes data = test::PackEscapeRle(TBytes(plain.begin() + 2, plain.end()), 0xAD);
+    const TBytes data = test::PackEscapeRuns(TBytes(plain.begin() + 2, plain.end()), 0xAD);
     packed.insert(packed.end(), data.begin(), data.end());
     return packed;
 }
@@ -119,7 +119,7 @@ TBytes PackedDrazlace(const TBytes& plain, std::uint8_t escape)
     packed[0] = plain[0];
     packed[1] = plain[1];
     packed[15] = escape;
-    const TBytes data = test::PackEscapeRle(TBytes(plain.begin() + 2, plain.end()), escape);
+    const TBytes data = test::PackEscapeRuns(TBytes(plain.begin() + 2, plain.end()), escape);
     packed.insert(packed.end(), data.begin(), data.end());
     return packed;
 }
