@@ -1,6 +1,7 @@
 #include "convert/TBatchRun.h"
 
 #include "convert/TImageDocument.h"
+#include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "core/TPictureRegistry.h"
 
@@ -21,18 +22,6 @@ constexpr std::array<std::string_view, 7> kFixedFormats{
 };
 
 constexpr int kTrueColourCount = 256;
-
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
-
-bool Exists(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 bool IsPcOutput(TSaveWriter writer)
 {
@@ -127,6 +116,28 @@ private:
     std::mutex m_mutex;
 };
 
+std::vector<TGalleryEntry> GalleryEntriesOf(const std::vector<std::string>& listed, const TBatchSettings& settings)
+{
+    const std::string extension = BatchOutputExtension(settings.format.text);
+    std::vector<TGalleryEntry> entries;
+    for (const std::string& source : listed) {
+        std::filesystem::path converted = BatchTarget(settings.outputFolder, source, extension);
+        if (PathExists(converted)) entries.push_back(TGalleryEntry{source, std::move(converted)});
+    }
+    return entries;
+}
+
+void WriteGalleryOfRun(const std::vector<std::string>& listed, const TBatchSettings& settings,
+                       const TBatchCallbacks& callbacks)
+{
+    const std::string extension = BatchOutputExtension(settings.format.text);
+    const TGalleryOutput output{settings.outputFolder, settings.overwrite,
+                                !IsPcOutput(BatchWriterFor(extension, settings.format.settingsFormat))};
+    std::function<void(const std::string&)> log;
+    if (!settings.quiet) log = callbacks.log;
+    WriteGallery(GalleryEntriesOf(listed, settings), output, *settings.gallery, log);
+}
+
 }  // namespace
 
 std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>& saveable)
@@ -196,7 +207,7 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
     say(kLogLoading, source);
     const std::string extension = BatchOutputExtension(settings.format.text);
     const std::filesystem::path target = BatchTarget(settings.outputFolder, source, extension);
-    if (Exists(target)) {
+    if (PathExists(target)) {
         if (!settings.overwrite || IsSameFile(target, source)) {
             say(kLogFileExists, target);
             return;
@@ -220,6 +231,7 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
                       const TBatchCallbacks& callbacks, int jobs)
 {
     if (entries.empty() || settings.outputFolder.empty()) return;
+    const std::vector<std::string> listed = entries;
     TBatchWork work(entries, settings, callbacks, jobs > 1);
     if (jobs <= 1) {
         work.Work();
@@ -229,6 +241,7 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
         workers.clear();
     }
     work.Finish();
+    if (settings.gallery && entries.empty()) WriteGalleryOfRun(listed, settings, callbacks);
 }
 
 }  // namespace velkar

@@ -4,6 +4,7 @@
 // and converted into one output format's C64 mode and written into one output folder. The run
 // knows no window: it reports through callbacks, and a dialog or the command line shows them.
 
+#include "convert/BatchGallery.h"
 #include "convert/SavePicture.h"
 #include "convert/TConvertOptions.h"
 #include "core/EVelkarError.h"
@@ -52,6 +53,7 @@ struct TBatchSettings {
     bool overwrite = true;
     bool quiet = false;
     TConvertOptions options;  // the frame window's conversion menus
+    std::optional<TGallerySettings> gallery;  // set: a run that converted every entry writes the gallery
 };
 
 struct TBatchCallbacks {
@@ -91,7 +93,9 @@ private:
 
 // The run: entries from the last to the first, each taken off the list before it is converted.
 // A file that fails ends the run with its error as EBatchFileError, the entries not yet taken staying in the list;
-// a cancellation asked for between two files ends it the same way without an error.
+// a cancellation asked for between two files ends it the same way without an error. A run that
+// took every entry then writes the gallery, when asked, of the entries whose converted files exist
+// (also those an earlier run made), in list order.
 void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks);
 
 // The same with up to jobs files converted at a time (jobs 1 is RunBatch). With more, the callbacks

@@ -22,4 +22,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path,
 // its permission bits. Raises EFileError naming the file.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Whether a file (or folder) of that name exists; false when it cannot be told.
+bool PathExists(const std::filesystem::path& path);
+
+// Whether both names lead to the same existing file; false when either is missing.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace velkar

@@ -1,14 +1,7 @@
-#include "ConvertTestSupport.h"
-#include "TestSupport.h"
+#include "BatchRunFixture.h"
 #include "convert/SelectionFile.h"
-#include "convert/TBatchRun.h"
-#include "core/TPictureRegistry.h"
-#include "formats/IniPicFixtures.h"
-#include "formats/PcPictureWriters.h"
-#include "formats/RegisterBuiltInFormats.h"
-#include "formats/TGodPic.h"
 #include "core/EVelkarError.h"
-#include "core/FileIo.h"
+#include "formats/TGodPic.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +11,8 @@
 namespace velkar {
 namespace {
 
+using test::BatchRunTest;
 using test::TTempDir;
-
-std::string BatchSettingsText()
-{
-    std::string text = test::ReadTextFile(test::ShippedSettingsFile());
-    text = text.substr(0, text.find("[Formats]"));
-    return text + "[Formats]\nNum=1\n[Format1]\n" + test::KoalaBody(".koa");
-}
 
 // A loaded picture that is just its rendered picture.
 class TPcPicLike : public TGraphicOf<TPcPicLike> {
@@ -36,49 +23,6 @@ public:
 
 protected:
     void DecodeStream(std::span<const std::uint8_t>) override {}
-};
-
-class BatchRunTest : public ::testing::Test {
-protected:
-    BatchRunTest() : m_settings(BatchSettingsText())
-    {
-        PictureRegistry().Clear();
-        RegisterBuiltInFormats(PictureRegistry());
-        std::filesystem::create_directories(m_dir / "in");
-        std::filesystem::create_directories(m_dir / "out");
-    }
-    ~BatchRunTest() override { PictureRegistry().Clear(); }
-
-    std::string Picture(const std::string& name, int width = 64, int height = 40)
-    {
-        const auto path = m_dir / "in" / name;
-        const auto bytes = EncodePcPicture(test::GradientPicture(width, height), path.extension().string());
-        WriteFileAtomically(path, *bytes);
-        return path.string();
-    }
-
-    TBatchSettings Settings(const std::string& formatText, bool settingsFormat = false)
-    {
-        TBatchSettings settings;
-        settings.outputFolder = m_dir / "out";
-        settings.format = TBatchFormat{formatText, settingsFormat};
-        return settings;
-    }
-
-    TBatchCallbacks Logging()
-    {
-        TBatchCallbacks callbacks;
-        callbacks.log = [this](const std::string& line) { m_log.push_back(line); };
-        callbacks.progress = [this](int position, int maximum) { m_progress.emplace_back(position, maximum); };
-        return callbacks;
-    }
-
-    std::string Out(const std::string& name) const { return (m_dir / "out" / name).string(); }
-
-    test::TScopedSettingsFile m_settings;
-    TTempDir m_dir;
-    std::vector<std::string> m_log;
-    std::vector<std::pair<int, int>> m_progress;
 };
 
 TEST(BatchFormatsTest, FixedItemsThenSaveableSettingsFormats)

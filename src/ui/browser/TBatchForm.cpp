@@ -160,45 +160,7 @@ void TBatchForm::BuildControls()
     checks->addWidget(cancel);
     output->addLayout(checks, 2, 0, 1, 3);
 
-    auto* gallery = new QGroupBox(this);
-    auto* galleryLayout = new QGridLayout(gallery);
-    m_createHtml = new QCheckBox("create HTML", gallery);
-    m_gifPreview = new QCheckBox("... with GIF previews", gallery);
-    m_gifPreview->setChecked(true);
-    m_gifPreview->setEnabled(false);
-    m_xedit = new QSpinBox(gallery);
-    m_xedit->setRange(1, 10);
-    m_xedit->setValue(5);
-    m_xedit->setEnabled(false);
-    m_yedit = new QSpinBox(gallery);
-    m_yedit->setRange(1, 50);
-    m_yedit->setValue(10);
-    m_yedit->setEnabled(false);
-    m_fileCheck = new QCheckBox("filename", gallery);
-    m_sizeCheck = new QCheckBox("size", gallery);
-    m_titleEdit = new QLineEdit(gallery);
-    m_bgPicEdit = new QLineEdit(gallery);
-    m_useEmbed = new QCheckBox("use \"embed\" tag", gallery);
-    m_copyC64 = new QCheckBox("copy c64 files", gallery);
-    m_uploadCheck = new QCheckBox("upload to web", gallery);
-    galleryLayout->addWidget(m_createHtml, 0, 0);
-    galleryLayout->addWidget(m_gifPreview, 0, 1);
-    galleryLayout->addWidget(new QLabel("tablewidth:", gallery), 1, 0);
-    galleryLayout->addWidget(m_xedit, 1, 1);
-    galleryLayout->addWidget(new QLabel("tableheight:", gallery), 1, 2);
-    galleryLayout->addWidget(m_yedit, 1, 3);
-    galleryLayout->addWidget(m_fileCheck, 2, 0);
-    galleryLayout->addWidget(m_sizeCheck, 2, 1);
-    galleryLayout->addWidget(new QLabel("title:", gallery), 3, 0);
-    galleryLayout->addWidget(m_titleEdit, 3, 1, 1, 3);
-    galleryLayout->addWidget(new QLabel("background (gif/jpg):", gallery), 4, 0);
-    galleryLayout->addWidget(m_bgPicEdit, 4, 1, 1, 3);
-    galleryLayout->addWidget(m_useEmbed, 5, 0);
-    galleryLayout->addWidget(m_copyC64, 5, 1);
-    galleryLayout->addWidget(m_uploadCheck, 5, 2);
-    connect(m_createHtml, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* control : std::initializer_list<QWidget*>{m_gifPreview, m_xedit, m_yedit}) control->setEnabled(on);
-    });
+    QGroupBox* gallery = BuildGalleryPanel();
 
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);
@@ -211,6 +173,91 @@ void TBatchForm::BuildControls()
     layout->addLayout(lists, 1);
     layout->addLayout(bottom);
     layout->addWidget(m_progress);
+}
+
+QGroupBox* TBatchForm::BuildGalleryPanel()
+{
+    auto* gallery = new QGroupBox(this);
+    const auto check = [gallery](const char* text, const char* name) {
+        auto* box = new QCheckBox(text, gallery);
+        box->setObjectName(name);
+        return box;
+    };
+    const auto spin = [gallery](int minimum, int maximum, int value, const char* name) {
+        auto* box = new QSpinBox(gallery);
+        box->setObjectName(name);
+        box->setRange(minimum, maximum);
+        box->setValue(value);
+        return box;
+    };
+    m_createHtml = check("create HTML", "CreateHTML");
+    m_gifPreview = check("... with GIF previews", "GifPreview");
+    m_gifPreview->setChecked(true);
+    m_xedit = spin(kGalleryMinColumns, kGalleryMaxColumns, 5, "xedit");
+    m_yedit = spin(kGalleryMinRows, kGalleryMaxRows, 10, "yedit");
+    m_fileCheck = check("filename", "FileCheck");
+    m_sizeCheck = check("size", "SizeCheck");
+    m_titleEdit = new QLineEdit(gallery);
+    m_titleEdit->setObjectName("TitleEdit");
+    m_bgPicEdit = new QLineEdit(gallery);
+    m_bgPicEdit->setObjectName("BGPicEdit");
+    auto* browseBackground = new QPushButton("...", gallery);
+    connect(browseBackground, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, "background (gif/jpg):", m_bgPicEdit->text(),
+                                                          "GIF-files (*.gif);;JPEG-Giles (*.jpg)");
+        if (!file.isEmpty()) m_bgPicEdit->setText(file);
+    });
+    m_useEmbed = check("use \"embed\" tag", "UseEmbed");
+    m_copyC64 = check("copy c64 files", "CopyC64");
+    // Nothing here uploads anywhere; the box stays for the settings it is stored in.
+    m_uploadCheck = check("upload to web", "UploadCheck");
+    m_uploadCheck->setEnabled(false);
+    m_uploadCheck->setToolTip("Not available");
+    m_uploadCheck->setStatusTip("Not available");
+
+    auto* layout = new QGridLayout(gallery);
+    layout->addWidget(m_createHtml, 0, 0);
+    layout->addWidget(m_gifPreview, 0, 1, 1, 3);
+    layout->addWidget(new QLabel("tablewidth:", gallery), 1, 0);
+    layout->addWidget(m_xedit, 1, 1);
+    layout->addWidget(new QLabel("tableheight:", gallery), 1, 2);
+    layout->addWidget(m_yedit, 1, 3);
+    layout->addWidget(m_fileCheck, 2, 0);
+    layout->addWidget(m_sizeCheck, 2, 1);
+    layout->addWidget(new QLabel("title:", gallery), 3, 0);
+    layout->addWidget(m_titleEdit, 3, 1, 1, 3);
+    layout->addWidget(new QLabel("background (gif/jpg):", gallery), 4, 0);
+    layout->addWidget(m_bgPicEdit, 4, 1, 1, 2);
+    layout->addWidget(browseBackground, 4, 3);
+    layout->addWidget(m_useEmbed, 5, 0);
+    layout->addWidget(m_copyC64, 5, 1);
+    layout->addWidget(m_uploadCheck, 5, 2, 1, 2);
+
+    // The gallery's own controls matter only while a gallery is made.
+    const auto enableGalleryControls = [this, gallery, browseBackground](bool on) {
+        for (QWidget* control : gallery->findChildren<QWidget*>())
+            if (control != m_createHtml && control != m_uploadCheck) control->setEnabled(on);
+        browseBackground->setEnabled(on);
+    };
+    connect(m_createHtml, &QCheckBox::toggled, this, enableGalleryControls);
+    enableGalleryControls(false);
+    return gallery;
+}
+
+std::optional<TGallerySettings> TBatchForm::GallerySettings() const
+{
+    if (!m_createHtml->isChecked()) return std::nullopt;
+    TGallerySettings settings;
+    settings.gifPreviews = m_gifPreview->isChecked();
+    settings.columns = m_xedit->value();
+    settings.rows = m_yedit->value();
+    settings.showFileName = m_fileCheck->isChecked();
+    settings.showSize = m_sizeCheck->isChecked();
+    settings.title = m_titleEdit->text().toStdString();
+    settings.background = m_bgPicEdit->text().trimmed().toStdString();
+    settings.useEmbed = m_useEmbed->isChecked();
+    settings.copyC64Files = m_copyC64->isChecked();
+    return settings;
 }
 
 void TBatchForm::ListStoredControls()
@@ -379,6 +426,7 @@ void TBatchForm::StartClick()
     settings.overwrite = m_overwrite->isChecked();
     settings.quiet = m_quiet->isChecked();
     settings.options = m_options ? m_options() : TConvertOptions{};
+    settings.gallery = GallerySettings();
     m_log->clear();
     ShowLog(!settings.quiet);
     m_progress->setRange(0, static_cast<int>(entries.size()));

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "convert/BatchGallery.h"
 #include "convert/TConvertOptions.h"
 #include "ui/TFormStorage.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
+class QGroupBox;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -51,6 +54,8 @@ public:
     QPlainTextEdit* Log() const { return m_log; }
     QListView* SelView() const { return m_selView; }
     void SetFolder(const QString& folder);
+    // The gallery the panel describes; none while "create HTML" is off.
+    std::optional<TGallerySettings> GallerySettings() const;
 
 public slots:
     void StartClick();
@@ -67,6 +72,7 @@ protected:
 
 private:
     void BuildControls();
+    QGroupBox* BuildGalleryPanel();
     void ListStoredControls();
     void ReadFormats();
     void UpdateCaption();
@@ -86,7 +92,7 @@ private:
     QPushButton* m_start;
     QProgressBar* m_progress;
     QPlainTextEdit* m_log;
-    // The gallery panel: shown and kept in the settings; no run reads it yet.
+    // The gallery panel.
     QCheckBox* m_createHtml;
     QCheckBox* m_gifPreview;
     QSpinBox* m_xedit;
