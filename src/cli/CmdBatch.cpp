@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace velkar::cli {
@@ -21,7 +22,51 @@ struct TBatchCommand {
     int jobs = 1;
     std::string selection;
     std::vector<std::string> files;
+    std::optional<TGallerySettings> gallery;
 };
+
+TGallerySettings& Gallery(TBatchCommand& command)
+{
+    if (!command.gallery) command.gallery = TGallerySettings{};
+    return *command.gallery;
+}
+
+int ParseIntInRange(const std::string& option, const std::string& value, int minimum, int maximum)
+{
+    const int number = ParsePositiveInt(option, value);
+    if (number < minimum || number > maximum)
+        throw EUsageError(option + " takes " + std::to_string(minimum) + ".." + std::to_string(maximum) + ", not " + value);
+    return number;
+}
+
+// The gallery options; false when arg is none of them.
+bool ParseGalleryOption(const std::string& arg, TArgList& args, TBatchCommand& command)
+{
+    if (arg == "--html") {
+        Gallery(command);
+    } else if (arg == "--html-png") {
+        Gallery(command).gifPreviews = false;
+    } else if (arg == "--html-columns") {
+        Gallery(command).columns = ParseIntInRange(arg, args.ValueOf(arg), kGalleryMinColumns, kGalleryMaxColumns);
+    } else if (arg == "--html-rows") {
+        Gallery(command).rows = ParseIntInRange(arg, args.ValueOf(arg), kGalleryMinRows, kGalleryMaxRows);
+    } else if (arg == "--html-names") {
+        Gallery(command).showFileName = true;
+    } else if (arg == "--html-sizes") {
+        Gallery(command).showSize = true;
+    } else if (arg == "--html-title") {
+        Gallery(command).title = args.ValueOf(arg);
+    } else if (arg == "--html-background") {
+        Gallery(command).background = args.ValueOf(arg);
+    } else if (arg == "--html-embed") {
+        Gallery(command).useEmbed = true;
+    } else if (arg == "--html-copy-c64") {
+        Gallery(command).copyC64Files = true;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 TBatchCommand ParseBatchOptions(TArgList& args)
 {
@@ -42,6 +87,7 @@ TBatchCommand ParseBatchOptions(TArgList& args)
             command.jobs = ParsePositiveInt(arg, args.ValueOf(arg));
         } else if (arg == "--selection") {
             command.selection = args.ValueOf(arg);
+        } else if (ParseGalleryOption(arg, args, command)) {
         } else if (!arg.empty() && arg.front() == '-') {
             throw EUsageError("batch: unknown option " + arg);
         } else {
@@ -116,6 +162,7 @@ int RunBatch(TArgList& args)
     TBatchCallbacks callbacks;
     callbacks.log = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
     if (showBar) callbacks.progress = ShowProgress;
+    const std::vector<std::string> listed = entries;
     bool failed = false;
     while (!entries.empty()) {
         try {
@@ -128,6 +175,14 @@ int RunBatch(TArgList& args)
         }
     }
     if (showBar) std::cerr << '\n';
+    if (command.gallery && entries.empty()) {
+        try {
+            WriteBatchGallery(listed, settings, *command.gallery, callbacks);
+        } catch (const std::exception& failure) {
+            ReportFileError(command.outputFolder, failure.what());
+            return 1;
+        }
+    }
     return failed ? 1 : 0;
 }
 

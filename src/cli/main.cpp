@@ -40,11 +40,16 @@ constexpr std::array kCommands{
              RunConvert},
     TCommand{"batch",
              "batch --format EXT --out DIR [--overwrite] [--quiet] [--jobs N] [--keep-going]\n"
-             "      [--selection FILE.sel] [FILES...]\n"
+             "      [--selection FILE.sel] [--html [--html-png] [--html-columns N] [--html-rows N]\n"
+             "      [--html-names] [--html-sizes] [--html-title T] [--html-background FILE]\n"
+             "      [--html-embed] [--html-copy-c64]] [FILES...]\n"
              "  convert the selection file's pictures and FILES into DIR as EXT, the last first;\n"
              "  log lines on stdout unless --quiet, a progress bar on stderr when it is a terminal;\n"
              "  existing targets are skipped unless --overwrite; --jobs N converts N files at a time;\n"
-             "  a failing file ends the run unless --keep-going\n",
+             "  a failing file ends the run unless --keep-going; --html then writes DIR/index.html\n"
+             "  (index2.html, ...): previews (GIF, --html-png PNG) in DIR/previews, N columns\n"
+             "  (1..10, 5) and rows (1..50, 10) a page, file names, sizes, a title, a background\n"
+             "  picture copied beside the page, <embed> instead of <img>, links to the C64 files\n",
              RunBatch},
     TCommand{"bench", "bench [--repeat N] [--convert EXT] FILES...\n  decode each file N times (default 100), with"
                       " --convert EXT also converted and encoded\n  as the batch run does:\n"

@@ -127,17 +127,6 @@ std::vector<TGalleryEntry> GalleryEntriesOf(const std::vector<std::string>& list
     return entries;
 }
 
-void WriteGalleryOfRun(const std::vector<std::string>& listed, const TBatchSettings& settings,
-                       const TBatchCallbacks& callbacks)
-{
-    const std::string extension = BatchOutputExtension(settings.format.text);
-    const TGalleryOutput output{settings.outputFolder, settings.overwrite,
-                                !IsPcOutput(BatchWriterFor(extension, settings.format.settingsFormat))};
-    std::function<void(const std::string&)> log;
-    if (!settings.quiet) log = callbacks.log;
-    WriteGallery(GalleryEntriesOf(listed, settings), output, *settings.gallery, log);
-}
-
 }  // namespace
 
 std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>& saveable)
@@ -222,6 +211,17 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
     WriteSavedFile(target, bytes, settings.overwrite);
 }
 
+void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSettings& settings,
+                       const TGallerySettings& gallery, const TBatchCallbacks& callbacks)
+{
+    const std::string extension = BatchOutputExtension(settings.format.text);
+    const TGalleryOutput output{settings.outputFolder, settings.overwrite,
+                                !IsPcOutput(BatchWriterFor(extension, settings.format.settingsFormat))};
+    std::function<void(const std::string&)> log;
+    if (!settings.quiet) log = callbacks.log;
+    WriteGallery(GalleryEntriesOf(listed, settings), output, gallery, log);
+}
+
 void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks)
 {
     RunBatchParallel(entries, settings, callbacks, 1);
@@ -241,7 +241,7 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
         workers.clear();
     }
     work.Finish();
-    if (settings.gallery && entries.empty()) WriteGalleryOfRun(listed, settings, callbacks);
+    if (settings.gallery && entries.empty()) WriteBatchGallery(listed, settings, *settings.gallery, callbacks);
 }
 
 }  // namespace velkar

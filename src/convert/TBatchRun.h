@@ -98,6 +98,12 @@ private:
 // (also those an earlier run made), in list order.
 void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks);
 
+// The gallery of a run over listed (in list order): the entries whose converted files exist, with
+// the settings' gallery options; "Saving " and "File exists: " lines to the callbacks' log unless
+// quiet.
+void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSettings& settings,
+                       const TGallerySettings& gallery, const TBatchCallbacks& callbacks);
+
 // The same with up to jobs files converted at a time (jobs 1 is RunBatch). With more, the callbacks
 // are called from the worker threads, one at a time; each file's lines reach log together, in the
 // order the files finish. After a failure no further entry is started; the first error is raised

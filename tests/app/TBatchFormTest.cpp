@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,52 @@ TEST_F(TBatchFormTest, RunConvertsAndWithoutAnOutputFolderDoesNothing)
     EXPECT_TRUE(m_form.Entries().empty());
     const auto written = PictureRegistry().LoadByName(m_dir / "out" / "a.fli");
     EXPECT_STREQ(written->ClassName(), "TFliPic");
+}
+
+TEST_F(TBatchFormTest, TheGalleryPanelDescribesTheGalleryTheRunWrites)
+{
+    auto* createHtml = m_form.findChild<QCheckBox*>("CreateHTML");
+    auto* columns = m_form.findChild<QSpinBox*>("xedit");
+    auto* upload = m_form.findChild<QCheckBox*>("UploadCheck");
+    ASSERT_TRUE(createHtml && columns && upload);
+    EXPECT_FALSE(m_form.GallerySettings().has_value());
+    EXPECT_FALSE(columns->isEnabled());
+    EXPECT_FALSE(m_form.findChild<QLineEdit*>("TitleEdit")->isEnabled());
+    createHtml->setChecked(true);
+    EXPECT_TRUE(columns->isEnabled());
+    EXPECT_TRUE(m_form.findChild<QCheckBox*>("GifPreview")->isEnabled());
+    EXPECT_FALSE(upload->isEnabled());
+    EXPECT_EQ(upload->toolTip(), "Not available");
+    createHtml->setChecked(false);
+    EXPECT_FALSE(columns->isEnabled());
+    EXPECT_FALSE(upload->isEnabled());
+
+    createHtml->setChecked(true);
+    columns->setValue(3);
+    m_form.findChild<QSpinBox*>("yedit")->setValue(7);
+    m_form.findChild<QCheckBox*>("GifPreview")->setChecked(false);
+    m_form.findChild<QCheckBox*>("FileCheck")->setChecked(true);
+    m_form.findChild<QCheckBox*>("CopyC64")->setChecked(true);
+    m_form.findChild<QLineEdit*>("TitleEdit")->setText("My pictures");
+    const auto settings = m_form.GallerySettings();
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->columns, 3);
+    EXPECT_EQ(settings->rows, 7);
+    EXPECT_FALSE(settings->gifPreviews);
+    EXPECT_TRUE(settings->showFileName);
+    EXPECT_FALSE(settings->showSize);
+    EXPECT_TRUE(settings->copyC64Files);
+    EXPECT_EQ(settings->title, "My pictures");
+
+    m_form.PrepareForShowing();
+    m_form.AddFiles({Picture("a.bmp")});
+    std::filesystem::create_directories(m_dir / "out");
+    m_form.OutputEdit()->setText(QString::fromStdString((m_dir / "out").string()));
+    m_form.StartClick();
+    const std::string page = test::ReadTextFile(m_dir / "out" / "index.html");
+    EXPECT_NE(page.find("<title>My pictures</title>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"a.fli\"><img src=\"previews/a.fli.png\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "out" / "previews" / "a.fli.png"));
 }
 
 }  // namespace

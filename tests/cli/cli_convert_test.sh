@@ -86,5 +86,25 @@ for n in 1 2 3 4 5 6; do gm convert -size $((40 + 8 * n))x$((30 + 4 * n)) gradie
 "$cli" batch --format fp2 --out four --jobs 4 many/*.png >/dev/null || fail "batch --jobs 4"
 diff -r one four >/dev/null || fail "--jobs 4 wrote other files than --jobs 1"
 
+# The gallery: the pages, their previews and the C64 files they link, after every job is done;
+# --keep-going still makes it, an ended run does not.
+mkdir web
+"$cli" batch --format fli --out web --jobs 3 --html --html-columns 2 --html-rows 1 --html-copy-c64 many/*.png \
+    >gallery.log || fail "batch --html"
+[[ -e web/index.html && -e web/index2.html && -e web/index3.html && ! -e web/index4.html ]] ||
+    fail "six pictures two a page are not three pages: $(ls web)"
+for n in 1 2 3 4 5 6; do
+    grep -q "href=\"p$n.fli\"><img src=\"previews/p$n.fli.gif\"" web/index*.html || fail "no cell for p$n"
+    "$cli" info "web/previews/p$n.fli.gif" | grep -q "	320x200$" || fail "no 320x200 preview of p$n"
+done
+grep -q "^Saving web/index3.html$" gallery.log || fail "the gallery pages were not logged"
+mkdir ended
+"$cli" batch --format mci --out ended --html in1/a.png in1/broken.png >/dev/null 2>&1
+[[ ! -e ended/index.html ]] || fail "a run ended by a failing file wrote a gallery"
+"$cli" batch --format mci --out ended --html --keep-going in1/a.png in1/broken.png >/dev/null 2>&1
+grep -q "previews/a.mci.gif" ended/index.html || fail "--keep-going wrote no gallery of the converted file"
+"$cli" batch --format fli --out web --html-columns 11 many/p1.png >/dev/null 2>&1
+[[ $? == 2 ]] || fail "--html-columns 11 is not a usage error"
+
 [[ $failures == 0 ]] && echo "all convert checks passed"
 exit $((failures > 0))
