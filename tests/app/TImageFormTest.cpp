@@ -3,6 +3,7 @@
 #include "ui/image/TImageForm.h"
 #include "ui/image/TImageView.h"
 #include "ui/image/TSelectionFrame.h"
+#include "ui/image/TStatusPanels.h"
 #include "formats/TFliPic.h"
 #include "formats/TGodPic.h"
 #include "formats/TIniPic.h"
@@ -11,6 +12,7 @@
 #include "formats/TScrapPages.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QSlider>
@@ -77,6 +79,31 @@ TEST_F(TImageFormTest, StatusBarNamesThePixelAndItsCell)
     EXPECT_EQ(m_window->PanelText(3), " C64: 2 GD: 4");
     EXPECT_EQ(m_window->PanelText(5), "Drawing color:");
     EXPECT_EQ(m_window->PanelText(2), QColor(255, 0, 0).name());
+}
+
+TEST_F(TImageFormTest, EveryStatusPanelShowsWholeInAWindowLaidOutForAScreen)
+{
+    ShowPaletteMappedPicture();
+    m_window->LayOutForPicture();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->View()->size(), QSize(336, 216));
+    const auto* bar = m_window->findChild<TStatusPanels*>();
+    ASSERT_NE(bar, nullptr);
+    const QRect window = m_window->widget()->rect();
+    EXPECT_TRUE(window.contains(QRect(bar->mapTo(m_window->widget(), QPoint(0, 0)), bar->size())));
+    const auto panels = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 8);
+    for (const QWidget* panel : panels) {
+        EXPECT_TRUE(bar->rect().contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
+        for (const QWidget* other : panels)
+            if (other != panel) EXPECT_FALSE(panel->geometry().intersects(other->geometry()));
+    }
+    // Every text fits its panel, over the last pixel too.
+    emit m_window->View()->PictureMouseMove(QPointF(319.5, 199.5), Qt::NoButton, Qt::NoModifier);
+    const auto labels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 5);
+    for (const QLabel* label : labels)
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << label->text().toStdString();
 }
 
 TEST_F(TImageFormTest, ScaleBarSnapsToTheUsefulScales)

@@ -124,9 +124,10 @@ QImage PaintBottomLeft()
     QPainter painter;
     QImage image = NewPiece(MonitorPieceSize(TMonitorPiece::BottomLeft), painter);
     PaintBottomBase(painter, image);
+    // Left of the screen the band is casing, not bezel: the bezel only frames the tube.
+    painter.fillRect(QRect(0, 0, 32 - kBezelWidth, kBezelWidth + 1), kCasing);
     Rim(painter, image.size(), false, true, false, false);
     BezelCorner(painter, QPointF(32, 0), QRectF(32 - kBezelWidth, 0, kBezelWidth, kBezelWidth));
-    painter.fillRect(QRect(0, kBezelWidth, 32 - kBezelWidth, 1), kCasing);
     // A recessed name plate.
     painter.setPen(kCasingShadow);
     painter.setBrush(kCasing.darker(108));

@@ -17,6 +17,7 @@
 #include "ui/image/TEffectsForm.h"
 #include "ui/image/TFrameControls.h"
 #include "ui/image/TImageView.h"
+#include "ui/image/TStatusPanels.h"
 #include "ui/image/TLumiForm.h"
 #include "ui/image/TMonitorWidget.h"
 #include "ui/image/TSelectionFrame.h"
@@ -35,9 +36,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSlider>
-#include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -124,10 +125,30 @@ TBitmap32 ScreenBitmap()
     return picture;
 }
 
+// The longest text a panel shows for pictures up to 640 x 400 (GEOS pages, BFLI).
+QString WidestPanelText(int panel)
+{
+    switch (panel) {
+    case 0: return PositionPanelText(639, 399);
+    case 1: return ColourPanelText(255, 255, 255);
+    case 3: return C64PanelText(15);
+    case 5: return kDrawingColourPanelText;
+    default: return {};
+    }
+}
+
+// The width that shows the text whole in the panel, frame and margins included: the given widths
+// suit small fonts, larger desktop fonts need more.
+int PanelWidthFor(const QLabel& panel, const QString& text)
+{
+    constexpr int kTextMargin = 8;
+    return panel.fontMetrics().horizontalAdvance(text) + 2 * panel.frameWidth() + kTextMargin;
+}
+
 }  // namespace
 
 TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
-    : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new QStatusBar),
+    : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new TStatusPanels),
       m_timer1(new QTimer(this)), m_storage(SettingsFilePath(), "ImgForm")
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -177,20 +198,22 @@ void TImageForm::FormCreate()
 
 void TImageForm::BuildStatusBar()
 {
-    m_statusBar->setSizeGripEnabled(false);
-    int colourPanel = 0;
     for (int i = 0; i < 8; ++i) {
         if (i == 2 || i == 4 || i == 6) {
-            auto* panel = new TColourPanel(m_statusBar);
-            m_colourPanels[colourPanel++] = panel;
-            m_statusBar->addWidget(panel);
+            m_colourPanels[static_cast<std::size_t>((i - 2) / 2)] = new TColourPanel(m_statusBar);
             continue;
         }
         m_panels[i] = new QLabel(m_statusBar);
-        m_panels[i]->setFixedWidth(kPanelWidths[i]);
-        m_statusBar->addWidget(m_panels[i]);
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_panels[i]->setFixedWidth(std::max(kPanelWidths[i], PanelWidthFor(*m_panels[i], WidestPanelText(i))));
     }
     m_panels[5]->setText(kDrawingColourPanelText);
+    // Each colour text stays on one line with its swatch when the bar wraps.
+    m_statusBar->AddGroup({m_panels[0]});
+    m_statusBar->AddGroup({m_panels[1], m_colourPanels[0]});
+    m_statusBar->AddGroup({m_panels[3], m_colourPanels[1]});
+    m_statusBar->AddGroup({m_panels[5], m_colourPanels[2]});
+    m_statusBar->AddGroup({m_panels[7]});
 }
 
 QString TImageForm::PanelText(int panel) const

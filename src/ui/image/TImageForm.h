@@ -17,7 +17,6 @@
 #include <optional>
 
 class QLabel;
-class QStatusBar;
 class QTimer;
 
 namespace velkar {
@@ -25,6 +24,7 @@ namespace velkar {
 class TGraphic;
 
 class TColourPanel;
+class TStatusPanels;
 class TFrameControls;
 class TImageView;
 class TMagnifierLayer;
@@ -181,7 +181,7 @@ private:
     TImageDocument m_document;
     int m_subscription = 0;
     TImageView* m_view;
-    QStatusBar* m_statusBar;
+    TStatusPanels* m_statusBar;
     TMonitorWidget* m_monitor;
     std::array<QLabel*, 8> m_panels{};
     std::array<TColourPanel*, 3> m_colourPanels{};

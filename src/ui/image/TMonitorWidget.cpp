@@ -1,10 +1,12 @@
 #include "ui/image/TMonitorWidget.h"
 
 #include "ui/image/TImageView.h"
+#include "ui/image/TStatusPanels.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStatusBar>
+
+#include <algorithm>
 
 namespace velkar {
 namespace {
@@ -43,7 +45,7 @@ void TMonitorPieceBox::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) emit Clicked();
 }
 
-TMonitorWidget::TMonitorWidget(TImageView* view, QStatusBar* statusBar, QWidget* parent)
+TMonitorWidget::TMonitorWidget(TImageView* view, TStatusPanels* statusBar, QWidget* parent)
     : QWidget(parent), m_view(view), m_statusBar(statusBar)
 {
     // Painted in stacking order: the right edge runs under the bottom pieces.
@@ -63,20 +65,23 @@ TMonitorWidget::TMonitorWidget(TImageView* view, QStatusBar* statusBar, QWidget*
 
 QSize TMonitorWidget::SizeForView(const QSize& viewSize) const
 {
-    return QSize(viewSize.width() + kSidesWidth,
-                 viewSize.height() + kTopHeight + kBottomHeight + m_statusBar->sizeHint().height());
+    const int width = viewSize.width() + kSidesWidth;
+    return QSize(width, viewSize.height() + kTopHeight + kBottomHeight + m_statusBar->HeightForWidth(width));
 }
 
 void TMonitorWidget::resizeEvent(QResizeEvent*)
 {
-    const TMonitorLayout layout = LayoutMonitorFrame(width(), height(), m_statusBar->sizeHint().height());
+    const TMonitorLayout layout = LayoutMonitorFrame(width(), height(), m_statusBar->HeightForWidth(width()));
     m_view->setGeometry(layout.view);
     Piece(TMonitorPiece::TopLeft)->setGeometry(layout.topLeft);
     Piece(TMonitorPiece::TopCenter)->setGeometry(layout.topCenter);
     Piece(TMonitorPiece::TopRight)->setGeometry(layout.topRight);
     // The side edges reach down to the bottom pieces, so no gap shows beside the picture.
     Piece(TMonitorPiece::Left)->setGeometry(layout.left.adjusted(0, 0, 0, layout.bottomCenter.top() - layout.left.bottom() - 1));
-    Piece(TMonitorPiece::Right)->setGeometry(layout.right);
+    // The right edge runs on under the bottom pieces, but not into the gap above the status bar.
+    QRect right = layout.right;
+    right.setBottom(std::min(right.bottom(), layout.bottomCenter.bottom()));
+    Piece(TMonitorPiece::Right)->setGeometry(right);
     Piece(TMonitorPiece::BottomLeft)->setGeometry(layout.bottomLeft);
     Piece(TMonitorPiece::BottomCenter)->setGeometry(layout.bottomCenter);
     Piece(TMonitorPiece::BottomRight)->setGeometry(layout.bottomRight);

@@ -6,11 +6,12 @@
 
 #include <array>
 
-class QStatusBar;
+
 
 namespace velkar {
 
 class TImageView;
+class TStatusPanels;
 
 // One piece of the monitor frame: a corner drawn as it is, an edge stretched to its box.
 class TMonitorPieceBox : public QWidget {
@@ -35,7 +36,7 @@ class TMonitorWidget : public QWidget {
     Q_OBJECT
 
 public:
-    TMonitorWidget(TImageView* view, QStatusBar* statusBar, QWidget* parent = nullptr);
+    TMonitorWidget(TImageView* view, TStatusPanels* statusBar, QWidget* parent = nullptr);
 
     TMonitorPieceBox* Piece(TMonitorPiece piece) const { return m_pieces[static_cast<std::size_t>(piece)]; }
     // The client size that gives the view this size.
@@ -46,7 +47,7 @@ protected:
 
 private:
     TImageView* m_view;
-    QStatusBar* m_statusBar;
+    TStatusPanels* m_statusBar;
     std::array<TMonitorPieceBox*, 8> m_pieces{};
 };
 
