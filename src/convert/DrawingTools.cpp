@@ -174,9 +174,10 @@ void FillAt(TBitmap32& picture, TPictureMode mode, TPixelPoint click, TColour32 
     FloodFill(picture, seed, colour, [colour](TColour32 pixel) { return pixel != colour; });
 }
 
-// Bresenham's line; the end point is left out, so that lines drawn one after another do not
-// paint their joints twice.
-void DrawLine(TBitmap32& picture, TPixelPoint start, TPixelPoint end, TColour32 colour)
+// Bresenham's line: visits every point from start towards end, end left out, so that lines drawn
+// one after another do not paint their joints twice.
+template <class TVisit>
+void ForEachLinePoint(TPixelPoint start, TPixelPoint end, TVisit visit)
 {
     const int dx = std::abs(end.x - start.x);
     const int dy = -std::abs(end.y - start.y);
@@ -185,7 +186,7 @@ void DrawLine(TBitmap32& picture, TPixelPoint start, TPixelPoint end, TColour32 
     int error = dx + dy;
     TPixelPoint point = start;
     while (point != end) {
-        Plot(picture, point.x, point.y, colour);
+        visit(point);
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
@@ -196,6 +197,17 @@ void DrawLine(TBitmap32& picture, TPixelPoint start, TPixelPoint end, TColour32 
             point.y += stepY;
         }
     }
+}
+
+void DrawLine(TBitmap32& picture, TPixelPoint start, TPixelPoint end, TColour32 colour)
+{
+    ForEachLinePoint(start, end, [&](TPixelPoint point) { Plot(picture, point.x, point.y, colour); });
+}
+
+void PenStroke(TBitmap32& picture, TPictureMode mode, TPixelPoint from, TPixelPoint to, TColour32 colour)
+{
+    ForEachLinePoint(from, to, [&](TPixelPoint point) { PenAt(picture, mode, point, colour); });
+    PenAt(picture, mode, to, colour);
 }
 
 void DrawRectangle(TBitmap32& picture, TPixelPoint corner1, TPixelPoint corner2, TColour32 colour, bool filled)

@@ -44,6 +44,8 @@ std::vector<TPixelPoint> TextOrigins(TPictureMode mode, TPixelPoint click);
 
 // The tools' pixel rules. Points outside the picture are left out.
 void PenAt(TBitmap32& picture, TPictureMode mode, TPixelPoint click, TColour32 colour);
+// The pen dragged from one point to the next: the pen at every point between them, both included.
+void PenStroke(TBitmap32& picture, TPictureMode mode, TPixelPoint from, TPixelPoint to, TColour32 colour);
 // Fifteen dots in a fixed pattern to the right of the click, each a pixel pair in double-pixel modes.
 void SprayAt(TBitmap32& picture, TPictureMode mode, TPixelPoint click, TColour32 colour);
 // The lines of ShapeStrokes, each without its end point.

@@ -352,6 +352,20 @@ void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TCo
     Notify(TDocumentChange::Picture);
 }
 
+void TImageDocument::ContinueStroke(const std::function<void(TBitmap32&)>& draw)
+{
+    if (m_picture.Empty()) return;
+    draw(m_picture);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::EndStroke(const TConvertOptions& options)
+{
+    if (m_picture.Empty()) return;
+    ConvertAfterDrawing(options);
+    Notify(TDocumentChange::Picture);
+}
+
 // A stroke brings colours the mode may not allow where it lies, so the whole picture is converted
 // again in its mode, from true colour.
 void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)

@@ -116,6 +116,10 @@ public:
     // One drawing action: records a step, lets draw change the picture, then converts the picture
     // again in its mode (true colour stays as drawn), so that the result keeps that mode's rules.
     void Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options);
+    // The rest of a freehand stroke whose first point Draw made: draws on the picture as it is,
+    // in the step Draw recorded and without converting; EndStroke converts once when the stroke ends.
+    void ContinueStroke(const std::function<void(TBitmap32&)>& draw);
+    void EndStroke(const TConvertOptions& options);
 
     // --- undo ---
     void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);

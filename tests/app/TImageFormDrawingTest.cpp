@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velkar {
 namespace {
 
@@ -101,6 +103,48 @@ TEST_F(TImageFormDrawingTest, PenAtSevenInMulticolourSetsSixAndSevenAndConvertsA
 
     Trigger("UndoBtn");
     EXPECT_EQ(Document().IndexMap().Value(6, 3), 0);
+}
+
+TEST_F(TImageFormDrawingTest, PenAndSprayDraggedDrawTheWholeWayAndConvertOnceAtTheEnd)
+{
+    ShowTrueColour(320, 200);
+    Trigger("BtnMcCol");
+    ChooseColour(kWhite);
+    const int steps = Document().UndoCount();
+    Trigger("Pen");
+    emit m_window->View()->PictureMousePress(QPointF(10.5, 20.5), Qt::LeftButton, Qt::NoModifier);
+    for (double x : {14.5, 22.5, 31.5})
+        emit m_window->View()->PictureMouseMove(QPointF(x, 20.5), Qt::LeftButton, Qt::NoModifier);
+    // While the button is held the stroke shows as drawn, not yet converted.
+    EXPECT_EQ(Document().Picture().Pixel(25, 20), Document().C64Colors32()[kWhite]);
+    emit m_window->View()->PictureMouseRelease(QPointF(31.5, 20.5), Qt::LeftButton, Qt::NoModifier);
+    const TByteMap& map = Document().IndexMap();
+    for (int x = 10; x <= 31; ++x) EXPECT_EQ(map.Value(x, 20), kWhite) << x;
+    EXPECT_EQ(map.Value(9, 20), 0);
+    EXPECT_EQ(map.Value(32, 20), 0);
+    EXPECT_EQ(map.Value(20, 21), 0);
+    EXPECT_EQ(Document().ColourCount(), 4);
+    EXPECT_EQ(Document().UndoCount(), steps + 1) << "a dragged stroke is one step";
+
+    // Moving without the button draws nothing more; the spray sprays at every point it is dragged to.
+    emit m_window->View()->PictureMouseMove(QPointF(60.5, 60.5), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(Document().IndexMap().Value(60, 60), 0);
+    Trigger("Spray");
+    emit m_window->View()->PictureMousePress(QPointF(100.5, 100.5), Qt::LeftButton, Qt::NoModifier);
+    emit m_window->View()->PictureMouseMove(QPointF(200.5, 150.5), Qt::LeftButton, Qt::NoModifier);
+    emit m_window->View()->PictureMouseRelease(QPointF(200.5, 150.5), Qt::LeftButton, Qt::NoModifier);
+    const auto whiteNear = [&](int left, int top) {
+        int count = 0;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = left; x < left + 16; ++x) count += Document().IndexMap().Value(x, y) == kWhite;
+        return count;
+    };
+    EXPECT_GT(whiteNear(100, 96), 0);
+    EXPECT_GT(whiteNear(200, 146), 0);
+    EXPECT_EQ(Document().UndoCount(), std::min(steps + 2, 4));
+    Trigger("UndoBtn");
+    EXPECT_EQ(whiteNear(200, 146), 0);
+    EXPECT_EQ(Document().IndexMap().Value(20, 20), kWhite);
 }
 
 TEST_F(TImageFormDrawingTest, LinePreviewAppearsAfterOneClickAndGoesAfterTheSecond)

@@ -362,7 +362,7 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
     m_colourPanels[2]->SetColour(ToQColor(m_document.DrawingColour()));
 }
 
-void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons, Qt::KeyboardModifiers modifiers)
+void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     if (m_panning) {
         const QPoint now = m_view->PictureToViewport(picturePoint);
@@ -381,6 +381,7 @@ void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons, Qt::Key
     m_mousePoint = QPoint(static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y())));
     ShowPixelUnderMouse(m_mousePoint);
     UpdatePreview();
+    if (buttons.testFlag(Qt::LeftButton)) ContinueStroke({m_mousePoint.x(), m_mousePoint.y()});
 }
 
 void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers)
@@ -409,6 +410,7 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
 void TImageForm::C64ImgMouseUp(QPointF, Qt::MouseButton button, Qt::KeyboardModifiers)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    if (button == Qt::LeftButton) EndStroke();
     m_draggingMagnifier = false;
     if (m_panning) {
         m_panning = false;
@@ -705,8 +707,14 @@ void TImageForm::DrawAt(TPixelPoint point)
     const TPictureMode mode = m_document.PictureMode();
     const TColour32 colour = m_document.DrawingColour();
     switch (const TDrawingTool tool = CheckedTool()) {
-    case TDrawingTool::Pen: ApplyDrawing([=](TBitmap32& picture) { PenAt(picture, mode, point, colour); }); break;
-    case TDrawingTool::Spray: ApplyDrawing([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); }); break;
+    case TDrawingTool::Pen:
+        ApplyDrawing([=](TBitmap32& picture) { PenAt(picture, mode, point, colour); });
+        m_stroke = TFreehandStroke{point, false};
+        break;
+    case TDrawingTool::Spray:
+        ApplyDrawing([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); });
+        m_stroke = TFreehandStroke{point, false};
+        break;
     case TDrawingTool::Fill: ApplyDrawing([=](TBitmap32& picture) { FillAt(picture, mode, point, colour); }); break;
     case TDrawingTool::Line:
     case TDrawingTool::Square:
@@ -719,6 +727,28 @@ void TImageForm::DrawAt(TPixelPoint point)
 void TImageForm::ApplyDrawing(const std::function<void(TBitmap32&)>& draw)
 {
     RunCommand([&] { m_document.Draw(draw, MenuOptions()); });
+}
+
+// Pen and spray go on drawing while the button is held: straight onto the picture, converted once
+// when the button is let go, all in the step of the first click.
+void TImageForm::ContinueStroke(TPixelPoint point)
+{
+    if (!m_stroke || point == m_stroke->last) return;
+    const TPictureMode mode = m_document.PictureMode();
+    const TColour32 colour = m_document.DrawingColour();
+    const TPixelPoint from = m_stroke->last;
+    if (CheckedTool() == TDrawingTool::Pen)
+        m_document.ContinueStroke([=](TBitmap32& picture) { PenStroke(picture, mode, from, point, colour); });
+    else
+        m_document.ContinueStroke([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); });
+    m_stroke = TFreehandStroke{point, true};
+}
+
+void TImageForm::EndStroke()
+{
+    const bool moved = m_stroke && m_stroke->moved;
+    m_stroke.reset();
+    if (moved) RunCommand([&] { m_document.EndStroke(MenuOptions()); });
 }
 
 void TImageForm::TwoPointClick(TDrawingTool tool, TPixelPoint point)

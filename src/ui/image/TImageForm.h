@@ -171,6 +171,8 @@ private:
     TDrawingTool CheckedTool() const;
     void SelectTool(const char* item, TDrawingTool tool);
     void DrawAt(TPixelPoint point);
+    void ContinueStroke(TPixelPoint point);
+    void EndStroke();
     void ApplyDrawing(const std::function<void(TBitmap32&)>& draw);
     void TwoPointClick(TDrawingTool tool, TPixelPoint point);
     void WriteText(TPixelPoint point);
@@ -204,6 +206,13 @@ private:
     TColourChooser m_chooseColour;
     TTextAsker m_askText;
     bool m_awaitingStart = true;
+    // A pen or spray stroke while the button is held: its last point, and whether it went on
+    // after the first click.
+    struct TFreehandStroke {
+        TPixelPoint last;
+        bool moved = false;
+    };
+    std::optional<TFreehandStroke> m_stroke;
     TPixelPoint m_startPoint;
     QPoint m_mousePoint;
     TDrawingPreviewLayer* m_preview = nullptr;
