@@ -95,8 +95,11 @@ TEST_F(TImageFormTest, EveryStatusPanelShowsWholeInAWindowLaidOutForAScreen)
     ASSERT_EQ(panels.size(), 8);
     for (const QWidget* panel : panels) {
         EXPECT_TRUE(bar->rect().contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
-        for (const QWidget* other : panels)
-            if (other != panel) EXPECT_FALSE(panel->geometry().intersects(other->geometry()));
+        for (const QWidget* other : panels) {
+            if (other != panel) {
+                EXPECT_FALSE(panel->geometry().intersects(other->geometry()));
+            }
+        }
     }
     // Every text fits its panel, over the last pixel too.
     emit m_window->View()->PictureMouseMove(QPointF(319.5, 199.5), Qt::NoButton, Qt::NoModifier);

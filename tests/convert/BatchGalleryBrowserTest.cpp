@@ -152,12 +152,13 @@ TEST_F(BatchGalleryBrowserTest, ThePagesLoadShowEveryPreviewAndLinkExistingFiles
         const std::string page = line.substr(0, kindStart - 1), kind = line.substr(kindStart, kindEnd - kindStart);
         const std::string result = line.substr(kindEnd + 1);
         ++counts[page + " " + kind];
-        if (kind == "PAGE")
+        if (kind == "PAGE") {
             titles[page] = result;
-        else if (kind == "IMG")
+        } else if (kind == "IMG") {
             EXPECT_EQ(result, "shown 320x200") << line;
-        else
+        } else {
             EXPECT_EQ(result, "exists") << line;
+        }
     }
     EXPECT_EQ(titles["out/index.html"], "Pictures & <more>") << ::testing::PrintToString(report);
     EXPECT_EQ(titles["out/index2.html"], "Pictures & <more>");
