@@ -243,7 +243,7 @@ void TMainForm::EditFocused(void (*edit)(QWidget*))
 void TMainForm::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
-    QAction* newBrowser = file->addAction("New Browser");
+    QAction* newBrowser = file->addAction("&New Browser");
     newBrowser->setObjectName("NewBrowser");
     newBrowser->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newBrowser, &QAction::triggered, this, &TMainForm::NewBrowserClick);
@@ -300,6 +300,7 @@ void TMainForm::BuildTopToolBar()
 {
     QToolBar* bar = addToolBar("Main");
     bar->setObjectName("ToolBar1");
+    bar->addAction(findChild<QAction*>("NewBrowser"));
     bar->addAction(MakeAction("OpenBtn", "Open"));  // no command behind it
     bar->addSeparator();
     QAction* cascade = MakeAction("CascadeBtn", "Cascade");
@@ -423,10 +424,15 @@ QAction* TMainForm::AddCheckOption(QMenu* menu, const TOption& option)
 
 void TMainForm::BuildBandBar()
 {
+    // Three rows under the top tool bar, so that every control shows on a desktop 1280 pixels
+    // wide instead of hiding behind the bars' overflow buttons.
+    addToolBarBreak();
     BuildImageBar();
     BuildZoomBar();
     BuildPaletteBar();
+    addToolBarBreak();
     BuildEditBar();
+    addToolBarBreak();
     BuildEffectsBar();
     BuildDrawBar();
 }
