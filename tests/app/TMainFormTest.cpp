@@ -53,6 +53,20 @@ TEST_F(TMainFormTest, CaptionAndDefaultChoices)
     EXPECT_EQ(frame.FindAction("MirrorBtn")->statusTip(), "Mirror");
 }
 
+TEST_F(TMainFormTest, TopToolBarStartsWithNewBrowserAndTheBandBarTakesThreeRows)
+{
+    TMainForm frame;
+    const auto* top = frame.findChild<QToolBar*>("ToolBar1");
+    ASSERT_NE(top, nullptr);
+    ASSERT_FALSE(top->actions().isEmpty());
+    EXPECT_EQ(top->actions().front()->objectName(), "NewBrowser");
+    EXPECT_EQ(top->actions().front()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    const QStringList rowStarts{"ImageBar", "EditBar", "EffectsBar"};
+    for (const QToolBar* bar : frame.findChildren<QToolBar*>())
+        EXPECT_EQ(frame.toolBarBreak(const_cast<QToolBar*>(bar)), rowStarts.contains(bar->objectName()))
+            << bar->objectName().toStdString();
+}
+
 TEST_F(TMainFormTest, CommandsReachOnlyPictureWindows)
 {
     TMainForm frame;
