@@ -9,6 +9,7 @@
 #include "ui/browser/TCbmFileListView.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TDirViewModel.h"
+#include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
 
@@ -18,6 +19,7 @@
 #include <QTreeView>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -72,6 +74,34 @@ constexpr const char* kSettings =
     "[Palettes]\nNum=1\n[Palette1]\nc1=$00FFFFFF\n"
     "[Formats]\nNum=1\n[Format1]\nName=Koala\nFileExt=.koa\n";
 
+// Points the home folder (QDir::homePath follows $HOME) at a folder of the test's own, "user" in a
+// temporary folder, for the test's lifetime.
+class TScopedHome {
+public:
+    TScopedHome() : m_hadHome(qEnvironmentVariableIsSet("HOME")), m_oldHome(qgetenv("HOME"))
+    {
+        std::filesystem::create_directories(Path());
+        qputenv("HOME", QByteArray::fromStdString(Path().string()));
+    }
+    ~TScopedHome()
+    {
+        if (m_hadHome)
+            qputenv("HOME", m_oldHome);
+        else
+            qunsetenv("HOME");
+    }
+    TScopedHome(const TScopedHome&) = delete;
+    TScopedHome& operator=(const TScopedHome&) = delete;
+
+    std::filesystem::path Path() const { return m_parent / "user"; }
+    const std::filesystem::path& Parent() const { return m_parent.Path(); }
+
+private:
+    test::TTempDir m_parent;
+    bool m_hadHome;
+    QByteArray m_oldHome;
+};
+
 class TDirFormTest : public ::testing::Test {
 protected:
     TDirFormTest()
@@ -115,6 +145,7 @@ protected:
 
     test::TTempDir m_dir;
     test::TScopedSettingsFile m_settings{kSettings};
+    TScopedHome m_home;  // before the frame: the browser's tree takes the home folder when made
     TMainForm m_frame;
     TDirForm* m_browser = nullptr;
     QStringList m_errors;
@@ -200,6 +231,82 @@ TEST_F(TDirFormTest, ChangeDirGoesUpAndStopsAtTheRoot)
     EXPECT_EQ(m_browser->windowTitle(), title);
 }
 
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+TFolderRootsModel& TreeModel(const TDirForm& browser) { return *static_cast<TFolderRootsModel*>(browser.DirTree()->model()); }
+
+int TopLevelRowOf(QModelIndex index)
+{
+    while (index.parent().isValid()) index = index.parent();
+    return index.row();
+}
+
+TEST_F(TDirFormTest, TheTreeHasTheRootAndTheHomeFolderAtTheTop)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const TFolderRootsModel& tree = TreeModel(*m_browser);
+    ASSERT_EQ(tree.rowCount(), 2);
+    EXPECT_EQ(tree.FilePath(tree.index(0, 0)), "/");
+    EXPECT_EQ(tree.FilePath(tree.index(1, 0)), PathText(m_home.Path()));
+    // The stored folder lies outside home: it is selected under the root.
+    const QModelIndex current = m_browser->DirTree()->currentIndex();
+    EXPECT_EQ(tree.FilePath(current).toStdString(), m_dir.Path().string());
+    EXPECT_EQ(TopLevelRowOf(current), 0);
+}
+
+TEST_F(TDirFormTest, AFolderInsideHomeIsSelectedAndOpenedUnderTheHomeFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_home.Path() / "pics" / "sub");
+    const QString pics = PathText(m_home.Path() / "pics");
+    m_browser->SetFolder(pics);
+    QTreeView* treeView = m_browser->DirTree();
+    const QPersistentModelIndex current = treeView->currentIndex();
+    EXPECT_EQ(TreeModel(*m_browser).FilePath(current), pics);
+    EXPECT_EQ(TopLevelRowOf(current), 1);
+    EXPECT_TRUE(treeView->isExpanded(current));
+    EXPECT_TRUE(treeView->isExpanded(current.parent()));
+    // Its subfolder comes in under it, while the tree's loading keeps the item and the file list
+    // on the folder.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndex item = treeView->currentIndex();
+            return TreeModel(*m_browser).FilePath(item) == pics && TreeModel(*m_browser).rowCount(item) == 1;
+        },
+        5000));
+    EXPECT_EQ(m_browser->CurrentFolder(), pics);
+}
+
+TEST_F(TDirFormTest, AFolderChosenUnderEitherTopLevelFolderDrivesTheFileList)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_home.Path() / "pics");
+    const QString pics = PathText(m_home.Path() / "pics");
+    const TFolderRootsModel& tree = TreeModel(*m_browser);
+    for (int root : {0, 1}) {
+        m_browser->SetFolder(PathText(m_dir.Path()));
+        const QModelIndex item = tree.IndexUnder(root, pics);
+        ASSERT_TRUE(item.isValid()) << root;
+        m_browser->DirTree()->setCurrentIndex(item);
+        EXPECT_EQ(m_browser->CurrentFolder(), pics) << root;
+        EXPECT_EQ(m_browser->FileModel()->FilePath(m_browser->DirView()->rootIndex()), pics) << root;
+        // The choice stays where the user made it.
+        EXPECT_EQ(TopLevelRowOf(m_browser->DirTree()->currentIndex()), root);
+    }
+}
+
+TEST_F(TDirFormTest, ChangeDirGoesFromTheHomeFolderToItsParentUnderTheRoot)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->DirTree()->setCurrentIndex(TreeModel(*m_browser).index(1, 0));
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_home.Path()));
+    m_browser->DirBackClick();
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_home.Parent()));
+    const QModelIndex current = m_browser->DirTree()->currentIndex();
+    EXPECT_EQ(TreeModel(*m_browser).FilePath(current), PathText(m_home.Parent()));
+    EXPECT_EQ(TopLevelRowOf(current), 0);
+}
+
 TEST_F(TDirFormTest, GeosAlbumsStepThroughTheirEntriesOnlyWithMoreThanOne)
 {
     ASSERT_NE(m_browser, nullptr);
@@ -258,7 +365,7 @@ TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
     EXPECT_TRUE(m_browser->OpenFile(path).isEmpty());
     ASSERT_TRUE(m_browser->D64ListShown());
     EXPECT_TRUE(m_browser->FindAction("FontBtn")->isEnabled());
-    TCbmFileListView* list = m_browser->CbmView();
+    QTreeWidget* list = m_browser->CbmView()->Report();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(8), "");  // a REL file's record length is no structure
 
@@ -301,7 +408,7 @@ TEST_F(TDirFormTest, D64AlbumsPageThroughAPrivateCopyOfTheirStream)
                    .geosType = 7});
     const std::vector<std::uint8_t>& bytes = disk.Bytes();
     m_browser->OpenFile(MakeFile("geos.d64", std::string(bytes.begin(), bytes.end())));
-    TCbmFileListView* list = m_browser->CbmView();
+    QTreeWidget* list = m_browser->CbmView()->Report();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(9), "PHOTO ALBUM V2.1");
     list->setCurrentItem(list->topLevelItem(0));
@@ -329,7 +436,8 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
     const auto sample = std::filesystem::path(VELKAR_SAMPLES_DIR) / "d64" / "geou__GeoUTools.d64";
     if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples folder";
     m_browser->OpenFile(QString::fromStdString(sample.string()));
-    TCbmFileListView* list = m_browser->CbmView();
+    TCbmFileListView* view = m_browser->CbmView();
+    QTreeWidget* list = view->Report();
     ASSERT_TRUE(m_browser->D64ListShown());
     const TCbmDirectory directory = ReadDirectory(TD64Image::FromFile(sample));
     ASSERT_EQ(list->columnCount(), kCbmColumnCount);
@@ -350,21 +458,21 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
     };
     constexpr int kTrack = 2;
     constexpr int kBlocks = 4;
-    list->ColumnClick(kTrack);
+    view->ColumnClick(kTrack);
     std::vector<int> tracks = column(kTrack);
     EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));  // numbers, so 9 before 17
-    list->ColumnClick(kBlocks);
+    view->ColumnClick(kBlocks);
     std::vector<int> blocks = column(kBlocks);
     EXPECT_TRUE(std::is_sorted(blocks.rbegin(), blocks.rend()));  // the second click reverses
-    list->ColumnClick(kBlocks);
+    view->ColumnClick(kBlocks);
     blocks = column(kBlocks);
     EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
 
     m_browser->FontBtnClick();  // the button is still down: the directory font
-    EXPECT_EQ(list->font().family(), "CBM-Directory-Charset/qz!");
+    EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!");
     m_browser->FindAction("FontBtn")->setChecked(false);
     m_browser->FontBtnClick();
-    EXPECT_EQ(list->font().family(), "CBM-64");
+    EXPECT_EQ(view->font().family(), "CBM-64");
 }
 
 TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
@@ -487,7 +595,8 @@ TEST_F(TDirFormTest, OptionsSetHotTrackingWithoutStoringIt)
     box->setChecked(true);
     options->accept();  // "OK"
     EXPECT_TRUE(m_browser->DirTree()->hasMouseTracking());
-    EXPECT_TRUE(m_browser->CbmView()->hasMouseTracking());
+    EXPECT_TRUE(m_browser->CbmView()->Report()->hasMouseTracking());
+    EXPECT_TRUE(m_browser->CbmView()->IconList()->hasMouseTracking());
 }
 
 TEST_F(TDirFormTest, OnlyTheVisibleThumbnailsAreMade)
