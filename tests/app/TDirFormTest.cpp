@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 namespace velkar {
 namespace {
 
@@ -473,6 +476,124 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
     m_browser->FindAction("FontBtn")->setChecked(false);
     m_browser->FontBtnClick();
     EXPECT_EQ(view->font().family(), "CBM-64");
+}
+
+// The view style items as the D64 list follows them: the style, the size of its icons, and whether
+// its items flow in rows (else in columns).
+struct TCbmStyleCase {
+    const char* item;
+    TListStyle style;
+    QSize iconSize;
+    bool flowsInRows;
+};
+const TCbmStyleCase kCbmStyleCases[] = {
+    {"LargeIcons1", TListStyle::Icons, {24, 21}, true},
+    {"SmallIcons1", TListStyle::SmallIcons, {16, 16}, true},
+    {"List1", TListStyle::List, {16, 16}, false},
+    {"Details1", TListStyle::Report, {16, 16}, false},
+    {"Thumbnails160x1001", TListStyle::Icons, {24, 21}, true},
+};
+
+// The rows of a view in the order the user reads them: line by line where the items flow in rows,
+// column by column where they flow in columns (the report is one column).
+std::vector<int> RowsAsLaidOut(const QAbstractItemView& view, bool flowsInRows)
+{
+    std::vector<int> rows(static_cast<std::size_t>(view.model()->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    const auto place = [&](int row) {
+        const QRect rect = view.visualRect(view.model()->index(row, 0));
+        return flowsInRows ? std::pair(rect.top(), rect.left()) : std::pair(rect.left(), rect.top());
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return place(a) < place(b); });
+    return rows;
+}
+
+TEST_F(TDirFormTest, D64ListShowsTheSameEntriesInTheSameOrderInEveryViewStyle)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const auto sample = test::SamplesDir() / "d64" / "geou__GeoUTools.d64";
+    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples folder";
+    m_browser->OpenFile(QString::fromStdString(sample.string()));
+    TCbmFileListView* list = m_browser->CbmView();
+    ASSERT_TRUE(m_browser->D64ListShown());
+    constexpr int kBlocks = 4;
+    list->ColumnClick(kBlocks);
+    QStringList sorted;
+    for (int row = 0; row < list->Report()->topLevelItemCount(); ++row) sorted << list->Report()->topLevelItem(row)->text(0);
+    ASSERT_GE(sorted.size(), 3);
+    std::vector<int> inOrder(static_cast<std::size_t>(sorted.size()));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+
+    for (const TCbmStyleCase& c : kCbmStyleCases) {
+        m_browser->FindAction(c.item)->trigger();
+        EXPECT_EQ(list->ListStyle(), c.style) << c.item;
+        QAbstractItemView* view = list->ShownView();
+        EXPECT_TRUE(view->isVisible()) << c.item;
+        EXPECT_EQ(view == list->Report(), c.style == TListStyle::Report) << c.item;
+        EXPECT_EQ(view->iconSize(), c.iconSize) << c.item;
+        // The items of the report, in its sorted order, each with its icon in the style's size.
+        QAbstractItemModel* model = view->model();
+        ASSERT_EQ(model->rowCount(), sorted.size()) << c.item;
+        EXPECT_EQ(RowsAsLaidOut(*view, c.flowsInRows), inOrder) << c.item;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            EXPECT_EQ(model->index(row, 0).data().toString(), sorted[row]) << c.item;
+            const auto icon = model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+            EXPECT_EQ(icon.actualSize(c.iconSize), c.iconSize) << c.item << " row " << row;
+        }
+        const QRect first = view->visualRect(model->index(0, 0));
+        const QRect second = view->visualRect(model->index(1, 0));
+        if (c.flowsInRows) {
+            EXPECT_EQ(second.top(), first.top()) << c.item;
+            EXPECT_GT(second.left(), first.left()) << c.item;
+        } else {
+            EXPECT_EQ(second.left(), first.left()) << c.item;
+            EXPECT_GT(second.top(), first.top()) << c.item;
+        }
+        // Large icons have their names under them, the other styles beside them.
+        const int iconAndLine = c.iconSize.height() + view->fontMetrics().height();
+        if (c.iconSize.height() > 16)
+            EXPECT_GE(first.height(), iconAndLine) << c.item;
+        else
+            EXPECT_LT(first.height(), iconAndLine) << c.item;
+
+        // The font switch reaches every style; the grid keeps room for a whole name.
+        QAction* font = m_browser->FindAction("FontBtn");
+        EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!") << c.item;
+        font->trigger();
+        EXPECT_EQ(view->font().family(), "CBM-64") << c.item;
+        if (auto* icons = qobject_cast<QListView*>(view); icons != nullptr && icons->gridSize().isValid())
+            EXPECT_GE(icons->gridSize().width(), view->fontMetrics().horizontalAdvance(QString(16, 'M'))) << c.item;
+        font->trigger();
+        EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!") << c.item;
+    }
+}
+
+TEST_F(TDirFormTest, D64ListOpensAndPreviewsWithTheMouseInEveryViewStyle)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const std::vector<std::uint8_t> bytes = AmicaDisk();
+    m_browser->OpenFile(MakeFile("DISK.D64", std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(m_browser->D64ListShown());
+    constexpr int kPicture = 1;
+    constexpr int kProgram = 2;
+    for (const TCbmStyleCase& c : kCbmStyleCases) {
+        m_browser->FindAction(c.item)->trigger();
+        QAbstractItemView* view = m_browser->CbmView()->ShownView();
+        const auto centreOf = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        EXPECT_FALSE(m_browser->PreviewImage()->pixmap().isNull()) << c.item;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(kProgram));
+        EXPECT_TRUE(m_browser->PreviewImage()->pixmap().isNull()) << c.item;
+
+        const qsizetype before = m_browser->OwnedWindows().size();
+        // A double click as the window system delivers it: press, release, double click, release.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        ASSERT_EQ(m_browser->OwnedWindows().size(), before + 1) << c.item;
+        EXPECT_EQ(m_browser->OwnedWindows().back()->windowTitle(), "[B]PIC") << c.item;
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }
 
 TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
