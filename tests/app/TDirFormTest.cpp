@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTreeView>
 #include <QComboBox>
 #include <QLabel>
@@ -296,6 +297,19 @@ TEST_F(TDirFormTest, AFolderChosenUnderEitherTopLevelFolderDrivesTheFileList)
         // The choice stays where the user made it.
         EXPECT_EQ(TopLevelRowOf(m_browser->DirTree()->currentIndex()), root);
     }
+}
+
+TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListToTheTree)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "gone");
+    const QString gone = PathText(m_dir / "gone");
+    m_browser->SetFolder(gone);
+    ASSERT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), gone);
+    std::filesystem::remove(m_dir / "gone");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() != gone; }, 5000));
+    EXPECT_TRUE(QFileInfo(m_browser->CurrentFolder()).isDir()) << m_browser->CurrentFolder().toStdString();
+    EXPECT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), m_browser->CurrentFolder());
 }
 
 TEST_F(TDirFormTest, ChangeDirGoesFromTheHomeFolderToItsParentUnderTheRoot)

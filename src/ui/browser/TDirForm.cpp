@@ -205,12 +205,8 @@ void TDirForm::BuildViews()
     // its folder and the tree gets it back. Connected before the tree takes the model, so that this
     // runs before the tree moves its item.
     connect(m_folderRoots, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_treeRowsDropping = true; });
-    connect(m_folderRoots, &QAbstractItemModel::rowsRemoved, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            m_treeRowsDropping = false;
-            SelectFolderInTree();
-        });
-    });
+    connect(m_folderRoots, &QAbstractItemModel::rowsRemoved, this,
+            [this] { QTimer::singleShot(0, this, &TDirForm::TreeRowsDropped); });
     m_dirTree = new QTreeView;
     m_dirTree->setObjectName("DirTree");
     m_dirTree->setModel(m_folderRoots);
@@ -443,6 +439,17 @@ void TDirForm::SelectFolderInTree()
     m_dirTree->setCurrentIndex(treeIndex);
     m_dirTree->scrollTo(treeIndex);
     m_dirTree->expand(treeIndex);
+}
+
+// A folder that is gone from the disk leaves the file list to the tree's new item; any other goes
+// back to its place in the tree.
+void TDirForm::TreeRowsDropped()
+{
+    m_treeRowsDropping = false;
+    if (QFileInfo(m_folder).isDir())
+        SelectFolderInTree();
+    else
+        DirTreeChange(m_dirTree->currentIndex());
 }
 
 bool TDirForm::D64ListShown() const { return m_listStack->currentWidget() == m_cbmView; }

@@ -102,6 +102,7 @@ private:
     void ReapplyCheckedViewStyle();
     void HideD64List();
     void SelectFolderInTree();
+    void TreeRowsDropped();
 
     TImageForm* NewPictureWindow(TWindowOwner owner);
     void ShowPictureWindow(TImageForm* window);
