@@ -21,8 +21,8 @@ namespace {
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;  // the name without its padding, for the icon styles
 constexpr int kFontPixelSize = 11;
-// The widest C64 name: 16 bytes and the ">" of a locked file. Both C64 fonts are monospaced.
-constexpr int kNameGlyphs = 17;
+// The widest C64 name: 16 bytes, one glyph each; both C64 fonts are monospaced.
+constexpr int kNameGlyphs = 16;
 constexpr int kGridMargin = 8;     // between neighbouring icons
 constexpr int kIconTextGap = 4;    // between a small icon and its name
 
@@ -41,8 +41,8 @@ QString CellText(const TCbmDirEntry& entry, TCbmColumn column)
     return QString::fromLatin1(entry.CellText(column));
 }
 
-// Under or beside an icon the name stands without the padding that fills it to 16 bytes, so that
-// it is centred under its icon as the user sees it on the C64.
+// Under or beside an icon the name stands without the 0xA0 bytes that pad it to 16, so that it is
+// centred under its icon.
 class TUnpaddedNameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

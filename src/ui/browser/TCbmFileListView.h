@@ -24,6 +24,7 @@ enum class TListStyle { Icons, SmallIcons, List, Report };
 // the directory font, the generic C64 icon or each GEOS file's own icon, sorting by a click on a
 // column. It reads the image once when listing; extraction works on that copy. The image is only
 // ever read.
+//
 // The report holds the items; in the other styles an icon view shows the same items, in the same
 // order and with the same selection, as icons with the names under them, small icons with the
 // names beside them flowing in rows, or a list flowing in columns.
