@@ -249,22 +249,23 @@ void TFolderRootsModel::SourceRowsAboutToBeInserted(const QModelIndex& sourcePar
 
 void TFolderRootsModel::SourceRowsAboutToBeRemoved(int root, const QModelIndex& sourceParent, int first, int last)
 {
-    const TBranch* branch = BranchShowing(sourceParent);
-    if (branch != nullptr) {
+    if (const TBranch* branch = BranchShowing(sourceParent)) {
         beginRemoveRows(ItemOf(*branch), first, last);
-    } else if (RemovesRoot(root, sourceParent, first, last)) {
+        m_pendingChanges.push_back(true);
+        return;
+    }
+    if (RemovesRoot(root, sourceParent, first, last)) {
         // The model drops the top-level folder itself (it rebuilds its nodes now and then): the
         // tree loses that folder's rows until the model has it again.
-        const QModelIndex top = index(root, 0);
-        const int rows = rowCount(top);
         QTimer::singleShot(0, this, &TFolderRootsModel::FindLostRoots);
-        if (rows > 0) {
+        const QModelIndex top = index(root, 0);
+        if (const int rows = rowCount(top); rows > 0) {
             beginRemoveRows(top, 0, rows - 1);
             m_pendingChanges.push_back(true);
             return;
         }
     }
-    m_pendingChanges.push_back(branch != nullptr);
+    m_pendingChanges.push_back(false);
 }
 
 // Whether the rows first..last under sourceParent of the root's model are its top-level folder or
@@ -313,9 +314,9 @@ void TFolderRootsModel::SourceDataChanged(const QModelIndex& topLeft, const QMod
                          createIndex(bottomRight.row(), bottomRight.column(), branch), roles);
     for (const std::unique_ptr<TBranch>& root : m_roots) {
         const QModelIndex folder = root->folder;
-        if (folder.isValid() && folder.model() == topLeft.model() && folder.parent() == sourceParent &&
-            folder.row() >= topLeft.row() &&
-            folder.row() <= bottomRight.row())
+        const bool changed = folder.isValid() && folder.model() == topLeft.model() && folder.parent() == sourceParent &&
+                             folder.row() >= topLeft.row() && folder.row() <= bottomRight.row();
+        if (changed)
             emit dataChanged(index(root->root, topLeft.column()), index(root->root, bottomRight.column()), roles);
     }
 }
