@@ -565,18 +565,20 @@ TEST_F(TDirFormTest, D64ListShowsTheSameEntriesInTheSameOrderInEveryViewStyle)
         }
         // Large icons have their names under them, the other styles beside them.
         const int iconAndLine = c.iconSize.height() + view->fontMetrics().height();
-        if (c.iconSize.height() > 16)
+        if (c.iconSize.height() > 16) {
             EXPECT_GE(first.height(), iconAndLine) << c.item;
-        else
+        } else {
             EXPECT_LT(first.height(), iconAndLine) << c.item;
+        }
 
         // The font switch reaches every style; the grid keeps room for a whole name.
         QAction* font = m_browser->FindAction("FontBtn");
         EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!") << c.item;
         font->trigger();
         EXPECT_EQ(view->font().family(), "CBM-64") << c.item;
-        if (auto* icons = qobject_cast<QListView*>(view); icons != nullptr && icons->gridSize().isValid())
+        if (auto* icons = qobject_cast<QListView*>(view); icons != nullptr && icons->gridSize().isValid()) {
             EXPECT_GE(icons->gridSize().width(), view->fontMetrics().horizontalAdvance(QString(16, 'M'))) << c.item;
+        }
         font->trigger();
         EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!") << c.item;
     }
