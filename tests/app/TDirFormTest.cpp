@@ -9,15 +9,18 @@
 #include "ui/browser/TCbmFileListView.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TDirViewModel.h"
+#include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTreeView>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -25,6 +28,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace velkar {
 namespace {
@@ -72,6 +78,34 @@ constexpr const char* kSettings =
     "[Palettes]\nNum=1\n[Palette1]\nc1=$00FFFFFF\n"
     "[Formats]\nNum=1\n[Format1]\nName=Koala\nFileExt=.koa\n";
 
+// Points the home folder (QDir::homePath follows $HOME) at a folder of the test's own, "user" in a
+// temporary folder, for the test's lifetime.
+class TScopedHome {
+public:
+    TScopedHome() : m_hadHome(qEnvironmentVariableIsSet("HOME")), m_oldHome(qgetenv("HOME"))
+    {
+        std::filesystem::create_directories(Path());
+        qputenv("HOME", QByteArray::fromStdString(Path().string()));
+    }
+    ~TScopedHome()
+    {
+        if (m_hadHome)
+            qputenv("HOME", m_oldHome);
+        else
+            qunsetenv("HOME");
+    }
+    TScopedHome(const TScopedHome&) = delete;
+    TScopedHome& operator=(const TScopedHome&) = delete;
+
+    std::filesystem::path Path() const { return m_parent / "user"; }
+    const std::filesystem::path& Parent() const { return m_parent.Path(); }
+
+private:
+    test::TTempDir m_parent;
+    bool m_hadHome;
+    QByteArray m_oldHome;
+};
+
 class TDirFormTest : public ::testing::Test {
 protected:
     TDirFormTest()
@@ -115,6 +149,7 @@ protected:
 
     test::TTempDir m_dir;
     test::TScopedSettingsFile m_settings{kSettings};
+    TScopedHome m_home;  // before the frame: the browser's tree takes the home folder when made
     TMainForm m_frame;
     TDirForm* m_browser = nullptr;
     QStringList m_errors;
@@ -200,6 +235,95 @@ TEST_F(TDirFormTest, ChangeDirGoesUpAndStopsAtTheRoot)
     EXPECT_EQ(m_browser->windowTitle(), title);
 }
 
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+TFolderRootsModel& TreeModel(const TDirForm& browser) { return *static_cast<TFolderRootsModel*>(browser.DirTree()->model()); }
+
+int TopLevelRowOf(QModelIndex index)
+{
+    while (index.parent().isValid()) index = index.parent();
+    return index.row();
+}
+
+TEST_F(TDirFormTest, TheTreeHasTheRootAndTheHomeFolderAtTheTop)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const TFolderRootsModel& tree = TreeModel(*m_browser);
+    ASSERT_EQ(tree.rowCount(), 2);
+    EXPECT_EQ(tree.FilePath(tree.index(0, 0)), "/");
+    EXPECT_EQ(tree.FilePath(tree.index(1, 0)), PathText(m_home.Path()));
+    // The stored folder lies outside home: it is selected under the root.
+    const QModelIndex current = m_browser->DirTree()->currentIndex();
+    EXPECT_EQ(tree.FilePath(current).toStdString(), m_dir.Path().string());
+    EXPECT_EQ(TopLevelRowOf(current), 0);
+}
+
+TEST_F(TDirFormTest, AFolderInsideHomeIsSelectedAndOpenedUnderTheHomeFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_home.Path() / "pics" / "sub");
+    const QString pics = PathText(m_home.Path() / "pics");
+    m_browser->SetFolder(pics);
+    QTreeView* treeView = m_browser->DirTree();
+    const QPersistentModelIndex current = treeView->currentIndex();
+    EXPECT_EQ(TreeModel(*m_browser).FilePath(current), pics);
+    EXPECT_EQ(TopLevelRowOf(current), 1);
+    EXPECT_TRUE(treeView->isExpanded(current));
+    EXPECT_TRUE(treeView->isExpanded(current.parent()));
+    // Its subfolder comes in under it, while the tree's loading keeps the item and the file list
+    // on the folder.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndex item = treeView->currentIndex();
+            return TreeModel(*m_browser).FilePath(item) == pics && TreeModel(*m_browser).rowCount(item) == 1;
+        },
+        5000));
+    EXPECT_EQ(m_browser->CurrentFolder(), pics);
+}
+
+TEST_F(TDirFormTest, AFolderChosenUnderEitherTopLevelFolderDrivesTheFileList)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_home.Path() / "pics");
+    const QString pics = PathText(m_home.Path() / "pics");
+    const TFolderRootsModel& tree = TreeModel(*m_browser);
+    for (int root : {0, 1}) {
+        m_browser->SetFolder(PathText(m_dir.Path()));
+        const QModelIndex item = tree.IndexUnder(root, pics);
+        ASSERT_TRUE(item.isValid()) << root;
+        m_browser->DirTree()->setCurrentIndex(item);
+        EXPECT_EQ(m_browser->CurrentFolder(), pics) << root;
+        EXPECT_EQ(m_browser->FileModel()->FilePath(m_browser->DirView()->rootIndex()), pics) << root;
+        // The choice stays where the user made it.
+        EXPECT_EQ(TopLevelRowOf(m_browser->DirTree()->currentIndex()), root);
+    }
+}
+
+TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListToTheTree)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "gone");
+    const QString gone = PathText(m_dir / "gone");
+    m_browser->SetFolder(gone);
+    ASSERT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), gone);
+    std::filesystem::remove(m_dir / "gone");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() != gone; }, 5000));
+    EXPECT_TRUE(QFileInfo(m_browser->CurrentFolder()).isDir()) << m_browser->CurrentFolder().toStdString();
+    EXPECT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), m_browser->CurrentFolder());
+}
+
+TEST_F(TDirFormTest, ChangeDirGoesFromTheHomeFolderToItsParentUnderTheRoot)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->DirTree()->setCurrentIndex(TreeModel(*m_browser).index(1, 0));
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_home.Path()));
+    m_browser->DirBackClick();
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_home.Parent()));
+    const QModelIndex current = m_browser->DirTree()->currentIndex();
+    EXPECT_EQ(TreeModel(*m_browser).FilePath(current), PathText(m_home.Parent()));
+    EXPECT_EQ(TopLevelRowOf(current), 0);
+}
+
 TEST_F(TDirFormTest, GeosAlbumsStepThroughTheirEntriesOnlyWithMoreThanOne)
 {
     ASSERT_NE(m_browser, nullptr);
@@ -258,7 +382,7 @@ TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
     EXPECT_TRUE(m_browser->OpenFile(path).isEmpty());
     ASSERT_TRUE(m_browser->D64ListShown());
     EXPECT_TRUE(m_browser->FindAction("FontBtn")->isEnabled());
-    TCbmFileListView* list = m_browser->CbmView();
+    QTreeWidget* list = m_browser->CbmView()->Report();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(8), "");  // a REL file's record length is no structure
 
@@ -301,7 +425,7 @@ TEST_F(TDirFormTest, D64AlbumsPageThroughAPrivateCopyOfTheirStream)
                    .geosType = 7});
     const std::vector<std::uint8_t>& bytes = disk.Bytes();
     m_browser->OpenFile(MakeFile("geos.d64", std::string(bytes.begin(), bytes.end())));
-    TCbmFileListView* list = m_browser->CbmView();
+    QTreeWidget* list = m_browser->CbmView()->Report();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(9), "PHOTO ALBUM V2.1");
     list->setCurrentItem(list->topLevelItem(0));
@@ -329,7 +453,8 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
     const auto sample = std::filesystem::path(VELKAR_SAMPLES_DIR) / "d64" / "geou__GeoUTools.d64";
     if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples folder";
     m_browser->OpenFile(QString::fromStdString(sample.string()));
-    TCbmFileListView* list = m_browser->CbmView();
+    TCbmFileListView* view = m_browser->CbmView();
+    QTreeWidget* list = view->Report();
     ASSERT_TRUE(m_browser->D64ListShown());
     const TCbmDirectory directory = ReadDirectory(TD64Image::FromFile(sample));
     ASSERT_EQ(list->columnCount(), kCbmColumnCount);
@@ -350,21 +475,141 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
     };
     constexpr int kTrack = 2;
     constexpr int kBlocks = 4;
-    list->ColumnClick(kTrack);
+    view->ColumnClick(kTrack);
     std::vector<int> tracks = column(kTrack);
     EXPECT_TRUE(std::is_sorted(tracks.begin(), tracks.end()));  // numbers, so 9 before 17
-    list->ColumnClick(kBlocks);
+    view->ColumnClick(kBlocks);
     std::vector<int> blocks = column(kBlocks);
     EXPECT_TRUE(std::is_sorted(blocks.rbegin(), blocks.rend()));  // the second click reverses
-    list->ColumnClick(kBlocks);
+    view->ColumnClick(kBlocks);
     blocks = column(kBlocks);
     EXPECT_TRUE(std::is_sorted(blocks.begin(), blocks.end()));
 
     m_browser->FontBtnClick();  // the button is still down: the directory font
-    EXPECT_EQ(list->font().family(), "CBM-Directory-Charset/qz!");
+    EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!");
     m_browser->FindAction("FontBtn")->setChecked(false);
     m_browser->FontBtnClick();
-    EXPECT_EQ(list->font().family(), "CBM-64");
+    EXPECT_EQ(view->font().family(), "CBM-64");
+}
+
+// The view style items as the D64 list follows them: the style, the size of its icons, and whether
+// its items flow in rows (else in columns).
+struct TCbmStyleCase {
+    const char* item;
+    TListStyle style;
+    QSize iconSize;
+    bool flowsInRows;
+};
+const TCbmStyleCase kCbmStyleCases[] = {
+    {"LargeIcons1", TListStyle::Icons, {24, 21}, true},
+    {"SmallIcons1", TListStyle::SmallIcons, {16, 16}, true},
+    {"List1", TListStyle::List, {16, 16}, false},
+    {"Details1", TListStyle::Report, {16, 16}, false},
+    {"Thumbnails160x1001", TListStyle::Icons, {24, 21}, true},
+};
+
+// The rows of a view in the order the user reads them: line by line where the items flow in rows,
+// column by column where they flow in columns (the report is one column).
+std::vector<int> RowsAsLaidOut(const QAbstractItemView& view, bool flowsInRows)
+{
+    std::vector<int> rows(static_cast<std::size_t>(view.model()->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    const auto place = [&](int row) {
+        const QRect rect = view.visualRect(view.model()->index(row, 0));
+        return flowsInRows ? std::pair(rect.top(), rect.left()) : std::pair(rect.left(), rect.top());
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return place(a) < place(b); });
+    return rows;
+}
+
+TEST_F(TDirFormTest, D64ListShowsTheSameEntriesInTheSameOrderInEveryViewStyle)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const auto sample = test::SamplesDir() / "d64" / "geou__GeoUTools.d64";
+    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples folder";
+    m_browser->OpenFile(QString::fromStdString(sample.string()));
+    TCbmFileListView* list = m_browser->CbmView();
+    ASSERT_TRUE(m_browser->D64ListShown());
+    constexpr int kBlocks = 4;
+    list->ColumnClick(kBlocks);
+    QStringList sorted;
+    for (int row = 0; row < list->Report()->topLevelItemCount(); ++row) sorted << list->Report()->topLevelItem(row)->text(0);
+    ASSERT_GE(sorted.size(), 3);
+    std::vector<int> inOrder(static_cast<std::size_t>(sorted.size()));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+
+    for (const TCbmStyleCase& c : kCbmStyleCases) {
+        m_browser->FindAction(c.item)->trigger();
+        EXPECT_EQ(list->ListStyle(), c.style) << c.item;
+        QAbstractItemView* view = list->ShownView();
+        EXPECT_TRUE(view->isVisible()) << c.item;
+        EXPECT_EQ(view == list->Report(), c.style == TListStyle::Report) << c.item;
+        EXPECT_EQ(view->iconSize(), c.iconSize) << c.item;
+        // The items of the report, in its sorted order, each with its icon in the style's size.
+        QAbstractItemModel* model = view->model();
+        ASSERT_EQ(model->rowCount(), sorted.size()) << c.item;
+        EXPECT_EQ(RowsAsLaidOut(*view, c.flowsInRows), inOrder) << c.item;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            EXPECT_EQ(model->index(row, 0).data().toString(), sorted[row]) << c.item;
+            const auto icon = model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+            EXPECT_EQ(icon.actualSize(c.iconSize), c.iconSize) << c.item << " row " << row;
+        }
+        const QRect first = view->visualRect(model->index(0, 0));
+        const QRect second = view->visualRect(model->index(1, 0));
+        if (c.flowsInRows) {
+            EXPECT_EQ(second.top(), first.top()) << c.item;
+            EXPECT_GT(second.left(), first.left()) << c.item;
+        } else {
+            EXPECT_EQ(second.left(), first.left()) << c.item;
+            EXPECT_GT(second.top(), first.top()) << c.item;
+        }
+        // Large icons have their names under them, the other styles beside them.
+        const int iconAndLine = c.iconSize.height() + view->fontMetrics().height();
+        if (c.iconSize.height() > 16) {
+            EXPECT_GE(first.height(), iconAndLine) << c.item;
+        } else {
+            EXPECT_LT(first.height(), iconAndLine) << c.item;
+        }
+
+        // The font switch reaches every style; the grid keeps room for a whole name.
+        QAction* font = m_browser->FindAction("FontBtn");
+        EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!") << c.item;
+        font->trigger();
+        EXPECT_EQ(view->font().family(), "CBM-64") << c.item;
+        if (auto* icons = qobject_cast<QListView*>(view); icons != nullptr && icons->gridSize().isValid()) {
+            EXPECT_GE(icons->gridSize().width(), view->fontMetrics().horizontalAdvance(QString(16, 'M'))) << c.item;
+        }
+        font->trigger();
+        EXPECT_EQ(view->font().family(), "CBM-Directory-Charset/qz!") << c.item;
+    }
+}
+
+TEST_F(TDirFormTest, D64ListOpensAndPreviewsWithTheMouseInEveryViewStyle)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const std::vector<std::uint8_t> bytes = AmicaDisk();
+    m_browser->OpenFile(MakeFile("DISK.D64", std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(m_browser->D64ListShown());
+    constexpr int kPicture = 1;
+    constexpr int kProgram = 2;
+    for (const TCbmStyleCase& c : kCbmStyleCases) {
+        m_browser->FindAction(c.item)->trigger();
+        QAbstractItemView* view = m_browser->CbmView()->ShownView();
+        const auto centreOf = [view](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        EXPECT_FALSE(m_browser->PreviewImage()->pixmap().isNull()) << c.item;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(kProgram));
+        EXPECT_TRUE(m_browser->PreviewImage()->pixmap().isNull()) << c.item;
+
+        const qsizetype before = m_browser->OwnedWindows().size();
+        // A double click as the window system delivers it: press, release, double click, release.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centreOf(kPicture));
+        ASSERT_EQ(m_browser->OwnedWindows().size(), before + 1) << c.item;
+        EXPECT_EQ(m_browser->OwnedWindows().back()->windowTitle(), "[B]PIC") << c.item;
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }
 
 TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
@@ -487,7 +732,8 @@ TEST_F(TDirFormTest, OptionsSetHotTrackingWithoutStoringIt)
     box->setChecked(true);
     options->accept();  // "OK"
     EXPECT_TRUE(m_browser->DirTree()->hasMouseTracking());
-    EXPECT_TRUE(m_browser->CbmView()->hasMouseTracking());
+    EXPECT_TRUE(m_browser->CbmView()->Report()->hasMouseTracking());
+    EXPECT_TRUE(m_browser->CbmView()->IconList()->hasMouseTracking());
 }
 
 TEST_F(TDirFormTest, OnlyTheVisibleThumbnailsAreMade)

@@ -5,10 +5,15 @@
 #include "disk/TD64Image.h"
 
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+class QAbstractItemView;
+class QListView;
+class QStackedLayout;
 
 namespace velkar {
 
@@ -19,7 +24,11 @@ enum class TListStyle { Icons, SmallIcons, List, Report };
 // the directory font, the generic C64 icon or each GEOS file's own icon, sorting by a click on a
 // column. It reads the image once when listing; extraction works on that copy. The image is only
 // ever read.
-class TCbmFileListView : public QTreeWidget {
+//
+// The report holds the items; in the other styles an icon view shows the same items, in the same
+// order and with the same selection, as icons with the names under them, small icons with the
+// names beside them flowing in rows, or a list flowing in columns.
+class TCbmFileListView : public QWidget {
     Q_OBJECT
 
 public:
@@ -50,7 +59,21 @@ public:
     // A click on a column: that column, the direction negated, sorted again.
     void ColumnClick(int column);
 
+    QTreeWidget* Report() const { return m_report; }
+    QListView* IconList() const { return m_iconList; }
+    // The view the style shows: the report or the icon view.
+    QAbstractItemView* ShownView() const;
+
+signals:
+    // A double click on an item, in whichever view shows them.
+    void ItemDoubleClicked();
+    // The current item changed, in whichever view.
+    void CurrentItemChanged();
+
 private:
+    void BuildReport();
+    void BuildIconList();
+    void LayOutIconList();
     void FillItems();
     QTreeWidgetItem* MakeItem(const TCbmDirEntry& entry, int entryIndex) const;
 
@@ -62,6 +85,9 @@ private:
     std::vector<QIcon> m_icons;  // 0: the generic icon; n: the n-th GEOS icon
     TCbmSortState m_sort;
     TListStyle m_style = TListStyle::Report;
+    QStackedLayout* m_views = nullptr;
+    QTreeWidget* m_report = nullptr;
+    QListView* m_iconList = nullptr;
 };
 
 }  // namespace velkar

@@ -10,6 +10,7 @@
 #include "ui/QtBitmap.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
+#include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/browser/TThumbnailDelegate.h"
 #include "ui/image/TFrameControls.h"
@@ -36,6 +37,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -196,20 +198,25 @@ QMenu* TDirForm::BuildSortMenu()
 
 void TDirForm::BuildViews()
 {
-    m_folderModel = new QFileSystemModel(this);
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::Drives);
-    m_folderModel->setReadOnly(false);
-    m_folderModel->setRootPath("/");
+    m_folderRoots = new TFolderRootsModel({"/", QDir::homePath()},
+                                          QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, this);
+    // The file system models drop and add rows again as they load and watch folders; the tree then
+    // moves its current item off a dropped row. That is no choice of the user's: the file list keeps
+    // its folder and the tree gets it back. Connected before the tree takes the model, so that this
+    // runs before the tree moves its item.
+    connect(m_folderRoots, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_treeRowsDropping = true; });
+    connect(m_folderRoots, &QAbstractItemModel::rowsRemoved, this,
+            [this] { QTimer::singleShot(0, this, &TDirForm::TreeRowsDropped); });
     m_dirTree = new QTreeView;
     m_dirTree->setObjectName("DirTree");
-    m_dirTree->setModel(m_folderModel);
-    for (int column = 1; column < m_folderModel->columnCount(); ++column) m_dirTree->hideColumn(column);
+    m_dirTree->setModel(m_folderRoots);
+    for (int column = 1; column < m_folderRoots->columnCount(); ++column) m_dirTree->hideColumn(column);
     m_dirTree->setHeaderHidden(true);
     m_dirTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     connect(m_dirTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { DirTreeChange(current); });
     connect(m_dirTree, &QTreeView::clicked, this, [this] { HideD64List(); });
-    InstallFileOperations(*m_dirTree, [this](const QModelIndex& index) { return m_folderModel->filePath(index); },
+    InstallFileOperations(*m_dirTree, [this](const QModelIndex& index) { return m_folderRoots->FilePath(index); },
                           [this] { return m_folder; });
 
     m_files = new QFileSystemModel(this);
@@ -245,8 +252,8 @@ void TDirForm::BuildViews()
         InstallFileOperations(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
                               [this] { return m_folder; });
     }
-    connect(m_cbmView, &QTreeWidget::itemDoubleClicked, this, [this] { CbmViewDblClick(); });
-    connect(m_cbmView, &QTreeWidget::currentItemChanged, this, [this] { CbmViewSelectItem(); });
+    connect(m_cbmView, &TCbmFileListView::ItemDoubleClicked, this, [this] { CbmViewDblClick(); });
+    connect(m_cbmView, &TCbmFileListView::CurrentItemChanged, this, [this] { CbmViewSelectItem(); });
     // The D64 list takes the file list's place: one stack, so both always have the same rectangle.
     m_listStack = new QStackedWidget;
     m_listStack->addWidget(m_iconView);
@@ -381,7 +388,9 @@ void TDirForm::ApplyHotTracking(bool on)
     m_hotTracking = on;
     // The item under the mouse is highlighted: the tree's setting, copied by both lists.
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_dirTree), static_cast<QAbstractItemView*>(m_iconView),
-                                    static_cast<QAbstractItemView*>(m_detailView), static_cast<QAbstractItemView*>(m_cbmView)}) {
+                                    static_cast<QAbstractItemView*>(m_detailView),
+                                    static_cast<QAbstractItemView*>(m_cbmView->Report()),
+                                    static_cast<QAbstractItemView*>(m_cbmView->IconList())}) {
         view->setMouseTracking(on);
         view->viewport()->setAttribute(Qt::WA_Hover, on);
     }
@@ -416,12 +425,31 @@ void TDirForm::SetFolder(const QString& folder)
     const QModelIndex root = m_fileModel->IndexOf(m_folder);
     m_iconView->setRootIndex(root);
     m_detailView->setRootIndex(root);
-    const QModelIndex treeIndex = m_folderModel->index(m_folder);
-    if (treeIndex.isValid() && m_dirTree->currentIndex() != treeIndex) {
-        const QSignalBlocker blocker(m_dirTree->selectionModel());
-        m_dirTree->setCurrentIndex(treeIndex);
-        m_dirTree->scrollTo(treeIndex);
-    }
+    SelectFolderInTree();
+}
+
+// The folder chosen in the tree stays selected where the user chose it, under either top-level
+// folder; any other folder is selected and opened under the innermost top-level folder holding it.
+void TDirForm::SelectFolderInTree()
+{
+    if (m_folderRoots->FilePath(m_dirTree->currentIndex()) == m_folder) return;
+    const QModelIndex treeIndex = m_folderRoots->IndexOf(m_folder);
+    if (!treeIndex.isValid()) return;
+    const QSignalBlocker blocker(m_dirTree->selectionModel());
+    m_dirTree->setCurrentIndex(treeIndex);
+    m_dirTree->scrollTo(treeIndex);
+    m_dirTree->expand(treeIndex);
+}
+
+// A folder that is gone from the disk leaves the file list to the tree's new item; any other goes
+// back to its place in the tree.
+void TDirForm::TreeRowsDropped()
+{
+    m_treeRowsDropping = false;
+    if (QFileInfo(m_folder).isDir())
+        SelectFolderInTree();
+    else
+        DirTreeChange(m_dirTree->currentIndex());
 }
 
 bool TDirForm::D64ListShown() const { return m_listStack->currentWidget() == m_cbmView; }
@@ -452,8 +480,9 @@ void TDirForm::HideD64List()
 
 void TDirForm::DirTreeChange(const QModelIndex& index)
 {
+    if (m_treeRowsDropping) return;
     HideD64List();
-    if (index.isValid()) SetFolder(m_folderModel->filePath(index));
+    if (index.isValid()) SetFolder(m_folderRoots->FilePath(index));
 }
 
 void TDirForm::DirBackClick()

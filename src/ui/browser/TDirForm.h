@@ -31,6 +31,7 @@ class QVBoxLayout;
 namespace velkar {
 
 class TDirViewModel;
+class TFolderRootsModel;
 class TFrameControls;
 class TImageForm;
 class TThumbnailCache;
@@ -100,6 +101,8 @@ private:
     void ApplyHotTracking(bool on);
     void ReapplyCheckedViewStyle();
     void HideD64List();
+    void SelectFolderInTree();
+    void TreeRowsDropped();
 
     TImageForm* NewPictureWindow(TWindowOwner owner);
     void ShowPictureWindow(TImageForm* window);
@@ -118,7 +121,7 @@ private:
     QSplitter* m_splitter2 = nullptr;  // top | bottom panel
     QSplitter* m_splitter3 = nullptr;  // tree | preview in the left panel
     QTreeView* m_dirTree = nullptr;
-    QFileSystemModel* m_folderModel = nullptr;
+    TFolderRootsModel* m_folderRoots = nullptr;  // the tree: the file system root and the home folder
     QFileSystemModel* m_files = nullptr;
     TThumbnailCache* m_thumbnails = nullptr;
     TDirViewModel* m_fileModel = nullptr;
@@ -133,6 +136,7 @@ private:
     QLabel* m_preview = nullptr;
     bool m_previewAtBottom = true;
     bool m_hotTracking = false;
+    bool m_treeRowsDropping = false;  // the tree's model is dropping rows: its item moves by itself
     QActionGroup* m_viewGroup = nullptr;
     QActionGroup* m_sortGroup = nullptr;
     QAction* m_fontButton = nullptr;
