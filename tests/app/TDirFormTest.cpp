@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,24 @@ TEST_F(TDirFormTest, TheFrameOpensTheFirstBrowserInTheStoredFolder)
     EXPECT_FALSE(m_browser->FindAction("FontBtn")->isEnabled());
     EXPECT_TRUE(m_browser->FindAction("FontBtn")->isChecked());
     EXPECT_EQ(m_frame.FindAction("NewBrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+TEST_F(TDirFormTest, EveryToolBarButtonShowsInTheWindowsOwnSize)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->resize(696, 563);
+    QCoreApplication::processEvents();
+    int buttons = 0;
+    for (QToolBar* bar : m_browser->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            const QWidget* button = bar->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->text().toStdString();
+            ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 8);
 }
 
 TEST_F(TDirFormTest, DispatchCaseRules)

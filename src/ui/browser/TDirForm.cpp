@@ -129,10 +129,16 @@ TDirForm::~TDirForm() = default;
 
 void TDirForm::BuildToolBar(QVBoxLayout* layout)
 {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName("ToolBar1");
-    layout->addWidget(bar);
-    const auto add = [this, bar](const char* objectName, const char* caption, auto handler) {
+    // Two rows: in the window's 696 pixels one row would hide the last buttons behind its
+    // overflow button.
+    auto* firstRow = new QToolBar(this);
+    firstRow->setObjectName("ToolBar1");
+    layout->addWidget(firstRow);
+    auto* secondRow = new QToolBar(this);
+    secondRow->setObjectName("ToolBar2");
+    layout->addWidget(secondRow);
+    QToolBar* bar = firstRow;
+    const auto add = [this, &bar](const char* objectName, const char* caption, auto handler) {
         QAction* action = bar->addAction(caption);
         action->setObjectName(objectName);
         action->setToolTip(caption);
@@ -142,7 +148,7 @@ void TDirForm::BuildToolBar(QVBoxLayout* layout)
     QAction* back = add("DirBack", "Change dir", [this] { DirBackClick(); });
     back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    const auto addMenuButton = [this, bar](const char* objectName, const char* caption, QMenu* menu) {
+    const auto addMenuButton = [&bar](const char* objectName, const char* caption, QMenu* menu) {
         auto* button = new QToolButton(bar);
         button->setObjectName(objectName);
         button->setText(caption);
@@ -158,6 +164,7 @@ void TDirForm::BuildToolBar(QVBoxLayout* layout)
     m_fontButton->setCheckable(true);
     m_fontButton->setChecked(true);
     m_fontButton->setEnabled(false);
+    bar = secondRow;
     add("ChangeViewBtn", "Change view", [this] { ChangeViewClick(); });
     add("OptionsBtn", "Options", [this] { OptionsClick(); });
     m_batchButton = add("BatchBtn", "Batch conversion", [this] {
