@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,6 +184,23 @@ TEST_F(TDirFormTest, EveryToolBarButtonShowsInTheWindowsOwnSize)
         }
     }
     EXPECT_EQ(buttons, 8);
+}
+
+TEST_F(TDirFormTest, FilesAndFoldersHaveIconsWithoutAnIconTheme)
+{
+    ASSERT_NE(m_browser, nullptr);
+    MakeFile("a.png");
+    std::filesystem::create_directories(m_dir / "sub");
+    TDirViewModel* files = m_browser->FileModel();
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    const auto root = [&] { return files->IndexOf(m_browser->CurrentFolder()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(root()) == 2; }, 5000));
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex item = files->index(row, 0, root());
+        EXPECT_FALSE(files->data(item, Qt::DecorationRole).value<QIcon>().isNull()) << item.data().toString().toStdString();
+    }
+    const QModelIndex top = m_browser->DirTree()->model()->index(0, 0);
+    EXPECT_FALSE(top.data(Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 TEST_F(TDirFormTest, DispatchCaseRules)

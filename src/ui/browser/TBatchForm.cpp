@@ -1,6 +1,7 @@
 #include "ui/browser/TBatchForm.h"
 
 #include "convert/SavePicture.h"
+#include "ui/browser/DesktopFileIcons.h"
 #include "convert/SelectionFile.h"
 #include "convert/TBatchRun.h"
 #include "core/SettingsFormats.h"
@@ -75,6 +76,7 @@ TBatchForm::~TBatchForm() = default;
 void TBatchForm::BuildControls()
 {
     m_folders = new QFileSystemModel(this);
+    UseDesktopFileIcons(*m_folders);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     m_folders->setRootPath("/");
     m_selTree = new QTreeView(this);
@@ -84,6 +86,7 @@ void TBatchForm::BuildControls()
     m_selTree->setHeaderHidden(true);
 
     m_files = new QFileSystemModel(this);
+    UseDesktopFileIcons(*m_files);
     m_files->setFilter(QDir::Files | QDir::Hidden);
     m_files->setNameFilterDisables(false);
     m_selView = new QListView(this);

@@ -8,6 +8,7 @@
 #include "disk/D64Opening.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/QtBitmap.h"
+#include "ui/browser/DesktopFileIcons.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
 #include "ui/browser/TFolderRootsModel.h"
@@ -227,6 +228,7 @@ void TDirForm::BuildViews()
                           [this] { return m_folder; });
 
     m_files = new QFileSystemModel(this);
+    UseDesktopFileIcons(*m_files);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_files->setReadOnly(false);
     m_thumbnails = new TThumbnailCache(this);

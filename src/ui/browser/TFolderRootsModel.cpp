@@ -1,4 +1,5 @@
 #include "ui/browser/TFolderRootsModel.h"
+#include "ui/browser/DesktopFileIcons.h"
 
 #include <QFileSystemModel>
 #include <QTimer>
@@ -20,6 +21,7 @@ TFolderRootsModel::TFolderRootsModel(const QStringList& rootPaths, QDir::Filters
 {
     for (int root = 0; root < RootCount(); ++root) {
         auto* folders = new QFileSystemModel(this);
+        UseDesktopFileIcons(*folders);
         folders->setFilter(filter);
         folders->setReadOnly(false);
         folders->setRootPath(m_rootPaths[root]);
