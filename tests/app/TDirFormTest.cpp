@@ -76,6 +76,24 @@ private:
     bool m_showFirst = true;
 };
 
+// A file its class does not recognise (shown black), or one that holds no picture at all.
+template <bool kRecognised>
+class TPictureLessPic : public TGraphicOf<TPictureLessPic<kRecognised>> {
+public:
+    static constexpr const char* kClassName = "TFliPic";
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t>) override
+    {
+        if constexpr (kRecognised) {
+            this->m_picture.SetSize(0, 0);
+        } else {
+            this->m_picture.SetSize(320, 200);
+            this->MarkUnrecognised();
+        }
+    }
+};
+
 constexpr const char* kSettings =
     "[Palettes]\nNum=1\n[Palette1]\nc1=$00FFFFFF\n"
     "[Formats]\nNum=1\n[Format1]\nName=Koala\nFileExt=.koa\n";
@@ -719,6 +737,10 @@ TEST_F(TDirFormTest, ThumbnailsAreMadeOnWorkersCentredAndCached)
     EXPECT_EQ(thumbnail.pixel(80, 50), 0xFF010203u);
     EXPECT_EQ(qAlpha(thumbnail.pixel(80, 10)), 0);
     EXPECT_TRUE(TThumbnailCache::MakeThumbnail(MakeFile("t.txt"), QSize(40, 25)).isNull());
+    PictureRegistry().Register<TPictureLessPic<false>>("fli", "FLI");
+    PictureRegistry().Register<TPictureLessPic<true>>("bfl", "BFLI");
+    EXPECT_TRUE(TThumbnailCache::MakeThumbnail(MakeFile("noise.fli"), QSize(40, 25)).isNull());
+    EXPECT_TRUE(TThumbnailCache::MakeThumbnail(MakeFile("nothing.bfl"), QSize(40, 25)).isNull());
 
     TThumbnailCache cache;
     cache.SetSize(QSize(40, 25));

@@ -1,5 +1,7 @@
 #include "ui/browser/TThumbnailCache.h"
 
+#include "convert/OpenPicture.h"
+#include "convert/TImageDocument.h"
 #include "core/TPictureRegistry.h"
 #include "ui/QtBitmap.h"
 
@@ -63,7 +65,14 @@ QImage TThumbnailCache::MakeThumbnail(const QString& path, QSize size)
 {
     try {
         const auto picture = PictureRegistry().LoadByName(path.toStdString());
-        const QImage source = WrapBitmap(picture->Picture());
+        // A file its class does not recognise, or one that holds no picture (a geoWrite document
+        // without pictures), keeps its file-type icon.
+        if (picture->LoadStatus() == TLoadStatus::Unrecognised || picture->GetWidth() <= 0 || picture->GetHeight() <= 0)
+            return QImage();
+        // The picture as its window shows it (the mixed colours of two-bitmap layouts, say).
+        TImageDocument document;
+        ShowLoadedPicture(*picture, path.toStdString(), document);
+        const QImage source = WrapBitmap(document.Picture());
         if (source.isNull()) return QImage();
         QImage thumbnail(size, QImage::Format_ARGB32);
         thumbnail.fill(Qt::transparent);
