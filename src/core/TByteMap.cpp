@@ -25,7 +25,17 @@ void TByteMap::WriteTo(TBitmap32& picture, const TColourList& colours) const
     // Every pixel is overwritten: a picture of the right size needs no clearing first.
     if (picture.Width() != m_width || picture.Height() != m_height) picture.SetSize(m_width, m_height);
     TColour32* out = picture.Bits();
-    for (std::size_t i = 0; i < m_bits.size(); ++i) out[i] = colours[m_bits[i]];
+    const std::uint8_t* in = m_bits.data();
+    const std::size_t count = m_bits.size();
+    // Four at a time: the look-ups do not depend on each other, so they overlap.
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        out[i] = colours[in[i]];
+        out[i + 1] = colours[in[i + 1]];
+        out[i + 2] = colours[in[i + 2]];
+        out[i + 3] = colours[in[i + 3]];
+    }
+    for (; i < count; ++i) out[i] = colours[in[i]];
 }
 
 }  // namespace velkar

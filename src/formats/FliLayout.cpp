@@ -4,6 +4,8 @@
 #include "formats/UnpackEscapeRle.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace velkar {
 namespace {
@@ -64,6 +66,18 @@ bool AllDifferentNonBackground(std::uint8_t a, std::uint8_t b, std::uint8_t c, s
     return a != b && b != c && a != c && a != background && b != background && c != background;
 }
 
+constexpr std::uint64_t kPixelPair = 0x0101;
+
+// The eight bytes of value at out, lowest first.
+void StoreLittleEndian(std::uint8_t* out, std::uint64_t value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, sizeof value);
+    } else {
+        for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
 }  // namespace
 
 std::uint16_t LoadAddressOf(std::span<const std::uint8_t> file)
@@ -102,16 +116,14 @@ void RenderMulticolourFli(const TFliScreen& view, TByteMap& map, int firstRow)
         std::uint8_t* row = map.ScanLine(firstRow + y);
         for (int column = 0; column < kCellColumns; ++column) {
             const TCellLine cell = screen.CellLine(kCellColumns * (y / 8) + column, y % 8);
-            const std::array<std::uint8_t, 4> colours{
-                0, static_cast<std::uint8_t>(cell.screen >> 4), static_cast<std::uint8_t>(cell.screen & 15),
-                static_cast<std::uint8_t>(cell.colourRam & 15)};
-            std::array<std::uint8_t, 8> pixels;
-            for (std::size_t pair = 0; pair < 4; ++pair) {
-                const std::uint8_t colour = colours[(cell.bitmap >> (6 - 2 * pair)) & 3];
-                pixels[2 * pair] = colour;
-                pixels[2 * pair + 1] = colour;
-            }
-            std::copy(pixels.begin(), pixels.end(), row + 8 * column);
+            // Each bit pair picks a colour for two pixels: the four pairs as four 16-bit halves of
+            // one 64-bit store, the leftmost pair first in memory.
+            const std::array<std::uint64_t, 4> pairs{0, (cell.screen >> 4) * kPixelPair, (cell.screen & 15) * kPixelPair,
+                                                     (cell.colourRam & 15) * kPixelPair};
+            const unsigned bits = cell.bitmap;
+            const std::uint64_t pixels = pairs[bits >> 6] | pairs[(bits >> 4) & 3] << 16 |
+                                         pairs[(bits >> 2) & 3] << 32 | pairs[bits & 3] << 48;
+            StoreLittleEndian(row + 8 * column, pixels);
         }
     }
 }
