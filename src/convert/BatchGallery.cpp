@@ -253,13 +253,15 @@ TBitmap32 GalleryPreviewPicture(const TBitmap32& picture)
 }
 
 void WriteGallery(const std::vector<TGalleryEntry>& entries, const TGalleryOutput& output,
-                  const TGallerySettings& settings, const std::function<void(const std::string&)>& log)
+                  const TGallerySettings& settings, const std::function<void(const std::string&)>& log,
+                  const std::function<bool()>& cancelled)
 {
     TGalleryWriter writer(output, log);
     std::filesystem::create_directories(output.folder / kPreviewFolder);
     const std::string extension = settings.gifPreviews ? ".gif" : ".png";
     std::vector<TGalleryCell> cells;
     for (const TGalleryEntry& entry : entries) {
+        if (cancelled && cancelled()) return;
         TGalleryCell cell;
         cell.fileName = entry.converted.filename().string();
         cell.fileSize = FileSizeOf(entry.converted);

@@ -80,9 +80,11 @@ struct TGalleryOutput {
 // Writes the gallery of the entries (in page order) into the output folder: a preview of each
 // converted file as the picture window shows it, the copies asked for, then the pages. An existing
 // file is replaced only with overwrite; otherwise "File exists: " + path is logged and the file left
-// as it is. log gets "Saving " + path for every file written (nothing when log is empty). Raises
-// EVelkarError when a picture cannot be read or a file cannot be written.
+// as it is. log gets "Saving " + path for every file written (nothing when log is empty). cancelled
+// (when set) is asked before each preview; a cancelled gallery writes no page. Raises EVelkarError
+// when a picture cannot be read or a file cannot be written.
 void WriteGallery(const std::vector<TGalleryEntry>& entries, const TGalleryOutput& output,
-                  const TGallerySettings& settings, const std::function<void(const std::string&)>& log);
+                  const TGallerySettings& settings, const std::function<void(const std::string&)>& log,
+                  const std::function<bool()>& cancelled = {});
 
 }  // namespace velkar

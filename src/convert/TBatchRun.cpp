@@ -219,7 +219,7 @@ void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSetti
                                 !IsPcOutput(BatchWriterFor(extension, settings.format.settingsFormat))};
     std::function<void(const std::string&)> log;
     if (!settings.quiet) log = callbacks.log;
-    WriteGallery(GalleryEntriesOf(listed, settings), output, gallery, log);
+    WriteGallery(GalleryEntriesOf(listed, settings), output, gallery, log, callbacks.cancelled);
 }
 
 void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks)

@@ -100,7 +100,7 @@ void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings,
 
 // The gallery of a run over listed (in list order): the entries whose converted files exist, with
 // the settings' gallery options; "Saving " and "File exists: " lines to the callbacks' log unless
-// quiet.
+// quiet; the callbacks' cancelled is asked before each preview (a cancelled gallery writes no page).
 void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSettings& settings,
                        const TGallerySettings& gallery, const TBatchCallbacks& callbacks);
 

@@ -220,6 +220,19 @@ TEST_F(BatchGalleryRunTest, TargetsOfAnEarlierRunAreInTheGalleryAndCancelledRuns
     EXPECT_NE(page.find("previews/b.fli.gif"), std::string::npos);
 }
 
+TEST_F(BatchGalleryRunTest, ACancelledGalleryWritesNoPage)
+{
+    std::vector<std::string> entries{Picture("a.png"), Picture("b.png")};
+    RunBatch(entries, Settings("FLI Image (*.fli)"), Logging());
+    int asked = 0;
+    WriteGallery({{m_dir / "in" / "a.png", Out("a.fli")}, {m_dir / "in" / "b.png", Out("b.fli")}},
+                 TGalleryOutput{m_dir / "out", false, true}, TGallerySettings{}, {}, [&] { return ++asked > 1; });
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(Out("previews/a.fli.gif")));
+    EXPECT_FALSE(std::filesystem::exists(Out("previews/b.fli.gif")));
+    EXPECT_FALSE(std::filesystem::exists(Out("index.html")));
+}
+
 TEST_F(BatchGalleryRunTest, TheBackgroundIsCopiedBesideThePageAndAMissingOneIsAnError)
 {
     const std::string background = Picture("stars.gif", 8, 8);
