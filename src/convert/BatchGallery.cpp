@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <sstream>
-#include <system_error>
 
 namespace velkar {
 namespace {
@@ -227,7 +226,8 @@ std::string GalleryPageHtml(const std::vector<TGalleryCell>& cells, int page, co
     if (!backgroundName.empty()) html << " background-image: url(\"" << UrlOfRelativePath(backgroundName) << "\");";
     html << " }\ntd { text-align: center; vertical-align: top; padding: 8px; }\na { color: #ffffff; }\n</style>\n"
          << "</head>\n<body>\n<h1>" << EscapeHtml(pageTitle) << "</h1>\n";
-    WritePageLinks(html, page, GalleryPageCount(cells.size(), settings));
+    const int pageCount = GalleryPageCount(cells.size(), settings);
+    WritePageLinks(html, page, pageCount);
     html << "<table>\n";
     for (std::size_t row = first; row < last; row += columns) {
         html << "<tr>\n";
@@ -235,7 +235,7 @@ std::string GalleryPageHtml(const std::vector<TGalleryCell>& cells, int page, co
         html << "</tr>\n";
     }
     html << "</table>\n";
-    WritePageLinks(html, page, GalleryPageCount(cells.size(), settings));
+    WritePageLinks(html, page, pageCount);
     html << "</body>\n</html>\n";
     return html.str();
 }
@@ -277,7 +277,8 @@ void WriteGallery(const std::vector<TGalleryEntry>& entries, const TGalleryOutpu
     }
     const std::string background = settings.background.empty() ? std::string() : writer.CopyBeside(settings.background);
     const std::string title = PageTitle(settings, output);
-    for (int page = 0; page < GalleryPageCount(cells.size(), settings); ++page)
+    const int pageCount = GalleryPageCount(cells.size(), settings);
+    for (int page = 0; page < pageCount; ++page)
         writer.Write(output.folder / GalleryPageName(page), GalleryPageHtml(cells, page, settings, title, background));
 }
 

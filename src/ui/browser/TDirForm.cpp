@@ -138,37 +138,35 @@ void TDirForm::BuildToolBar(QVBoxLayout* layout)
     auto* secondRow = new QToolBar(this);
     secondRow->setObjectName("ToolBar2");
     layout->addWidget(secondRow);
-    QToolBar* bar = firstRow;
-    const auto add = [this, &bar](const char* objectName, const char* caption, auto handler) {
+    const auto add = [this](QToolBar* bar, const char* objectName, const char* caption, auto handler) {
         QAction* action = bar->addAction(caption);
         action->setObjectName(objectName);
         action->setToolTip(caption);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QAction* back = add("DirBack", "Change dir", [this] { DirBackClick(); });
+    QAction* back = add(firstRow, "DirBack", "Change dir", [this] { DirBackClick(); });
     back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    const auto addMenuButton = [&bar](const char* objectName, const char* caption, QMenu* menu) {
-        auto* button = new QToolButton(bar);
+    const auto addMenuButton = [firstRow](const char* objectName, const char* caption, QMenu* menu) {
+        auto* button = new QToolButton(firstRow);
         button->setObjectName(objectName);
         button->setText(caption);
         button->setToolTip(caption);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
-        bar->addWidget(button);
+        firstRow->addWidget(button);
     };
     addMenuButton("DetailsBtn", "Set details", BuildViewMenu());
     addMenuButton("SortBtn", "Sort by", BuildSortMenu());
-    add("UpdateBtn", "Update", [this] { UpdateClick(); });
-    m_fontButton = add("FontBtn", "change d64 font", [this] { FontBtnClick(); });
+    add(firstRow, "UpdateBtn", "Update", [this] { UpdateClick(); });
+    m_fontButton = add(firstRow, "FontBtn", "change d64 font", [this] { FontBtnClick(); });
     m_fontButton->setCheckable(true);
     m_fontButton->setChecked(true);
     m_fontButton->setEnabled(false);
-    bar = secondRow;
-    add("ChangeViewBtn", "Change view", [this] { ChangeViewClick(); });
-    add("OptionsBtn", "Options", [this] { OptionsClick(); });
-    m_batchButton = add("BatchBtn", "Batch conversion", [this] {
+    add(secondRow, "ChangeViewBtn", "Change view", [this] { ChangeViewClick(); });
+    add(secondRow, "OptionsBtn", "Options", [this] { OptionsClick(); });
+    m_batchButton = add(secondRow, "BatchBtn", "Batch conversion", [this] {
         if (m_showBatchDialog) m_showBatchDialog();
     });
     m_batchButton->setEnabled(false);
