@@ -354,17 +354,32 @@ TEST_F(TDirFormTest, AFolderChosenUnderEitherTopLevelFolderDrivesTheFileList)
     }
 }
 
-TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListToTheTree)
+// The removed folder may have been the only one in its parent (the tree is then left with no
+// current item at all) or go together with its parents: the list ends in the nearest folder left.
+TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListInTheNearestFolderLeft)
 {
     ASSERT_NE(m_browser, nullptr);
-    std::filesystem::create_directories(m_dir / "gone");
-    const QString gone = PathText(m_dir / "gone");
-    m_browser->SetFolder(gone);
-    ASSERT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), gone);
-    std::filesystem::remove(m_dir / "gone");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() != gone; }, 5000));
-    EXPECT_TRUE(QFileInfo(m_browser->CurrentFolder()).isDir()) << m_browser->CurrentFolder().toStdString();
-    EXPECT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), m_browser->CurrentFolder());
+    struct TCase {
+        const char* shown;
+        const char* removed;
+        const char* sibling;  // another folder beside the removed one, or none
+    };
+    for (const TCase& c : {TCase{"gone", "gone", nullptr}, TCase{"gone", "gone", "kept"},
+                           TCase{"outer/inner", "outer", nullptr}}) {
+        SCOPED_TRACE(c.shown);
+        if (c.sibling != nullptr) std::filesystem::create_directories(m_dir / c.sibling);
+        std::filesystem::create_directories(m_dir / c.shown);
+        const QString shown = PathText(m_dir / c.shown);
+        m_browser->SetFolder(shown);
+        ASSERT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), shown);
+        std::filesystem::remove_all(m_dir / c.removed);
+        // The file system watcher's word arrives when the machine gets to it: a generous limit that
+        // a passing run never waits for.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() != shown; }, 20000));
+        EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir.Path()));
+        EXPECT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), m_browser->CurrentFolder());
+        if (c.sibling != nullptr) std::filesystem::remove_all(m_dir / c.sibling);
+    }
 }
 
 TEST_F(TDirFormTest, ChangeDirGoesFromTheHomeFolderToItsParentUnderTheRoot)

@@ -97,6 +97,19 @@ std::string ExtensionOf(const QString& path)
 // The C64 name as window text: the bytes as Latin-1 without the 0xA0 padding.
 QString CbmNameText(const std::string& name) { return QString::fromLatin1(UnpaddedCbmName(name)); }
 
+// The folder itself when it exists, else the closest of its parents that does. A folder removed
+// together with its parents leaves the list at the first folder still there (at worst the root).
+QString NearestExistingFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path) break;
+        path = parent;
+    }
+    return path;
+}
+
 }  // namespace
 
 TDirForm::TDirForm(TFrameControls& frame, QWidget* parent)
@@ -448,15 +461,16 @@ void TDirForm::SelectFolderInTree()
     m_dirTree->expand(treeIndex);
 }
 
-// A folder that is gone from the disk leaves the file list to the tree's new item; any other goes
-// back to its place in the tree.
+// A folder that is gone from the disk leaves the file list to the nearest folder still there: the
+// tree's own new current item is no guide, since a removed row that had no siblings leaves the tree
+// with none. Any other folder goes back to its place in the tree.
 void TDirForm::TreeRowsDropped()
 {
     m_treeRowsDropping = false;
     if (QFileInfo(m_folder).isDir())
         SelectFolderInTree();
     else
-        DirTreeChange(m_dirTree->currentIndex());
+        SetFolder(NearestExistingFolder(m_folder));
 }
 
 bool TDirForm::D64ListShown() const { return m_listStack->currentWidget() == m_cbmView; }
