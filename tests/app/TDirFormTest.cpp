@@ -373,11 +373,14 @@ TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListInTheNearestFolde
         m_browser->SetFolder(shown);
         ASSERT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), shown);
         std::filesystem::remove_all(m_dir / c.removed);
-        // The file system watcher's word arrives when the machine gets to it: a generous limit that
-        // a passing run never waits for.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() != shown; }, 20000));
-        EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir.Path()));
-        EXPECT_EQ(TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()), m_browser->CurrentFolder());
+        // The watchers' words arrive when the machine gets to them, one folder at a time, and other
+        // programs change the parent folder meanwhile: the tree may lose its item for a moment
+        // between two of them. What counts is where list and tree settle, within a generous limit
+        // that a passing run never waits for.
+        const QString left = PathText(m_dir.Path());
+        const auto treeFolder = [&] { return TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() == left && treeFolder() == left; }, 20000))
+            << m_browser->CurrentFolder().toStdString() << " / " << treeFolder().toStdString();
         if (c.sibling != nullptr) std::filesystem::remove_all(m_dir / c.sibling);
     }
 }
