@@ -9,6 +9,11 @@
 
 namespace velkar::test {
 
+// How long a test waits for what another thread or the file system watchers deliver (a folder's
+// rows, thumbnails, a removed folder): far more than a passing run ever needs, so that a slow or
+// busy machine does not fail it. A passing run stops waiting the moment the condition holds.
+constexpr int kEventWaitMs = 30000;
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TTempDir {
 public:

@@ -60,7 +60,7 @@ TEST_F(TBatchFormTest, AddSelectedTakesEverySelectedFile)
     m_form.PrepareForShowing();
     m_form.SetFolder(QString::fromStdString(m_dir.Path().string()));
     auto* model = static_cast<QFileSystemModel*>(m_form.SelView()->model());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(m_form.SelView()->rootIndex()) == 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(m_form.SelView()->rootIndex()) == 5; }, test::kEventWaitMs));
     m_form.SelView()->selectAll();
     m_form.AddSelectedClick();
     EXPECT_EQ(m_form.Entries().size(), 5u);

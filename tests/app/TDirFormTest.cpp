@@ -212,7 +212,7 @@ TEST_F(TDirFormTest, FilesAndFoldersHaveIconsWithoutAnIconTheme)
     TDirViewModel* files = m_browser->FileModel();
     m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
     const auto root = [&] { return files->IndexOf(m_browser->CurrentFolder()); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(root()) == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(root()) == 2; }, test::kEventWaitMs));
     for (int row = 0; row < 2; ++row) {
         const QModelIndex item = files->index(row, 0, root());
         EXPECT_FALSE(files->data(item, Qt::DecorationRole).value<QIcon>().isNull()) << item.data().toString().toStdString();
@@ -332,7 +332,7 @@ TEST_F(TDirFormTest, AFolderInsideHomeIsSelectedAndOpenedUnderTheHomeFolder)
             const QModelIndex item = treeView->currentIndex();
             return TreeModel(*m_browser).FilePath(item) == pics && TreeModel(*m_browser).rowCount(item) == 1;
         },
-        5000));
+        test::kEventWaitMs));
     EXPECT_EQ(m_browser->CurrentFolder(), pics);
 }
 
@@ -375,11 +375,10 @@ TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListInTheNearestFolde
         std::filesystem::remove_all(m_dir / c.removed);
         // The watchers' words arrive when the machine gets to them, one folder at a time, and other
         // programs change the parent folder meanwhile: the tree may lose its item for a moment
-        // between two of them. What counts is where list and tree settle, within a generous limit
-        // that a passing run never waits for.
+        // between two of them. What counts is where list and tree settle.
         const QString left = PathText(m_dir.Path());
         const auto treeFolder = [&] { return TreeModel(*m_browser).FilePath(m_browser->DirTree()->currentIndex()); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() == left && treeFolder() == left; }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() == left && treeFolder() == left; }, test::kEventWaitMs))
             << m_browser->CurrentFolder().toStdString() << " / " << treeFolder().toStdString();
         if (c.sibling != nullptr) std::filesystem::remove_all(m_dir / c.sibling);
     }
@@ -730,8 +729,7 @@ TEST_F(TDirFormTest, FoldersComeFirstInEitherDirection)
     TDirViewModel* model = m_browser->FileModel();
     m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
     const auto rows = [&] { return model->rowCount(model->IndexOf(m_browser->CurrentFolder())); };
-    for (int attempt = 0; attempt < 200 && rows() < 4; ++attempt) QTest::qWait(10);
-    ASSERT_EQ(rows(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 4; }, test::kEventWaitMs)) << rows();
     const auto names = [&] {
         const QModelIndex root = model->IndexOf(m_browser->CurrentFolder());
         QStringList list;
@@ -823,9 +821,8 @@ TEST_F(TDirFormTest, OnlyTheVisibleThumbnailsAreMade)
     m_browser->FindAction("Thumbnails160x1001")->trigger();
     QSignalSpy ready(m_browser->Thumbnails(), &TThumbnailCache::ThumbnailReady);
     // The folder is read on the model's own thread; paint until its files are listed.
-    for (int attempt = 0; attempt < 200 && m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()) < kFiles; ++attempt)
-        QTest::qWait(10);
-    ASSERT_EQ(m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()), kFiles);
+    const auto listed = [&] { return m_browser->DirView()->model()->rowCount(m_browser->DirView()->rootIndex()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == kFiles; }, test::kEventWaitMs)) << listed();
     m_browser->grab();
     m_browser->Thumbnails()->WaitForWorkers();
     QCoreApplication::processEvents();

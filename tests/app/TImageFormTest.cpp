@@ -259,9 +259,13 @@ TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)
     QPointer<TImageForm> window = m_window;
     QMetaObject::invokeMethod(window, "SwitchOffClick");
     EXPECT_FALSE(window.isNull());
-    QTest::qWait(900);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    // The switched-off screen shows for a moment before the window goes.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        },
+        test::kEventWaitMs));
 }
 
 }  // namespace

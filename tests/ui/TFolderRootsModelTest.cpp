@@ -11,8 +11,6 @@
 namespace velkar {
 namespace {
 
-constexpr int kWaitMs = 5000;
-
 // The model checker reports each inconsistency as a warning of its own category.
 QStringList g_modelFaults;
 QtMessageHandler g_otherMessages = nullptr;
@@ -81,7 +79,7 @@ protected:
 
     bool WaitForHomeRows(const QString& rows) const
     {
-        return QTest::qWaitFor([&] { return HomeRowsInBothPlaces() == rows + " / " + rows; }, kWaitMs);
+        return QTest::qWaitFor([&] { return HomeRowsInBothPlaces() == rows + " / " + rows; }, test::kEventWaitMs);
     }
 
     test::TTempDir m_dir;
