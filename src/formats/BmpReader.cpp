@@ -222,7 +222,7 @@ TPcImage DecodeBmp(std::span<const std::uint8_t> bytes)
     ReadMasks(header);
     TPcImage image;
     const std::int64_t height = header.height < 0 ? -header.height : header.height;
-    AllocatePcPicture(image, kFormat, header.width, height);
+    AllocatePcPicture(image, kFormat, header.width, height, bytes.size(), rle ? TPcCoding::LineCodes : TPcCoding::Raw);
     if (rle)
         DecodeRle(bytes, header, image);
     else

@@ -89,7 +89,7 @@ TPcImage DecodeCut(std::span<const std::uint8_t> bytes, std::span<const std::uin
     const int height = reader.U16Le();
     reader.Skip(2);
     TPcImage image;
-    AllocatePcPicture(image, kFormat, width, height);
+    AllocatePcPicture(image, kFormat, width, height, bytes.size(), TPcCoding::RunLength);
     const auto palette = ReadHaloPalette(paletteFile);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {

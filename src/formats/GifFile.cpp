@@ -173,7 +173,7 @@ TPcImage DecodeGif(std::span<const std::uint8_t> bytes)
     std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpen(&source, ReadFromSpan, &error));
     if (!gif) ThrowGifError(error);
     TPcImage image;
-    AllocatePcPicture(image, "GIF", gif->SWidth, gif->SHeight);
+    AllocatePcPicture(image, "GIF", gif->SWidth, gif->SHeight, bytes.size(), TPcCoding::Lzw);
     int transparent = -1;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;

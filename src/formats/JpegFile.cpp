@@ -56,15 +56,15 @@ TColour32 FromInvertedCmyk(const JSAMPLE* pixel)
 }
 
 // Everything between jpeg_read_header and jpeg_finish_decompress; false after a library error.
-bool DecompressInto(jpeg_decompress_struct& info, TJpegErrors& errors, TPcImage& image, std::vector<JSAMPLE>& cmykRow,
-                    std::string& limitError)
+bool DecompressInto(jpeg_decompress_struct& info, std::size_t fileBytes, TJpegErrors& errors, TPcImage& image,
+                    std::vector<JSAMPLE>& cmykRow, std::string& limitError)
 {
     if (setjmp(errors.jump)) return false;
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     try {
-        AllocatePcPicture(image, "JPEG", info.image_width, info.image_height);
+        AllocatePcPicture(image, "JPEG", info.image_width, info.image_height, fileBytes, TPcCoding::Unbounded);
     } catch (const EVelkarError& error) {
         limitError = error.what();
         return true;
@@ -120,7 +120,7 @@ TPcImage DecodeJpeg(std::span<const std::uint8_t> bytes)
     TPcImage image;
     std::vector<JSAMPLE> cmykRow;
     std::string limitError;
-    const bool decoded = DecompressInto(info, errors, image, cmykRow, limitError);
+    const bool decoded = DecompressInto(info, bytes.size(), errors, image, cmykRow, limitError);
     jpeg_destroy_decompress(&info);
     if (!limitError.empty()) throw EVelkarError(limitError);
     // libjpeg ends a file that breaks off with a made-up end marker and warns: keep what decoded.

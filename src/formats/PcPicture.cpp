@@ -17,9 +17,13 @@ void CheckPcPictureSize(const char* format, std::int64_t width, std::int64_t hei
         throw EVelkarError("picture too large: " + size);
 }
 
-void AllocatePcPicture(TPcImage& image, const char* format, std::int64_t width, std::int64_t height)
+void AllocatePcPicture(TPcImage& image, const char* format, std::int64_t width, std::int64_t height,
+                       std::size_t fileBytes, TPcCoding coding)
 {
     CheckPcPictureSize(format, width, height);
+    const std::int64_t describable = static_cast<std::int64_t>(fileBytes) * static_cast<std::int64_t>(coding);
+    if (width * height > kPcPixelsAlwaysAllowed && width * height > describable)
+        ThrowPcFormatError(format, "file too short for " + std::to_string(width) + " x " + std::to_string(height));
     image.picture.SetSize(static_cast<int>(width), static_cast<int>(height));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/TBitmap32.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,8 +26,26 @@ constexpr std::int64_t kMaxPcPicturePixels = 100'000'000;
 // or negative size.
 void CheckPcPictureSize(const char* format, std::int64_t width, std::int64_t height);
 
-// As CheckPcPictureSize; then gives: W x H" beyond the limits, "<FORMAT>: invalid size W x H" for an empty
-// or negative size; otherwise gives the picture that size (opaque black).
-void AllocatePcPicture(TPcImage& image, const char* format, std::int64_t width, std::int64_t height);
+// The most pixels one byte of a file can stand for in a reader's densest coding, with room to spare:
+// a header's size claim is held to it before anything is allocated, so that a few bytes cannot ask
+// for hundreds of megabytes of black picture.
+enum class TPcCoding : std::int64_t {
+    Raw = 8,                  // one bit a pixel
+    RunLength = 1024,         // a two-byte run of up to 128 bytes of one-bit pixels
+    LineCodes = 16384,        // run-length codes that also end a line or skip rows in two bytes
+    Lzw = 16384,              // a 12-bit code stands for up to 4096 pixels; a GIF screen may lie around its frame
+    Deflate = 16384,          // 1032 bytes out of one, eight one-bit pixels a byte
+    Unbounded = 1'000'000'000 // fax and progressive JPEG codings: a few bits may cover whole rows or blocks
+};
+
+// Pictures of up to this many pixels are allocated whatever the file's length: small truncated
+// files keep their black remainder.
+constexpr std::int64_t kPcPixelsAlwaysAllowed = 1'000'000;
+
+// As CheckPcPictureSize; then raises "<FORMAT>: file too short for W x H" when a file of fileBytes
+// bytes in the coding could not describe that many pixels; otherwise gives the picture that size
+// (opaque black).
+void AllocatePcPicture(TPcImage& image, const char* format, std::int64_t width, std::int64_t height,
+                       std::size_t fileBytes, TPcCoding coding);
 
 }  // namespace velkar

@@ -37,7 +37,7 @@ TPcImage DecodePcd(std::span<const std::uint8_t> bytes)
     if (!LooksLikePcd(bytes)) ThrowPcFormatError(kFormat, "no PCD_IPI signature at 0x800");
     if (bytes.size() <= kBaseOffset) ThrowPcFormatError(kFormat, "the file ends before the Base picture");
     TPcImage image;
-    AllocatePcPicture(image, kFormat, kBaseWidth, kBaseHeight);
+    AllocatePcPicture(image, kFormat, kBaseWidth, kBaseHeight, bytes.size(), TPcCoding::Raw);
     const auto base = bytes.subspan(kBaseOffset);
     for (int pair = 0; pair < kBaseHeight / 2; ++pair) {
         const std::size_t start = static_cast<std::size_t>(pair) * kRowPairSize;

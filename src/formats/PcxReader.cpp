@@ -122,7 +122,8 @@ TPcImage DecodePcx(std::span<const std::uint8_t> bytes)
         ThrowPcFormatError(kFormat, "unsupported " + std::to_string(bits) + " bits x " + std::to_string(planes) + " planes");
     if (header.encoding > 1) ThrowPcFormatError(kFormat, "unknown encoding " + std::to_string(header.encoding));
     TPcImage image;
-    AllocatePcPicture(image, kFormat, header.width, header.height);
+    AllocatePcPicture(image, kFormat, header.width, header.height, bytes.size(),
+                      header.encoding == 1 ? TPcCoding::RunLength : TPcCoding::Raw);
     const std::size_t needed = (static_cast<std::size_t>(header.width) * bits + 7) / 8;
     if (header.bytesPerLine < needed)
         ThrowPcFormatError(kFormat, std::to_string(header.bytesPerLine) + " bytes per line, " + std::to_string(needed) + " needed");

@@ -55,7 +55,8 @@ bool ReadPngHeader(png_structp png, png_infop info, TPcImage& image, int& passes
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
-    AllocatePcPicture(image, "PNG", png_get_image_width(png, info), png_get_image_height(png, info));
+    AllocatePcPicture(image, "PNG", png_get_image_width(png, info), png_get_image_height(png, info),
+                      static_cast<const TPngSource*>(png_get_io_ptr(png))->bytes.size(), TPcCoding::Deflate);
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);

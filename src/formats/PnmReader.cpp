@@ -141,7 +141,7 @@ TPcImage DecodePnm(std::span<const std::uint8_t> bytes)
     if (maxValue == 0 || maxValue > kMaxSampleValue)
         ThrowPcFormatError(kFormat, "maximum value " + std::to_string(maxValue) + " outside 1 to 65535");
     TPcImage image;
-    AllocatePcPicture(image, kFormat, width, height);
+    AllocatePcPicture(image, kFormat, width, height, bytes.size(), TPcCoding::Raw);
     const bool text = kind <= 3;
     // Binary data starts after exactly one white-space character.
     if (!text) reader.Skip(1);

@@ -94,7 +94,7 @@ TPcImage DecodePsd(std::span<const std::uint8_t> bytes)
     const TPsdHeader header = ReadHeader(reader);
     const int used = ChannelsUsed(header);
     TPcImage image;
-    AllocatePcPicture(image, kFormat, header.width, header.height);
+    AllocatePcPicture(image, kFormat, header.width, header.height, bytes.size(), TPcCoding::RunLength);
 
     std::array<TColour32, 256> palette;
     palette.fill(kOpaqueBlack);

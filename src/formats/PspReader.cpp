@@ -162,7 +162,8 @@ public:
         while (auto block = NextBlock(reader, m_major, m_cutShort)) {
             if (block->id == kImageBlock) {
                 m_attributes = ReadAttributes(block->data, m_major);
-                AllocatePcPicture(m_image, kFormat, m_attributes.width, m_attributes.height);
+                AllocatePcPicture(m_image, kFormat, m_attributes.width, m_attributes.height, m_bytes.size(),
+                                  m_attributes.compression == kLz77 ? TPcCoding::Deflate : TPcCoding::RunLength);
                 haveAttributes = true;
             } else if (block->id == kColourBlock) {
                 m_palette = ReadPalette(block->data, m_major);

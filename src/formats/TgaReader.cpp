@@ -127,7 +127,7 @@ TPcImage DecodeTga(std::span<const std::uint8_t> bytes)
     reader.Skip(static_cast<std::size_t>(header.idLength));
     const TPixelDecoder decoder(header, ReadColourMap(reader, header));
     TPcImage image;
-    AllocatePcPicture(image, kFormat, header.width, header.height);
+    AllocatePcPicture(image, kFormat, header.width, header.height, bytes.size(), packed ? TPcCoding::RunLength : TPcCoding::Raw);
 
     const std::size_t pixelSize = (static_cast<std::size_t>(header.pixelBits) + 7) / 8;
     const std::size_t total = static_cast<std::size_t>(header.width) * header.height;

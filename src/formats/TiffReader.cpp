@@ -100,7 +100,7 @@ TPcImage DecodeTiff(std::span<const std::uint8_t> bytes)
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     TPcImage image;
-    AllocatePcPicture(image, kFormat, width, height);
+    AllocatePcPicture(image, kFormat, width, height, bytes.size(), TPcCoding::Unbounded);
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height, 0xFF000000u);
     // stop = 0: read on past damaged strips, so a truncated file keeps the part that decoded.
     const int read = TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0);

@@ -142,6 +142,8 @@ TEST(BmpReaderTest, RefusesHugeAndBrokenHeadersWithClearMessages)
         {{.width = 20000, .height = 10}, "picture too large: 20000 x 10"},
         {{.width = 12000, .height = -12000}, "picture too large: 12000 x 12000"},
         {{.width = 0, .height = 4}, "BMP: invalid size 0 x 4"},
+        {{.width = 5000, .height = 5000}, "BMP: file too short for 5000 x 5000"},
+        {{.width = 5000, .height = 5000, .bitsPerPixel = 8, .compression = 1}, "BMP: file too short for 5000 x 5000"},
         {{.bitsPerPixel = 7}, "BMP: unsupported 7 bits per pixel"},
         {{.bitsPerPixel = 24, .compression = 1}, "BMP: unsupported compression 1 at 24 bits per pixel"},
         {{.headerSize = 20}, "BMP: unknown header size 20"},
