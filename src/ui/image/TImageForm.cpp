@@ -630,6 +630,7 @@ void TImageForm::ResizeBtnClick()
 void TImageForm::RotBtnClick()
 {
     TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
+    dialog.OpenOn(m_document.Picture(), RotateMode());
     if (dialog.exec() != QDialog::Accepted) return;
     RunCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
 }
