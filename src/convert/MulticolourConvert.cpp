@@ -38,12 +38,16 @@ std::uint8_t PickMostFrequent(TColourCounts& counts)
     return pick;
 }
 
-void ReduceCell(const TColourMatcher& matcher, TByteMap& map, int cellX, int cellY, std::uint8_t background)
+// keep: a colour the cell holds on to when it has one (kNoColourKept: none), as a colour just drawn.
+void ReduceCell(const TColourMatcher& matcher, TByteMap& map, int cellX, int cellY, std::uint8_t background,
+                int keep = kNoColourKept)
 {
     TColourCounts counts = CountCellColours(map, cellX, cellY);
     const int distinct = DistinctColours(counts);
     if (distinct < 4 || (distinct == 4 && counts[background] > 0)) return;
-    const std::uint8_t f1 = PickMostFrequent(counts);
+    const bool keeps = keep >= 0 && keep < 16 && keep != background && counts[keep] > 0;
+    if (keeps) counts[keep] = kRemoved;
+    const std::uint8_t f1 = keeps ? static_cast<std::uint8_t>(keep) : PickMostFrequent(counts);
     const std::uint8_t f2 = PickMostFrequent(counts);
     const std::uint8_t f3 = PickMostFrequent(counts);
     const std::array<std::uint8_t, 4> candidates{f1, f2, f3, background};
@@ -81,10 +85,40 @@ std::uint8_t MultiConvert(const TColourMatcher& matcher, TByteMap& map)
 {
     CutToWholeCells(map);
     const std::uint8_t background = VoteBackground(map);
-    for (int cy = 0; cy < map.Height() / kCellSize; ++cy)
-        for (int cx = 0; cx < map.Width() / kCellSize; ++cx) ReduceCell(matcher, map, cx, cy, background);
-    MakeDoublePixels(map);
+    MultiConvert(matcher, map, background);
     return background;
+}
+
+void MultiConvert(const TColourMatcher& matcher, TByteMap& map, std::uint8_t background, int keep)
+{
+    CutToWholeCells(map);
+    for (int cy = 0; cy < map.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < map.Width() / kCellSize; ++cx) ReduceCell(matcher, map, cx, cy, background, keep);
+    MakeDoublePixels(map);
+}
+
+std::optional<std::uint8_t> SharedBackground(const TByteMap& map, std::uint8_t fallback)
+{
+    // Bit c: colour c is in every four-colour cell seen so far.
+    constexpr std::uint32_t kAllColours = 0xFFFF;
+    std::uint32_t shared = kAllColours;
+    for (int cy = 0; cy < map.Height() / kCellSize; ++cy) {
+        for (int cx = 0; cx < map.Width() / kCellSize; ++cx) {
+            const TColourCounts counts = CountCellColours(map, cx, cy);
+            const int distinct = DistinctColours(counts);
+            if (distinct > 4) return std::nullopt;
+            if (distinct < 4) continue;
+            std::uint32_t present = 0;
+            for (std::uint8_t c = 0; c < counts.size(); ++c)
+                if (counts[c] > 0) present |= 1u << c;
+            shared &= present;
+        }
+    }
+    if (shared == 0) return std::nullopt;
+    if (fallback < 16 && (shared & (1u << fallback)) != 0) return fallback;
+    for (std::uint8_t c = 0; c < 16; ++c)
+        if ((shared & (1u << c)) != 0) return c;
+    return std::nullopt;
 }
 
 }  // namespace velkar

@@ -370,9 +370,15 @@ void TImageDocument::EndStroke(const TConvertOptions& options)
 // again in its mode, from true colour.
 void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
 {
+    const std::optional<std::uint8_t> background = KeptMulticolourBackground();
     m_colourCount = kTrueColour;
     switch (m_pictureMode) {
-    case TPictureMode::Multicolour: ConvertToMulticolour(options); break;
+    case TPictureMode::Multicolour:
+        if (background)
+            ConvertToMulticolourAround(*background);
+        else
+            ConvertToMulticolour(options);
+        break;
     case TPictureMode::Fli: ConvertToFli(); break;
     case TPictureMode::GoDot:
         ConvertTo16Colours();
@@ -382,6 +388,30 @@ void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
     case TPictureMode::InterlacedFli: ConvertToInterlace(options); break;
     case TPictureMode::TrueColour: break;
     }
+}
+
+// Drawing only changes the picture; until it is converted the index map still holds the picture
+// as it was, and so its background.
+std::optional<std::uint8_t> TImageDocument::KeptMulticolourBackground() const
+{
+    if (m_colourCount != kTwoOrMulticolour || !m_paletteMapped) return std::nullopt;
+    if (m_indexMap.Width() != m_picture.Width() || m_indexMap.Height() != m_picture.Height()) return std::nullopt;
+    return SharedBackground(m_indexMap, m_backgroundColour);
+}
+
+// A multicolour picture drawn on keeps its background: every cell the drawing left alone still
+// keeps the rules with it and stays exactly as it was; only the cells that now break them are
+// reduced, keeping the drawing colour. (A background voted afresh would change cells all over the
+// picture.)
+void TImageDocument::ConvertToMulticolourAround(std::uint8_t background)
+{
+    TBitmap32 working = m_picture;
+    C16Convert(m_matcher, working, true, m_indexMap);
+    MultiConvert(m_matcher, m_indexMap, background, m_drawColour);
+    m_backgroundColour = background;
+    m_paletteMapped = true;
+    m_colourCount = kTwoOrMulticolour;
+    DrawMap(m_c64Colors32);
 }
 
 void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)

@@ -149,6 +149,9 @@ private:
     void ConvertToFli();
     void ConvertToMci();
     void ConvertAfterDrawing(const TConvertOptions& options);
+    // The background of a multicolour picture whose index map still holds it as shown, else nothing.
+    std::optional<std::uint8_t> KeptMulticolourBackground() const;
+    void ConvertToMulticolourAround(std::uint8_t background);
     TBitmap32 DitheredToMixedColours();
     // After a geometric operation: the picture converted again into the mode of its colour count.
     void ConvertAgain(const TConvertOptions& options);

@@ -121,12 +121,35 @@ TBitmap32 RotateBilinear(const TBitmap32& picture, double angleDegrees, int targ
     return result;
 }
 
+namespace {
+
+// Whether the angle is a whole number of right angles (0, 90, 180, -90, 270, ...).
+bool IsQuarterTurn(double angleDegrees)
+{
+    return std::fmod(angleDegrees, 90.0) == 0.0;
+}
+
+TSize QuarterTurnedSize(int width, int height, double angleDegrees)
+{
+    const bool onItsSide = std::fmod(angleDegrees, 180.0) != 0.0;
+    return onItsSide ? TSize{height, width} : TSize{width, height};
+}
+
+}  // namespace
+
 TBitmap32 RotatePicture(const TBitmap32& picture, double angleDegrees, TRotateMode mode)
 {
-    if (mode == TRotateMode::Cut) return RotateBilinear(picture, angleDegrees, picture.Width(), picture.Height());
-    const TSize bounds = RotatedBoundingSize(picture.Width(), picture.Height(), angleDegrees);
+    // A turn by a right angle moves every pixel onto a pixel: the whole picture turns, on its side
+    // its frame turns with it. Cut to the old frame, a 320 x 200 picture would lose 120 of its
+    // columns; held by the bounding size, its last row and column (and, as 199 x 319, no longer
+    // whole 8 x 8 cells, seven more of each in the C64 modes).
+    const bool quarterTurn = IsQuarterTurn(angleDegrees);
+    if (mode == TRotateMode::Cut && !quarterTurn)
+        return RotateBilinear(picture, angleDegrees, picture.Width(), picture.Height());
+    const TSize bounds = quarterTurn ? QuarterTurnedSize(picture.Width(), picture.Height(), angleDegrees)
+                                     : RotatedBoundingSize(picture.Width(), picture.Height(), angleDegrees);
     TBitmap32 turned = RotateBilinear(picture, angleDegrees, bounds.width, bounds.height);
-    if (mode == TRotateMode::Resize) return turned;
+    if (mode != TRotateMode::Scale) return turned;
     TBitmap32 result(picture.Width(), picture.Height());
     StretchCopy(result, TRect{0, 0, std::min(picture.Width(), bounds.width), std::min(picture.Height(), bounds.height)},
                 turned, turned.BoundsRect());

@@ -42,6 +42,8 @@ enum class TRotateMode {
     Scale,   // turned at the bounding size, then stretched into the picture's size at the top left
 };
 
+// Turns the picture in the mode. A turn by right angles keeps every pixel: its bounding size is
+// the turned size (not the formula above), and Cut gives it too, on its side H x W.
 TBitmap32 RotatePicture(const TBitmap32& picture, double angleDegrees, TRotateMode mode);
 
 }  // namespace velkar

@@ -7,10 +7,12 @@
 #include "ui/image/TBarField.h"
 #include "ui/image/TEffectsForm.h"
 #include "ui/image/TImageForm.h"
+#include "ui/image/TImageView.h"
 #include "ui/image/TLumiForm.h"
 #include "ui/image/TPictureDialogs.h"
 #include "ui/image/TResizeForm.h"
 #include "ui/image/TRotateForm.h"
+#include "ui/image/TStretchedView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,12 @@
 
 namespace velkar {
 namespace {
+
+// Clicks a radio button on its indicator (the button may be wider than its caption).
+void ClickRadio(QWidget* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
 
 // Runs the action on the modal dialog as soon as it is shown; the action accepts or rejects it.
 void WhenShown(const std::function<void()>& action)
@@ -68,6 +77,32 @@ protected:
     }
 
     void Trigger(const char* action) { m_frame.FindAction(action)->trigger(); }
+
+    // The window shows the document's picture as it is now.
+    ::testing::AssertionResult ShowsThePicture()
+    {
+        QCoreApplication::processEvents();
+        const QImage shown = m_window->View()->viewport()->grab().toImage();
+        const TBitmap32& picture = Document().Picture();
+        for (int y = 0; y < picture.Height(); y += 3)
+            for (int x = 0; x < picture.Width(); x += 3) {
+                const QPoint at = m_window->View()->PictureToViewport(QPointF(x + 0.25, y + 0.25));
+                if (shown.rect().contains(at) && shown.pixelColor(at) != QColor(picture.Pixel(x, y)))
+                    return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+            }
+        return ::testing::AssertionSuccess();
+    }
+
+    void Rotate(TRotateChoice angle)
+    {
+        WhenShown([this, angle] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&Dialogs().Rotate()));
+            ClickRadio(Dialogs().Rotate().AngleButton(angle));
+            m_rotatePreview = Dialogs().Rotate().Preview();
+            Dialogs().Rotate().accept();
+        });
+        Trigger("RotBtn");
+    }
     TImageDocument& Document() { return m_window->Document(); }
     TPictureDialogs& Dialogs() { return m_frame.PictureDialogs(); }
 
@@ -75,6 +110,7 @@ protected:
     TMainForm m_frame;
     TImageForm* m_window;
     TBitmap32 m_original;
+    TBitmap32 m_rotatePreview;
 };
 
 // Resize ------------------------------------------------------------------------------------------
@@ -175,8 +211,119 @@ TEST_F(PictureOperationsTest, RotateFollowsTheMenusMode)
         Dialogs().Rotate().accept();
     });
     Trigger("RotBtn");
-    EXPECT_EQ(Document().Picture().Width(), 199);
-    EXPECT_EQ(Document().Picture().Height(), 319);
+    EXPECT_EQ(Document().Picture().Width(), 200);
+    EXPECT_EQ(Document().Picture().Height(), 320);
+}
+
+TEST_F(PictureOperationsTest, AQuarterTurnKeepsTheWholePictureAndThePreviewShowsItTurned)
+{
+    // Red on the left, blue on the right: turned a quarter counter-clockwise, blue is on top.
+    TBitmap32 picture(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) picture.SetPixel(x, y, x < 160 ? Colour32(255, 0, 0) : Colour32(0, 0, 255));
+    Document().SetPicture(picture);
+    Document().SetColourCount(256);
+    Document().SetPictureMode(TPictureMode::TrueColour);
+    QImage previewShown;
+    QRectF previewRect;
+    WhenShown([&] {
+        TRotateForm& dialog = Dialogs().Rotate();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ClickRadio(dialog.AngleButton(TRotateChoice::Degrees180));
+        EXPECT_TRUE(dialog.AngleButton(TRotateChoice::Degrees180)->isChecked());
+        ClickRadio(dialog.AngleButton(TRotateChoice::Degrees90));
+        previewShown = dialog.PreviewView()->grab().toImage();
+        previewRect = dialog.PreviewView()->PictureRect();
+        m_rotatePreview = dialog.Preview();
+        dialog.accept();
+    });
+    Trigger("RotBtn");  // "Cut rotated picture into image", as at start
+
+    const TBitmap32 turned = RotatePicture(picture, 90, TRotateMode::Cut);
+    EXPECT_EQ(m_rotatePreview, turned);
+    EXPECT_LT(previewRect.width(), previewRect.height()) << "the preview shows the picture on its side";
+    const int middle = static_cast<int>(previewRect.center().x());
+    EXPECT_EQ(previewShown.pixelColor(middle, static_cast<int>(previewRect.top()) + 5), QColor(0, 0, 255));
+    EXPECT_EQ(previewShown.pixelColor(middle, static_cast<int>(previewRect.bottom()) - 5), QColor(255, 0, 0));
+    EXPECT_EQ(previewShown.pixelColor(2, 50), QColor(Qt::black));
+
+    ASSERT_EQ(Document().Picture().Width(), 200);
+    ASSERT_EQ(Document().Picture().Height(), 320);
+    EXPECT_EQ(Document().Picture(), turned);
+    EXPECT_EQ(Document().Picture().Pixel(0, 0), Colour32(0, 0, 255)) << "the old top right is the top left";
+    EXPECT_EQ(Document().Picture().Pixel(199, 319), Colour32(255, 0, 0));
+    EXPECT_TRUE(ShowsThePicture());
+
+    // In multicolour the turned picture is whole 8 x 8 cells, converted again.
+    ShowPicture(320, 200, 4);
+    Rotate(TRotateChoice::Degrees270);
+    EXPECT_EQ(Document().Picture().Width(), 200);
+    EXPECT_EQ(Document().Picture().Height(), 320);
+    EXPECT_EQ(Document().IndexMap().Width(), 200);
+    EXPECT_EQ(Document().IndexMap().Height(), 320);
+    EXPECT_EQ(Document().ColourCount(), 4);
+}
+
+// Every operation starts from the picture as it is now, each undo takes back one step, and the
+// window shows the picture as it is after each of them.
+TEST_F(PictureOperationsTest, OperationsAndUndosFollowTheCurrentPicture)
+{
+    ShowPicture(320, 200, 256);
+    const TBitmap32 start = m_original;
+    WhenShown([&] {
+        Dialogs().Resize().SizeButton(TResizeChoice::Size160x200)->setChecked(true);
+        Dialogs().Resize().accept();
+    });
+    Trigger("ResizeBtn");
+    EXPECT_EQ(Document().Picture().Width(), 160);
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().Picture(), start);
+    EXPECT_TRUE(ShowsThePicture());
+
+    Trigger("MirrorBtn");
+    const TBitmap32 mirrored = MirrorLeftRight(start);
+    EXPECT_EQ(Document().Picture(), mirrored);
+    EXPECT_TRUE(ShowsThePicture());
+    Rotate(TRotateChoice::Degrees180);
+    EXPECT_EQ(m_rotatePreview, RotatePicture(mirrored, 180, TRotateMode::Cut)) << "the dialog turns the mirrored picture";
+    EXPECT_EQ(Document().Picture(), RotatePicture(mirrored, 180, TRotateMode::Cut));
+    EXPECT_TRUE(ShowsThePicture());
+    EXPECT_EQ(Document().UndoCount(), 2);
+
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().Picture(), mirrored);
+    EXPECT_TRUE(ShowsThePicture());
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().Picture(), start);
+    EXPECT_EQ(Document().UndoCount(), 0);
+
+    Trigger("MirrorBtn");
+    WhenShown([&] {
+        Dialogs().Lumi().Brightness()->Bar()->setValue(40);
+        Dialogs().Lumi().accept();
+    });
+    Trigger("LumiBtn");
+    EXPECT_EQ(Document().Picture(), AdjustColours(mirrored, {40, 0, 1.0, 0}));
+    EXPECT_TRUE(ShowsThePicture());
+
+    // A line, then a fill: one undo takes back the fill alone, the next the line.
+    const TBitmap32 beforeLine = Document().Picture();
+    Trigger("Line");
+    QWidget* viewport = m_window->View()->viewport();
+    const auto at = [this](double x, double y) { return m_window->View()->PictureToViewport(QPointF(x + 0.25, y + 0.25)); };
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(10, 10));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(200, 10));
+    const TBitmap32 withLine = Document().Picture();
+    EXPECT_NE(withLine, beforeLine);
+    Trigger("Fill");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(100, 100));
+    EXPECT_NE(Document().Picture(), withLine);
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().Picture(), withLine);
+    EXPECT_TRUE(ShowsThePicture());
+    Trigger("UndoBtn");
+    EXPECT_EQ(Document().Picture(), beforeLine);
+    EXPECT_TRUE(ShowsThePicture());
 }
 
 // Modify colors -----------------------------------------------------------------------------------

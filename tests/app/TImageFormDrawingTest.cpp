@@ -1,16 +1,24 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
+#include "convert/DrawingTools.h"
+#include "core/TPictureRegistry.h"
+#include "formats/RegisterBuiltInFormats.h"
+#include "ui/browser/TDirForm.h"
+#include "ui/browser/TThumbnailCache.h"
 #include "ui/image/DrawingCursors.h"
 #include "ui/image/TImageForm.h"
 #include "ui/image/TImageView.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
+#include <set>
 
 namespace velkar {
 namespace {
@@ -300,6 +308,111 @@ TEST_F(TImageFormDrawingTest, RasterLayerMarksTheCellsWhileItsButtonIsDown)
     EXPECT_TRUE(m_window->View()->Layers().empty());
     shown = Shown();
     EXPECT_EQ(ShownAt(shown, 8, 3), QColor(Qt::white));
+}
+
+// Multicolour rules on a map: pixels in pairs, every 8 x 8 cell of at most four colours, and one
+// colour (the background) in every cell that has four.
+::testing::AssertionResult KeepsMulticolourRules(const TByteMap& map)
+{
+    std::bitset<16> shared;
+    shared.set();
+    for (int cy = 0; cy < map.Height() / 8; ++cy) {
+        for (int cx = 0; cx < map.Width() / 8; ++cx) {
+            std::bitset<16> colours;
+            for (int y = cy * 8; y < cy * 8 + 8; ++y) {
+                for (int x = cx * 8; x < cx * 8 + 8; ++x) colours.set(map.Value(x, y) & 15);
+                for (int x = cx * 8; x < cx * 8 + 8; x += 2)
+                    if (map.Value(x, y) != map.Value(x + 1, y))
+                        return ::testing::AssertionFailure() << "pixel pair at " << x << "," << y;
+            }
+            if (colours.count() > 4) return ::testing::AssertionFailure() << "cell " << cx << "," << cy;
+            if (colours.count() == 4) shared &= colours;
+        }
+    }
+    if (shared.none()) return ::testing::AssertionFailure() << "no background shared by the cells";
+    return ::testing::AssertionSuccess();
+}
+
+// Pictures opened from real files through the browser, with every picture class registered.
+class TImageFormSampleTest : public ::testing::Test {
+protected:
+    TImageFormSampleTest()
+    {
+        PictureRegistry().Clear();
+        RegisterBuiltInFormats(PictureRegistry());
+        m_frame.show();
+    }
+    ~TImageFormSampleTest() override
+    {
+        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+        PictureRegistry().Clear();
+    }
+
+    TImageForm* Open(const std::filesystem::path& path)
+    {
+        for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
+            if (auto* browser = qobject_cast<TDirForm*>(window)) {
+                const QList<QMdiSubWindow*> opened = browser->OpenFile(QString::fromStdString(path.string()));
+                return opened.size() == 1 ? dynamic_cast<TImageForm*>(opened.front()) : nullptr;
+            }
+        return nullptr;
+    }
+
+    test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
+    TMainForm m_frame;
+};
+
+TEST_F(TImageFormSampleTest, FillOnAMulticolourPictureChangesOnlyTheCellsItFillsAndKeepsTheRules)
+{
+    const auto path = test::SamplesDir() / "kla" / "gp__riders.kla";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no samples folder";
+    TImageForm* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    TImageDocument& document = window->Document();
+    ASSERT_EQ(document.PictureMode(), TPictureMode::Multicolour);
+    ASSERT_TRUE(KeepsMulticolourRules(document.IndexMap()));
+    window->SetColourChooser([](int, int) { return std::optional<int>(kWhite); });
+    m_frame.FindAction("ColBtn")->trigger();
+    m_frame.FindAction("Fill")->trigger();
+    const TColour32 white = document.C64Colors32()[kWhite];
+
+    // A small area and the large dark one behind the riders.
+    for (const TPixelPoint click : {TPixelPoint{100, 100}, TPixelPoint{250, 30}}) {
+        SCOPED_TRACE(click.x);
+        const TBitmap32 before = document.Picture();
+        TBitmap32 filled = before;
+        FillAt(filled, TPictureMode::Multicolour, click, white);
+        std::set<std::pair<int, int>> touchedCells;
+        for (int y = 0; y < before.Height(); ++y)
+            for (int x = 0; x < before.Width(); ++x)
+                if (filled.Pixel(x, y) != before.Pixel(x, y)) touchedCells.insert({x / 8, y / 8});
+        ASSERT_FALSE(touchedCells.empty());
+
+        QTest::mouseClick(window->View()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          window->View()->PictureToViewport(QPointF(click.x + 0.25, click.y + 0.25)));
+
+        const TBitmap32& after = document.Picture();
+        int changedOutside = 0;
+        for (int y = 0; y < before.Height(); ++y) {
+            for (int x = 0; x < before.Width(); ++x) {
+                if (filled.Pixel(x, y) != before.Pixel(x, y))
+                    ASSERT_EQ(after.Pixel(x, y), white) << "filled " << x << "," << y;
+                else if (!touchedCells.contains({x / 8, y / 8}))
+                    changedOutside += after.Pixel(x, y) != before.Pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(changedOutside, 0) << "cells the fill did not reach stay as they were";
+        EXPECT_TRUE(KeepsMulticolourRules(document.IndexMap()));
+        EXPECT_EQ(document.ColourCount(), 4);
+        const QImage shown = window->View()->viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(window->View()->PictureToViewport(QPointF(click.x + 0.25, click.y + 0.25))),
+                  QColor(white));
+
+        m_frame.FindAction("UndoBtn")->trigger();
+        EXPECT_EQ(document.Picture(), before) << "one undo takes the fill back";
+        QTest::mouseClick(window->View()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          window->View()->PictureToViewport(QPointF(click.x + 0.25, click.y + 0.25)));
+    }
 }
 
 TEST(DrawingCursorTest, EveryToolHasItsOwnPointerAimingAtTheCrossHair)

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "ui/image/TImageForm.h"
+#include "ui/image/StatusTexts.h"
 #include "ui/image/TImageView.h"
 #include "ui/image/TSelectionFrame.h"
+#include "ui/image/ZoomRules.h"
 #include "ui/image/TStatusPanels.h"
 #include "formats/TFliPic.h"
 #include "formats/TGodPic.h"
@@ -52,6 +54,25 @@ protected:
         document.SetPaletteMapped(true);
         document.SetColourCount(16);
         document.ShowIndexMap(map, false);
+    }
+
+    // A true-colour picture of 16 x 16 blocks, each of its own colour, laid out as opened.
+    void ShowBlockPicture()
+    {
+        TBitmap32 picture(320, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                picture.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x / 16 * 12), static_cast<std::uint8_t>(y / 16 * 20), 99));
+        m_window->Document().SetPicture(std::move(picture));
+        m_window->Document().SetColourCount(256);
+        m_window->LayOutForPicture();
+        QCoreApplication::processEvents();
+    }
+
+    QColor PictureColourAt(const QPointF& point) const
+    {
+        return QColor(m_window->Document().Picture().Pixel(static_cast<int>(std::floor(point.x())),
+                                                           static_cast<int>(std::floor(point.y()))));
     }
 
     test::TScopedSettingsFile m_settings{kTwoPalettes};
@@ -160,6 +181,52 @@ TEST_F(TImageFormTest, MagnifierTakesTheScaleBarAndGivesItBack)
     EXPECT_TRUE(m_window->View()->Layers().empty());
 }
 
+TEST_F(TImageFormTest, MagnifierFollowsTheMouseAndTheStatusBarGoesOn)
+{
+    ShowBlockPicture();
+    m_frame.FindAction("ZoomBtn")->trigger();
+    ASSERT_TRUE(m_window->MagnifierOn());
+    TImageView* view = m_window->View();
+    const double magnification = MagnificationOfPosition(m_frame.ScaleBar()->value()) * view->Scale();
+    // Block centres; 20 screen pixels beside the mouse the glass shows the next block.
+    for (const QPointF mouse : {QPointF(104, 72), QPointF(232, 152)}) {
+        SCOPED_TRACE(mouse.x());
+        const QPoint at = view->PictureToViewport(mouse);
+        QTest::mouseMove(view->viewport(), at);
+        EXPECT_EQ(m_window->PanelText(0), PositionPanelText(static_cast<int>(mouse.x()), static_cast<int>(mouse.y())));
+        EXPECT_EQ(view->Layers().front()->Location().center(), mouse);
+        const QImage shown = view->viewport()->grab().toImage();
+        for (const QPoint offset : {QPoint(0, 0), QPoint(20, 0), QPoint(-20, 0), QPoint(0, 20), QPoint(0, -20)})
+            EXPECT_EQ(shown.pixelColor(at + offset), PictureColourAt(mouse + QPointF(offset) / magnification))
+                << offset.x() << "," << offset.y();
+    }
+
+    // Dragging sizes the glass around its centre; letting go, it follows the mouse again.
+    const QPoint at = view->PictureToViewport(QPointF(232, 152));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(view->viewport(), at + QPoint(10, 6));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(10, 6));
+    EXPECT_EQ(view->Layers().front()->Location(), QRectF(232 - 42, 152 - 38, 84, 76));
+    QTest::mouseMove(view->viewport(), view->PictureToViewport(QPointF(104, 72)));
+    EXPECT_EQ(view->Layers().front()->Location().center(), QPointF(104, 72));
+}
+
+TEST_F(TImageFormTest, StatusBarNamesNoPixelBesideThePicture)
+{
+    ShowBlockPicture();
+    TImageView* view = m_window->View();
+    QTest::mouseMove(view->viewport(), view->PictureToViewport(QPointF(17, 9)));
+    EXPECT_EQ(m_window->PanelText(0), "(x,y): (17,9) (R,L): (2,1)");
+    for (const QPointF outside : {QPointF(-3, 50), QPointF(321, 199), QPointF(100, 203)}) {
+        QTest::mouseMove(view->viewport(), view->PictureToViewport(outside));
+        EXPECT_EQ(m_window->PanelText(0), "") << outside.x() << "," << outside.y();
+        EXPECT_EQ(m_window->PanelText(1), "");
+        EXPECT_EQ(m_window->PanelText(3), "");
+    }
+    QTest::mouseMove(view->viewport(), view->PictureToViewport(QPointF(319, 199)));
+    EXPECT_EQ(m_window->PanelText(0), "(x,y): (319,199) (R,L): (39,24)");
+}
+
 TEST_F(TImageFormTest, OptionItemsCheckOnlyThemselves)
 {
     m_frame.FindAction("cc")->trigger();
@@ -252,6 +319,18 @@ TEST_F(TImageFormTest, ScrapButtonsPageThroughAnAlbum)
     EXPECT_FALSE(down->isVisible());
     EXPECT_TRUE(up->isVisible());
     EXPECT_EQ(m_window->Document().FileName(), (dir / "album.geo").string());
+
+    // A picture without entries has nothing to step to; back in the album the buttons return.
+    TImageForm* album = m_window;
+    auto* photo = new TImageForm(m_frame);
+    m_frame.MdiArea()->addSubWindow(photo);
+    photo->show();
+    m_frame.MdiArea()->setActiveSubWindow(photo);
+    EXPECT_FALSE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    m_frame.MdiArea()->setActiveSubWindow(album);
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
 }
 
 TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)

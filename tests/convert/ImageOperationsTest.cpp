@@ -234,7 +234,7 @@ TEST_F(TImageOperationsTest, RotateQuarterTurnInEachMode)
         TSize trueColourSize;  // the mode's size
         TSize multicolourSize;  // cut to whole cells by the conversion
     };
-    for (const TCase c : {TCase{TRotateMode::Cut, {320, 200}, {320, 200}}, TCase{TRotateMode::Resize, {199, 319}, {192, 312}},
+    for (const TCase c : {TCase{TRotateMode::Cut, {200, 320}, {200, 320}}, TCase{TRotateMode::Resize, {200, 320}, {200, 320}},
                           TCase{TRotateMode::Scale, {320, 200}, {320, 200}}}) {
         LoadTrueColour(GradientPicture(320, 200));
         m_document.RotateBy(90, c.mode, {});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 namespace velkar {
@@ -124,6 +125,48 @@ TEST(MultiConvert, PictureWithoutAWholeCell)
     TByteMap map(7, 20);
     MultiConvert(matcher, map);
     EXPECT_TRUE(map.Empty());
+}
+
+// Two cells side by side; each row of a cell holds the listed colours as pixel pairs.
+TByteMap TwoCells(std::array<std::uint8_t, 4> left, std::array<std::uint8_t, 4> right)
+{
+    TByteMap map(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            map.SetValue(x, y, left[static_cast<std::size_t>(x / 2)]);
+            map.SetValue(8 + x, y, right[static_cast<std::size_t>(x / 2)]);
+        }
+    return map;
+}
+
+TEST(SharedBackground, IsTheColourEveryFourColourCellHas)
+{
+    EXPECT_EQ(SharedBackground(TwoCells({6, 1, 2, 3}, {6, 4, 5, 7}), 0), 6);
+    EXPECT_EQ(SharedBackground(TwoCells({6, 1, 2, 3}, {6, 1, 5, 7}), 1), 1) << "the known one of two shared";
+    EXPECT_EQ(SharedBackground(TwoCells({6, 1, 2, 2}, {4, 4, 5, 7}), 9), 9) << "no cell has four";
+    EXPECT_EQ(SharedBackground(TwoCells({6, 1, 2, 3}, {8, 4, 5, 7}), 0), std::nullopt) << "none shared";
+    TByteMap five = TwoCells({6, 1, 2, 3}, {6, 4, 5, 7});
+    five.SetValue(9, 3, 10);
+    EXPECT_EQ(SharedBackground(five, 6), std::nullopt) << "a cell of five colours";
+}
+
+TEST(MultiConvert, WithItsBackgroundLeavesKeptCellsAndHoldsOnToTheKeptColour)
+{
+    const TColourMatcher matcher = test::ShippedMatcher();
+    // The right cell breaks the rules with a fifth colour, 10, in one pair.
+    TByteMap map = TwoCells({6, 1, 2, 3}, {6, 4, 5, 7});
+    map.SetValue(8, 0, 10);
+    map.SetValue(9, 0, 10);
+    const TByteMap before = map;
+    MultiConvert(matcher, map, 6, 10);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(map.Value(x, y), before.Value(x, y)) << "left cell kept";
+    EXPECT_EQ(map.Value(8, 0), 10) << "the kept colour stays";
+    std::array<bool, 16> used{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x) used[map.Value(x, y)] = true;
+    EXPECT_LE(std::count(used.begin(), used.end(), true), 4);
+    EXPECT_TRUE(used[6]) << "with the background";
 }
 
 }  // namespace

@@ -67,18 +67,51 @@ TEST(Geometry, BoundingSizeUsesWidthAndHeightLessOne)
 TEST(Geometry, RotateModesGiveTheirSizes)
 {
     const TBitmap32 picture = test::GradientPicture(320, 200);
-    const TBitmap32 resized = RotatePicture(picture, 90, TRotateMode::Resize);
-    EXPECT_EQ(resized.Width(), 199);
-    EXPECT_EQ(resized.Height(), 319);
-    const TBitmap32 cut = RotatePicture(picture, 90, TRotateMode::Cut);
+    const TBitmap32 resized = RotatePicture(picture, 30, TRotateMode::Resize);
+    EXPECT_EQ(resized.Width(), RotatedBoundingSize(320, 200, 30).width);
+    EXPECT_EQ(resized.Height(), RotatedBoundingSize(320, 200, 30).height);
+    const TBitmap32 cut = RotatePicture(picture, 30, TRotateMode::Cut);
     EXPECT_EQ(cut.Width(), 320);
     EXPECT_EQ(cut.Height(), 200);
     const TBitmap32 scaled = RotatePicture(picture, 90, TRotateMode::Scale);
     EXPECT_EQ(scaled.Width(), 320);
     EXPECT_EQ(scaled.Height(), 200);
-    // The turned picture fills 199 x 200 at the top left; the rest is black.
-    EXPECT_NE(scaled.Pixel(100, 100), kOpaqueBlack);
-    EXPECT_EQ(scaled.Pixel(250, 100), kOpaqueBlack);
+    // The turned picture fills 200 x 200 at the top left; the rest is black.
+    EXPECT_NE(scaled.Pixel(199, 100), kOpaqueBlack);
+    EXPECT_EQ(scaled.Pixel(200, 100), kOpaqueBlack);
+}
+
+// Pixel (x, y) of a W x H picture turned counter-clockwise by 90, 180 and 270 degrees.
+TColour32 TurnedPixel(const TBitmap32& picture, int quarters, int x, int y)
+{
+    const int w = picture.Width();
+    const int h = picture.Height();
+    switch (quarters) {
+    case 1: return picture.Pixel(w - 1 - y, x);
+    case 2: return picture.Pixel(w - 1 - x, h - 1 - y);
+    default: return picture.Pixel(y, h - 1 - x);
+    }
+}
+
+TEST(Geometry, RightAnglesTurnTheWholePictureInEveryMode)
+{
+    const TBitmap32 picture = test::GradientPicture(320, 200);
+    struct TCase {
+        double degrees;
+        int quarters;
+        TSize size;
+    };
+    for (const TCase c : {TCase{90, 1, {200, 320}}, TCase{180, 2, {320, 200}}, TCase{-90, 3, {200, 320}},
+                          TCase{270, 3, {200, 320}}}) {
+        for (const TRotateMode mode : {TRotateMode::Cut, TRotateMode::Resize}) {
+            SCOPED_TRACE(c.degrees);
+            const TBitmap32 turned = RotatePicture(picture, c.degrees, mode);
+            ASSERT_EQ((TSize{turned.Width(), turned.Height()}), c.size);
+            for (int y = 0; y < turned.Height(); ++y)
+                for (int x = 0; x < turned.Width(); ++x)
+                    ASSERT_EQ(turned.Pixel(x, y), TurnedPixel(picture, c.quarters, x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(Geometry, QuarterTurnIsCounterClockwise)

@@ -44,6 +44,9 @@
 
 namespace velkar {
 
+// What the colour panels show while no pixel is under the mouse.
+const QColor kNoPixelColour(0x80, 0x80, 0x80);
+
 // An owner-drawn status-bar panel showing one colour.
 class TColourPanel : public QWidget {
 public:
@@ -63,11 +66,11 @@ protected:
     }
 
 private:
-    QColor m_colour = QColor(0x80, 0x80, 0x80);
+    QColor m_colour = kNoPixelColour;
 };
 
-// The magnifying glass: the picture under it enlarged 10^(position / 50) times, the scale bar
-// giving the position, in a frame shaded five pixels deep.
+// The magnifying glass: the picture around its centre enlarged 10^(position / 50) times, the scale
+// bar giving the position, in a frame shaded five pixels deep. The window keeps it on the mouse.
 class TMagnifierLayer : public TViewLayer {
 public:
     explicit TMagnifierLayer(const QSlider& scaleBar) : m_scaleBar(scaleBar) {}
@@ -75,7 +78,7 @@ public:
     {
         if (view.Picture() == nullptr || view.Picture()->Empty()) return;
         const double magnification = MagnificationOfPosition(m_scaleBar.value()) * view.Scale();
-        const QPointF centre = view.ViewportToPicture(screenRect.center());
+        const QPointF centre = Location().center();
         const QSizeF seen(screenRect.width() / magnification, screenRect.height() / magnification);
         const QRectF source(centre - QPointF(seen.width() / 2, seen.height() / 2), seen);
         painter.save();
@@ -103,7 +106,6 @@ constexpr int kMinHeight = 320;
 constexpr int kMaxHeight = 650;
 constexpr int kSwitchOffMs = 700;
 constexpr int kMagnifierSize = 64;
-constexpr int kGripMargin = 4;
 constexpr int kPanelWidths[8] = {140, 115, 20, 90, 20, 80, 20, 100};
 constexpr int kDefaultFontSize = 18;
 // The colour dialog's cells: one row of the C64 colours, or 16 rows of mixed colours.
@@ -271,9 +273,15 @@ void TImageForm::ShowScrap(int index)
         ShowLoadedPicture(*m_geoPicture, shownName, m_document);
         LayOutForPicture();
     });
-    const int count = ScrapCountOf(*m_geoPicture);
+    ShowScrapButtons();
+}
+
+// Only a window paging through a GEOS album or geoWrite document has entries to step to.
+void TImageForm::ShowScrapButtons()
+{
+    const int count = m_geoPicture != nullptr ? ScrapCountOf(*m_geoPicture) : 0;
     if (QAction* up = m_frame.FindAction("UpBtn")) up->setVisible(m_scrapIndex < count);
-    if (QAction* down = m_frame.FindAction("DownBtn")) down->setVisible(m_scrapIndex > 1);
+    if (QAction* down = m_frame.FindAction("DownBtn")) down->setVisible(count > 0 && m_scrapIndex > 1);
 }
 
 void TImageForm::DocumentChanged(TDocumentChange change)
@@ -322,6 +330,7 @@ void TImageForm::FormActivate()
     m_view->SetScale(1.0);
     m_frame.SetBandBarEnabled(true);
     UpdateUndoButton();
+    ShowScrapButtons();
 }
 
 void TImageForm::closeEvent(QCloseEvent* event)
@@ -352,7 +361,14 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
 {
     const TBitmap32& picture = m_document.Picture();
     const bool inside = pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < picture.Width() && pixel.y() < picture.Height();
-    const TColour32 colour = inside ? picture.Pixel(pixel.x(), pixel.y()) : kOpaqueBlack;
+    if (!inside) {
+        // Beside the picture there is no pixel to name: the panels are cleared.
+        for (int panel : {0, 1, 3}) m_panels[panel]->clear();
+        m_colourPanels[0]->SetColour(kNoPixelColour);
+        m_colourPanels[1]->SetColour(kNoPixelColour);
+        return;
+    }
+    const TColour32 colour = picture.Pixel(pixel.x(), pixel.y());
     m_c64UnderMouse = m_document.Matcher().TFColorToC64(colour);
     m_panels[0]->setText(PositionPanelText(pixel.x(), pixel.y()));
     m_panels[1]->setText(ColourPanelText(RedOf(colour), GreenOf(colour), BlueOf(colour)));
@@ -362,7 +378,7 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
     m_colourPanels[2]->SetColour(ToQColor(m_document.DrawingColour()));
 }
 
-void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers)
 {
     if (m_panning) {
         const QPoint now = m_view->PictureToViewport(picturePoint);
@@ -371,15 +387,15 @@ void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons,
         return;
     }
     if (m_draggingMagnifier) {
-        const TRubberGrip grip = GripAt(m_dragStartLocation, m_dragStart, kGripMargin / m_view->Scale());
-        m_magnifier->SetLocation(DragRubberBand(m_dragStartLocation, grip, picturePoint - m_dragStart,
-                                                modifiers.testFlag(Qt::ControlModifier)));
-        m_view->viewport()->update();
+        ResizeMagnifier(picturePoint - m_dragStart);
         return;
     }
-    if (MagnifierOn()) return;
     m_mousePoint = QPoint(static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y())));
     ShowPixelUnderMouse(m_mousePoint);
+    if (MagnifierOn()) {
+        CentreMagnifierOn(picturePoint);
+        return;
+    }
     UpdatePreview();
     if (buttons.testFlag(Qt::LeftButton)) ContinueStroke({m_mousePoint.x(), m_mousePoint.y()});
 }
@@ -387,8 +403,8 @@ void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons,
 void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers)
 {
     if (MagnifierOn()) {
-        const TRubberGrip grip = GripAt(m_magnifier->Location(), picturePoint, kGripMargin / m_view->Scale());
-        if (button == Qt::LeftButton && !grip.IsNone()) {
+        // The glass is on the mouse: dragging with the left button sizes it around its centre.
+        if (button == Qt::LeftButton) {
             m_draggingMagnifier = true;
             m_dragStart = picturePoint;
             m_dragStartLocation = m_magnifier->Location();
@@ -462,6 +478,21 @@ void TImageForm::ZoomBtnClick()
     m_magnifier = static_cast<TMagnifierLayer*>(m_view->AddLayer(std::move(layer)));
     bar->setValue(kScaleBarMagnifierStart);
     if (QAction* zoom = m_frame.FindAction("ZoomBtn")) zoom->setChecked(true);
+}
+
+void TImageForm::CentreMagnifierOn(const QPointF& picturePoint)
+{
+    const QSizeF size = m_magnifier->Location().size();
+    m_magnifier->SetLocation(QRectF(picturePoint - QPointF(size.width() / 2, size.height() / 2), size));
+    m_view->viewport()->update();
+}
+
+// Dragging right or down widens the glass, left or up narrows it; its centre stays.
+void TImageForm::ResizeMagnifier(const QPointF& dragged)
+{
+    constexpr TRubberGrip kBottomRight{false, false, true, true};
+    m_magnifier->SetLocation(DragRubberBand(m_dragStartLocation, kBottomRight, dragged, true));
+    m_view->viewport()->update();
 }
 
 void TImageForm::MagnifierOff()
@@ -599,6 +630,7 @@ void TImageForm::ResizeBtnClick()
 void TImageForm::RotBtnClick()
 {
     TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
+    dialog.OpenOn(m_document.Picture(), RotateMode());
     if (dialog.exec() != QDialog::Accepted) return;
     RunCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
 }

@@ -154,6 +154,7 @@ private:
     void UpdateUndoButton();
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
+    void ShowScrapButtons();
     // Runs a document command; its error, if any, goes to a message box.
     template <class TCommand>
     void RunCommand(TCommand command);
@@ -165,6 +166,8 @@ private:
     void RunTrueColourDialog(TDialog& dialog);
     bool DrawingToolActive() const;
     void MagnifierOff();
+    void CentreMagnifierOn(const QPointF& picturePoint);
+    void ResizeMagnifier(const QPointF& dragged);
     void ShowPixelUnderMouse(const QPoint& pixel);
     // Drawing.
     bool ItemChecked(const char* objectName) const;

@@ -1,8 +1,11 @@
 #include "ui/image/TRotateForm.h"
 
+#include "ui/image/TStretchedView.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -17,7 +20,8 @@ constexpr int kDegreeDigits = 3;
 }  // namespace
 
 TRotateForm::TRotateForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_degrees(new QLineEdit)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_degrees(new QLineEdit),
+      m_previewView(new TStretchedView)
 {
     setWindowTitle("Rotate picture");
     auto* group = new QGroupBox("Select angle");
@@ -34,12 +38,35 @@ TRotateForm::TRotateForm(QWidget* parent)
     grid->addWidget(m_degrees, 3, 1);
     AngleButton(TRotateChoice::Degrees90)->setChecked(true);
 
+    for (QRadioButton* angle : m_angles)
+        connect(angle, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) UpdatePreview();
+        });
+    connect(m_degrees, &QLineEdit::textChanged, this, &TRotateForm::UpdatePreview);
+    m_previewView->SetFitted(true);
+    m_previewView->SetPicture(&m_preview);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(new QLabel("Preview:"));
+    layout->addWidget(m_previewView);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TRotateForm::OpenOn(const TBitmap32& picture, TRotateMode mode)
+{
+    m_original = picture;
+    m_mode = mode;
+    UpdatePreview();
+}
+
+void TRotateForm::UpdatePreview()
+{
+    m_preview = RotatePicture(m_original, Angle(), m_mode);
+    m_previewView->update();
 }
 
 TRotateChoice TRotateForm::Choice() const

@@ -17,12 +17,18 @@ public:
 
     explicit TStretchedView(QWidget* parent = nullptr);
     void SetPicture(const TBitmap32* picture);
+    // Fitted, the picture keeps its proportions, as large as fits and centred (a turned picture
+    // shows on its side); else it fills the view.
+    void SetFitted(bool fitted);
+    // Where the picture is drawn in the view.
+    QRectF PictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const TBitmap32* m_picture = nullptr;
+    bool m_fitted = false;
 };
 
 // The column of the colour and effects dialogs: the original on top, "Preview:" and the preview.
