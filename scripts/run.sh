@@ -4,10 +4,14 @@
 # (build/release/src/cli/velkar-cli).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The program starts in the caller's folder, so that file names relative to it open and the browser
+# shows it first.
+caller="$PWD"
 cd "$root"
 bash scripts/install-deps.sh
 # Compiler cache entries keyed on paths relative to the checkout, so every clone shares them.
 export CCACHE_BASEDIR="$root"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKAR_TESTS=OFF >/dev/null
 cmake --build build/release
-exec build/release/src/app/velkar "$@"
+cd "$caller"
+exec "$root/build/release/src/app/velkar" "$@"
