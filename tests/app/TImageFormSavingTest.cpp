@@ -95,6 +95,16 @@ protected:
         });
     }
 
+    // Saves from the window as name; the filter the dialog started at.
+    QString StartFilterSaving(TImageForm& window, const std::string& name)
+    {
+        m_frame.MdiArea()->setActiveSubWindow(&window);
+        AnswerWith(window, name);
+        const std::size_t asked = m_questions.size();
+        ClickToolButton("SaveBtn");
+        return m_questions.size() > asked ? m_questions.back().selectedFilter : QString("(not asked)");
+    }
+
     // The picture as the window's view paints it, one colour per picture pixel.
     QImage Shown(TImageForm& window)
     {
@@ -166,34 +176,22 @@ TEST_F(TImageFormSavingTest, TheDialogStartsAtThePicturesFormatElseTheOneChosenL
 {
     TImageForm* photo = OpenPhoto("photo.png", 64, 48);
     ASSERT_NE(photo, nullptr);
-    AnswerWith(*photo, "chosen.kla");
-    ClickToolButton("SaveBtn");
     // A PC picture of a format that saves starts at that format.
-    ASSERT_EQ(m_questions.size(), 1u);
-    EXPECT_EQ(m_questions[0].selectedFilter, "PNG Image (*.png)");
+    EXPECT_EQ(StartFilterSaving(*photo, "chosen.kla"), "PNG Image (*.png)");
     // Saved as Koala, the window's file is a Koala file now.
-    ClickToolButton("SaveBtn");
-    ASSERT_EQ(m_questions.size(), 2u);
-    EXPECT_EQ(m_questions[1].selectedFilter, "Koala Painter (*.kla)");
+    EXPECT_EQ(StartFilterSaving(*photo, "chosen.kla"), "Koala Painter (*.kla)");
 
     // A picture of a format that does not save starts at the one chosen last.
     std::string pixmap = "P6\n16 8\n255\n" + std::string(16 * 8 * 3, '\x7F');
     TImageForm* scan = Open("scan.ppm", std::vector<std::uint8_t>(pixmap.begin(), pixmap.end()));
     ASSERT_NE(scan, nullptr);
-    m_frame.MdiArea()->setActiveSubWindow(scan);
-    AnswerWith(*scan, "scan.fli");
-    ClickToolButton("SaveBtn");
-    ASSERT_EQ(m_questions.size(), 3u);
-    EXPECT_EQ(m_questions[2].selectedFilter, "Koala Painter (*.kla)");
+    EXPECT_EQ(StartFilterSaving(*scan, "scan.fli"), "Koala Painter (*.kla)");
 
     // A C64 picture starts at its own format.
     TImageForm* fli = Open("again.fli", ReadWholeFile(m_dir / "scan.fli"));
     ASSERT_NE(fli, nullptr);
-    m_frame.MdiArea()->setActiveSubWindow(fli);
-    AnswerWith(*fli, "again.4bt");
-    ClickToolButton("SaveBtn");
-    ASSERT_EQ(m_questions.size(), 4u);
-    EXPECT_EQ(m_questions[3].selectedFilter, "FLI Image (*.fli)");
+    EXPECT_EQ(StartFilterSaving(*fli, "again.4bt"), "FLI Image (*.fli)");
+    EXPECT_EQ(m_questions.size(), 4u);
 }
 
 TEST_F(TImageFormSavingTest, TheFileDialogOpensAtTheFormatAndANameTypedBareTakesTheFilterChosen)
