@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkar::cli {
 namespace {
@@ -145,11 +146,6 @@ int RunBatch(TArgList& args)
     settings.outputFolder = command.outputFolder;
     settings.overwrite = command.overwrite;
     settings.quiet = command.quiet;
-    std::error_code error;
-    if (!std::filesystem::is_directory(settings.outputFolder, error)) {
-        ReportFileError(command.outputFolder, "output folder does not exist");
-        return 1;
-    }
     std::vector<std::string> entries;
     try {
         entries = BatchEntries(command);
@@ -172,6 +168,8 @@ int RunBatch(TArgList& args)
             ReportFileError(failure.Source(), failure.what());
             failed = true;
             if (!command.keepGoing) break;
+            // The run put the failed file back at the end of the list; going on skips it.
+            std::erase(entries, failure.Source());
         }
     }
     if (showBar) std::cerr << '\n';

@@ -33,8 +33,9 @@ constexpr std::array kCommands{
              "        [--render 136|16] [--palette N] [--select X,Y,W,H] [--preview OUT.png]\n"
              "        [--index OUT.pgm] [--overwrite]\n"
              "  open IN as the browser does and save it as OUT, the format chosen by OUT's extension\n"
-             "  (fp2 fli mci 4bt clp bmp gif jpg and the saveable settings formats), the picture fitted\n"
-             "  by stretching it (--select: that rectangle of it) and converted as the format needs;\n"
+             "  (fp2 fli mci 4bt clp bmp gif jpg png and the saveable settings formats), the C64 formats\n"
+             "  fitted by stretching (--select: that rectangle of it) and converted as they need, the PC\n"
+             "  formats written as the picture is shown;\n"
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
              "  and its index map as they are after the save\n",
              RunConvert},
@@ -43,7 +44,8 @@ constexpr std::array kCommands{
              "      [--selection FILE.sel] [--html [--html-png] [--html-columns N] [--html-rows N]\n"
              "      [--html-names] [--html-sizes] [--html-title T] [--html-background FILE]\n"
              "      [--html-embed] [--html-copy-c64]] [FILES...]\n"
-             "  convert the selection file's pictures and FILES into DIR as EXT, the last first;\n"
+             "  convert the selection file's pictures and FILES into DIR as EXT (fp2 fli mci 4bt bmp\n"
+             "  gif jpg png and the saveable settings formats), the last first; DIR is made if missing;\n"
              "  log lines on stdout unless --quiet, a progress bar on stderr when it is a terminal;\n"
              "  existing targets are skipped unless --overwrite; --jobs N converts N files at a time;\n"
              "  a failing file ends the run unless --keep-going; --html then writes DIR/index.html\n"

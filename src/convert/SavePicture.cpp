@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace velkar {
@@ -23,7 +24,8 @@ namespace {
 
 constexpr std::string_view kFixedSaveFilter =
     "IFLI Image (*.fp2)|*.fp2|FLI Image (*.fli)|*.fli|MCI Image (*.mci)|*.mci|GoDot Image (*.4bt)|*.4bt|"
-    "GoDot Clip (*.clp)|*.clp|Bitmaps (*.bmp)|*.bmp|GIF Image (*.gif)|*.gif|JPEG Image (*.jpg)|*.jpg";
+    "GoDot Clip (*.clp)|*.clp|Bitmaps (*.bmp)|*.bmp|GIF Image (*.gif)|*.gif|JPEG Image (*.jpg)|*.jpg|"
+    "PNG Image (*.png)|*.png";
 
 struct TBuiltInRow {
     std::string_view extension;
@@ -36,12 +38,8 @@ constexpr std::array kBuiltInRows{
     TBuiltInRow{".bmp", TSaveWriter::Bmp},  TBuiltInRow{".4bt", TSaveWriter::GoDot},
     TBuiltInRow{".clp", TSaveWriter::GoDot}, TBuiltInRow{".fp2", TSaveWriter::Ifli},
     TBuiltInRow{".mci", TSaveWriter::Mci},  TBuiltInRow{".fli", TSaveWriter::Fli},
+    TBuiltInRow{".png", TSaveWriter::Png},
 };
-
-bool IsPcWriter(TSaveWriter writer)
-{
-    return writer == TSaveWriter::Jpeg || writer == TSaveWriter::Gif || writer == TSaveWriter::Bmp;
-}
 
 // The picture clipped to the rectangle; EVelkarError when nothing of it is left.
 TRect ClippedSelection(const TRect& selection, const TBitmap32& picture)
@@ -70,12 +68,14 @@ bool FitForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest
     if (IsPcWriter(writer)) return false;
     if (request.fitting == TFitting::SelectArea) {
         const TRect area = ClippedSelection(request.selection, picture);
-        document.SetPicture(IsClip(request.fileName) ? CutOut(picture, area)
-                                                     : FittedPicture(picture, area, FittingArea(writer)));
+        document.TakeTrueColourResult(IsClip(request.fileName) ? CutOut(picture, area)
+                                                               : FittedPicture(picture, area, FittingArea(writer)));
         return true;
     }
     if (!NeedsFitting(writer, picture.Width(), picture.Height())) return false;
-    document.SetPicture(FittedPicture(picture, picture.BoundsRect(), FittingArea(writer)));
+    // The stretched picture no longer matches the index map or keeps the cell rules of an earlier
+    // conversion: as true colour it is converted from scratch, not taken as already converted.
+    document.TakeTrueColourResult(FittedPicture(picture, picture.BoundsRect(), FittingArea(writer)));
     return true;
 }
 
@@ -134,6 +134,7 @@ std::string_view PcExtension(TSaveWriter writer)
     switch (writer) {
     case TSaveWriter::Jpeg: return "jpg";
     case TSaveWriter::Gif: return "gif";
+    case TSaveWriter::Png: return "png";
     default: return "bmp";
     }
 }
@@ -161,6 +162,40 @@ std::string SaveDialogFilter(const std::vector<TSaveableFormat>& formats)
     for (const TSaveableFormat& format : formats)
         filter += "|" + format.name + " (*" + format.fileExt + ")|*" + format.fileExt;
     return filter;
+}
+
+std::vector<std::string> SaveFilterExtensions(const std::vector<TSaveableFormat>& formats)
+{
+    std::vector<std::string> extensions;
+    const std::string filter = SaveDialogFilter(formats);
+    // Every second part of "Text|*.ext|Text|*.ext" is a pattern.
+    std::size_t start = 0;
+    for (bool pattern = false; start <= filter.size(); pattern = !pattern) {
+        const std::size_t bar = std::min(filter.find('|', start), filter.size());
+        if (pattern) extensions.push_back(filter.substr(start + 1, bar - start - 1));
+        start = bar + 1;
+    }
+    return extensions;
+}
+
+int InitialSaveFilter(const std::vector<std::string>& filterExtensions, const std::vector<std::string>& ownExtensions,
+                      const std::string& lastChosenExtension)
+{
+    const auto indexOf = [&](const std::string& extension) -> std::optional<int> {
+        const std::string lower = ToLowerAscii(extension);
+        const auto found = std::find(filterExtensions.begin(), filterExtensions.end(), lower);
+        if (lower.empty() || found == filterExtensions.end()) return std::nullopt;
+        return static_cast<int>(found - filterExtensions.begin());
+    };
+    for (const std::string& own : ownExtensions)
+        if (const auto index = indexOf(own)) return *index;
+    return indexOf(lastChosenExtension).value_or(0);
+}
+
+bool IsPcWriter(TSaveWriter writer)
+{
+    return writer == TSaveWriter::Jpeg || writer == TSaveWriter::Gif || writer == TSaveWriter::Bmp ||
+           writer == TSaveWriter::Png;
 }
 
 TSaveWriter SaveWriterFor(const std::string& extension, const std::vector<TSaveableFormat>& formats)

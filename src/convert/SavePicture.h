@@ -2,7 +2,7 @@
 
 // Saving a picture document in the format its file name's extension chooses: the picture is fitted
 // to the size the C64 format holds, converted into the format's mode, and its index map handed to
-// the format's writer; BMP, GIF and JPEG are written from the picture as it is shown. The batch run
+// the format's writer; BMP, GIF, JPEG and PNG are written from the picture as it is shown. The batch run
 // shares the fitting, the conversions and the hand-off to the writers.
 
 #include "convert/TConvertOptions.h"
@@ -25,6 +25,7 @@ enum class TSaveWriter : std::uint8_t {
     Jpeg,            // the shown picture, the JPEG library's default settings
     Gif,             // the shown picture
     Bmp,             // the shown picture, 24-bit
+    Png,             // the shown picture
     GoDot,           // TGodPic: 4bt (320 x 200) or clp (any size)
     Ifli,            // TIfliPic: Funpainter 2
     Mci,             // TMciPic
@@ -43,14 +44,27 @@ struct TSaveableFormat {
 std::vector<TSaveableFormat> SaveableSettingsFormats(const TIniFile& ini);
 std::vector<TSaveableFormat> SaveableSettingsFormats();
 
-// The save dialog's filter: the fixed C64 and PC formats, then "|Name (*.ext)|*.ext" for each
-// saveable format, each listed once.
+// The save dialog's filter: the fixed C64 and PC formats (PNG last of them), then
+// "|Name (*.ext)|*.ext" for each saveable format, each listed once.
 std::string SaveDialogFilter(const std::vector<TSaveableFormat>& formats);
+
+// The extension each entry of that filter saves, with its dot and as the filter writes it, in order.
+std::vector<std::string> SaveFilterExtensions(const std::vector<TSaveableFormat>& formats);
+
+// The entry of the filter the save dialog starts at: the first whose extension is one of the
+// picture's own (its current file's, then the file's it was opened from), else the one of the
+// extension the user chose last, else the first entry. Extensions compare as the dispatch compares
+// them: the filter's as written against the lower-cased one.
+int InitialSaveFilter(const std::vector<std::string>& filterExtensions, const std::vector<std::string>& ownExtensions,
+                      const std::string& lastChosenExtension);
 
 // The writer for a chosen file's extension (with its dot, as typed). The built-in formats compare
 // the lower-cased extension; a settings format matches when its FileExt, as written, equals the
 // lower-cased extension (so a FileExt written in capitals never matches).
 TSaveWriter SaveWriterFor(const std::string& extension, const std::vector<TSaveableFormat>& formats);
+
+// The PC formats, written from the shown picture without fitting or converting it.
+bool IsPcWriter(TSaveWriter writer);
 
 // --- fitting ---
 
@@ -108,7 +122,8 @@ enum class TSaveResult : std::uint8_t {
 };
 
 // "Save": fits and converts the document as the chosen format requires (the document keeps that
-// even when the write then fails) and writes the file atomically. Raises EFileError, changing
+// even when the write then fails) and writes the file atomically. A fitted picture is a new
+// true-colour picture, converted from scratch, so the file holds the whole of what the window shows. Raises EFileError, changing
 // nothing, when the file exists and replaceExisting is false; a "Select area" whose rectangle holds
 // no pixel of the picture raises EVelkarError.
 TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request);

@@ -16,16 +16,24 @@
 namespace velkar {
 namespace {
 
-constexpr std::array<std::string_view, 7> kFixedFormats{
-    "IFLI Image (*.fp2)", "FLI Image (*.fli)", "MCI Image (*.mci)", "GoDot Image (*.4bt)",
-    "Bitmap (*.bmp)",     "GIF Image (*.gif)", "JPEG Image (*.jpg)",
+constexpr std::array<std::string_view, 8> kFixedFormats{
+    "IFLI Image (*.fp2)", "FLI Image (*.fli)", "MCI Image (*.mci)",  "GoDot Image (*.4bt)",
+    "Bitmap (*.bmp)",     "GIF Image (*.gif)", "JPEG Image (*.jpg)", "PNG Image (*.png)",
 };
 
 constexpr int kTrueColourCount = 256;
 
-bool IsPcOutput(TSaveWriter writer)
+// Makes the output folder, and the folders above it, when it is missing; true when it was made.
+// Raises EFileError saying why it cannot be made.
+bool MakeOutputFolder(const std::filesystem::path& folder)
 {
-    return writer == TSaveWriter::Jpeg || writer == TSaveWriter::Gif || writer == TSaveWriter::Bmp;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return false;
+    const std::string cannot = "Cannot create the output folder " + folder.string() + ": ";
+    if (PathExists(folder)) throw EFileError(cannot + "a file of that name is in the way");
+    std::filesystem::create_directories(folder, error);
+    if (error) throw EFileError(cannot + error.message());
+    return true;
 }
 
 // The working picture brought to the format's size and converted as the tool-bar command does.
@@ -59,7 +67,8 @@ public:
                 ConvertBatchEntry(*source, m_settings, [&](const std::string& line) { Log(lines, line); });
                 Flush(lines);
             } catch (const std::exception& error) {
-                Fail(lines, std::make_exception_ptr(EBatchFileError(*source, error.what())));
+                Log(lines, kLogFailed + *source + ": " + error.what());
+                Fail(lines, *source, error.what());
             }
         }
     }
@@ -100,11 +109,13 @@ private:
         for (const std::string& line : lines) m_callbacks.log(line);
     }
 
-    void Fail(const std::vector<std::string>& lines, std::exception_ptr error)
+    // The failed entry goes back at the end of the list, so that the next run starts with it.
+    void Fail(const std::vector<std::string>& lines, std::string source, const std::string& message)
     {
         Flush(lines);
         std::lock_guard lock(m_mutex);
-        if (!m_error) m_error = error;
+        if (!m_error) m_error = std::make_exception_ptr(EBatchFileError(source, message));
+        m_entries.push_back(std::move(source));
     }
 
     std::vector<std::string>& m_entries;
@@ -152,6 +163,7 @@ TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat)
     if (extension == ".jpg") return TSaveWriter::Jpeg;
     if (extension == ".gif") return TSaveWriter::Gif;
     if (extension == ".bmp") return TSaveWriter::Bmp;
+    if (extension == ".png") return TSaveWriter::Png;
     if (extension == ".4bt" || extension == ".clp") return TSaveWriter::GoDot;
     const std::string lower = ToLowerAscii(extension);
     if (lower == ".fp2") return TSaveWriter::Ifli;
@@ -183,7 +195,7 @@ std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter w
     document.SetColourCount(kTrueColourCount);
     document.SetPictureMode(TPictureMode::TrueColour);
     document.SetPaletteMapped(false);
-    if (!IsPcOutput(writer)) PrepareForWriter(document, writer, options);
+    if (!IsPcWriter(writer)) PrepareForWriter(document, writer, options);
     return EncodeForWriter(writer, document, options, extension);
 }
 
@@ -207,7 +219,7 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
     const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
     if (writer == TSaveWriter::None) return;
     const auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
-    if (IsPcOutput(writer)) say(kLogSaving, target);
+    if (IsPcWriter(writer)) say(kLogSaving, target);
     WriteSavedFile(target, bytes, settings.overwrite);
 }
 
@@ -216,7 +228,7 @@ void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSetti
 {
     const std::string extension = BatchOutputExtension(settings.format.text);
     const TGalleryOutput output{settings.outputFolder, settings.overwrite,
-                                !IsPcOutput(BatchWriterFor(extension, settings.format.settingsFormat))};
+                                !IsPcWriter(BatchWriterFor(extension, settings.format.settingsFormat))};
     std::function<void(const std::string&)> log;
     if (!settings.quiet) log = callbacks.log;
     WriteGallery(GalleryEntriesOf(listed, settings), output, gallery, log, callbacks.cancelled);
@@ -231,6 +243,8 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
                       const TBatchCallbacks& callbacks, int jobs)
 {
     if (entries.empty() || settings.outputFolder.empty()) return;
+    if (MakeOutputFolder(settings.outputFolder) && !settings.quiet && callbacks.log)
+        callbacks.log(kLogCreatingFolder + settings.outputFolder.string());
     const std::vector<std::string> listed = entries;
     TBatchWork work(entries, settings, callbacks, jobs > 1);
     if (jobs <= 1) {

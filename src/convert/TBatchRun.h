@@ -25,7 +25,7 @@ struct TBatchFormat {
     bool operator==(const TBatchFormat&) const = default;
 };
 
-// The fixed items (fp2, fli, mci, 4bt, bmp, gif, jpg) followed by Name + " (*" + FileExt + ")" of
+// The fixed items (fp2, fli, mci, 4bt, bmp, gif, jpg, png) followed by Name + " (*" + FileExt + ")" of
 // each saveable settings format.
 std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>& saveable);
 
@@ -39,7 +39,7 @@ std::string BatchOutputExtension(const std::string& formatText);
 // The item whose output extension is the given one (with or without its dot, any case).
 std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension, const std::vector<TBatchFormat>& formats);
 
-// The writer a batch output extension chooses: ".jpg", ".gif", ".bmp", ".4bt" and ".clp" exactly as
+// The writer a batch output extension chooses: ".jpg", ".gif", ".bmp", ".png", ".4bt" and ".clp" exactly as
 // written, ".fp2", ".mci" and ".fli" in any case, then any settings format.
 TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat);
 
@@ -67,6 +67,9 @@ constexpr const char* kLogLoading = "Loading ";
 constexpr const char* kLogDeleting = "Deleting ";
 constexpr const char* kLogFileExists = "File exists: ";
 constexpr const char* kLogSaving = "Saving ";
+// Besides them: the run made the missing output folder; a file failed, and why.
+constexpr const char* kLogCreatingFolder = "Creating folder ";
+constexpr const char* kLogFailed = "Failed: ";
 
 // The file the run makes of one loaded picture for the writer, nothing written: its rendered
 // picture fitted (the stretch rectangles exclude their right and bottom edge) and converted in a
@@ -91,8 +94,11 @@ private:
     std::string m_source;
 };
 
-// The run: entries from the last to the first, each taken off the list before it is converted.
-// A file that fails ends the run with its error as EBatchFileError, the entries not yet taken staying in the list;
+// The run: entries from the last to the first, each taken off the list before it is converted. A
+// missing output folder is made first ("Creating folder "); one that cannot be made raises
+// EFileError saying why, before any entry is taken. A file that fails is logged with its reason
+// ("Failed: " + path + ": " + reason) and put back at the end of the list, and ends the run with its
+// error as EBatchFileError, the entries not yet taken staying in the list before it;
 // a cancellation asked for between two files ends it the same way without an error. A run that
 // took every entry then writes the gallery, when asked, of the entries whose converted files exist
 // (also those an earlier run made), in list order.
@@ -107,7 +113,8 @@ void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSetti
 // The same with up to jobs files converted at a time (jobs 1 is RunBatch). With more, the callbacks
 // are called from the worker threads, one at a time; each file's lines reach log together, in the
 // order the files finish. After a failure no further entry is started; the first error is raised
-// once the running files are done, the entries never started staying in the list.
+// once the running files are done, the entries never started staying in the list and every failed
+// one put back after them.
 void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& settings,
                       const TBatchCallbacks& callbacks, int jobs);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -38,9 +39,35 @@ protected:
         return path.string();
     }
 
+    // The dialog on screen with the list, the output folder typed and the format chosen, as a user
+    // sets them up before clicking "Start".
+    void SetUpRun(const std::vector<std::string>& files, const std::filesystem::path& folder, const QString& format)
+    {
+        m_form.SetErrorReport([this](const QString& text) { m_errors << text; });
+        m_form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
+        m_form.PrepareForShowing();
+        m_form.AddFiles(files);
+        m_form.Quiet()->setChecked(false);
+        m_form.OutputEdit()->clear();
+        QTest::keyClicks(m_form.OutputEdit(), QString::fromStdString(folder.string()));
+        const int item = m_form.FormatEdit()->findText(format);
+        ASSERT_GE(item, 0) << format.toStdString();
+        m_form.FormatEdit()->setCurrentIndex(item);
+    }
+
+    void ClickStart()
+    {
+        for (QPushButton* button : m_form.findChildren<QPushButton*>())
+            if (button->text() == "Start") QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList LogLines() const { return m_form.Log()->toPlainText().split('\n'); }
+
     test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
     test::TTempDir m_dir;
     TBatchForm m_form{[] { return TConvertOptions{}; }};
+    QStringList m_errors;
 };
 
 TEST_F(TBatchFormTest, CaptionCountsTheSelection)
@@ -76,7 +103,64 @@ TEST_F(TBatchFormTest, TheFormatListIsTheSameAfterTwoShowings)
     EXPECT_GT(count, 7);  // the fixed items, then the saveable settings formats
     EXPECT_EQ(m_form.FormatEdit()->itemText(0), "IFLI Image (*.fp2)");
     EXPECT_EQ(m_form.FormatEdit()->itemText(6), "JPEG Image (*.jpg)");
+    EXPECT_EQ(m_form.FormatEdit()->itemText(7), "PNG Image (*.png)");
     EXPECT_EQ(m_form.FormatEdit()->currentText(), "FLI Image (*.fli)");
+}
+
+TEST_F(TBatchFormTest, PngWritesThePictureAsItWasLoaded)
+{
+    const std::string a = Picture("a.bmp");
+    SetUpRun({a}, m_dir / "out", "PNG Image (*.png)");
+    ClickStart();
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    const auto written = PictureRegistry().LoadByName(m_dir / "out" / "a.png");
+    EXPECT_EQ(written->Picture(), PictureRegistry().LoadByName(a)->Picture());
+    EXPECT_EQ(LogLines().last(), "Saving " + QString::fromStdString((m_dir / "out" / "a.png").string()));
+}
+
+TEST_F(TBatchFormTest, AMissingOutputFolderIsMadeAndSaidSo)
+{
+    const std::string a = Picture("a.bmp");
+    const std::filesystem::path folder = m_dir / "new" / "out";
+    SetUpRun({a}, folder, "GoDot Image (*.4bt)");
+    ClickStart();
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(LogLines(), (QStringList{"Creating folder " + QString::fromStdString(folder.string()),
+                                       "Loading " + QString::fromStdString(a)}));
+    EXPECT_STREQ(PictureRegistry().LoadByName(folder / "a.4bt")->ClassName(), "TGodPic");
+    EXPECT_TRUE(m_form.Entries().empty());
+}
+
+TEST_F(TBatchFormTest, AFolderThatCannotBeMadeIsReportedAndTheListKept)
+{
+    const std::string a = Picture("a.bmp");
+    test::WriteTextFile(m_dir / "taken", "a file");
+    SetUpRun({a}, m_dir / "taken" / "out", "FLI Image (*.fli)");
+    ClickStart();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.front().startsWith("Cannot create the output folder " +
+                                            QString::fromStdString((m_dir / "taken" / "out").string()) + ": "))
+        << m_errors.front().toStdString();
+    EXPECT_EQ(m_form.Entries(), std::vector<std::string>{a});
+}
+
+TEST_F(TBatchFormTest, AFailedFileIsReportedLoggedWithItsReasonAndBackAtTheEndOfTheList)
+{
+    const std::string a = Picture("a.bmp");
+    const std::string broken = (m_dir / "broken.bmp").string();
+    test::WriteTextFile(broken, "not a bitmap");
+    const std::string c = Picture("c.bmp");
+    SetUpRun({a, broken, c}, m_dir / "out", "FLI Image (*.fli)");
+    ClickStart();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.front().endsWith("\n" + QString::fromStdString(broken))) << m_errors.front().toStdString();
+    const QString reason = m_errors.front().section('\n', 0, 0);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(LogLines().last(), "Failed: " + QString::fromStdString(broken) + ": " + reason);
+    // c was converted, a never started: the failed file comes back last, so the next run starts with it.
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "out" / "c.fli"));
+    EXPECT_EQ(m_form.Entries(), (std::vector<std::string>{a, broken}));
+    EXPECT_EQ(m_form.windowTitle(), "Batch conversion (2 files selected)");
 }
 
 TEST_F(TBatchFormTest, RunLogsExistingTargetsInReverseOrder)

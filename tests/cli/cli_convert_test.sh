@@ -37,11 +37,14 @@ done
 "$cli" convert screen.png bad.fli --select 1,2,3 2>/dev/null; [[ $? == 2 ]] || fail "a malformed --select is not a usage error"
 
 # PC formats, an unknown extension, an existing file.
-for ext in bmp gif jpg; do
-    "$cli" convert small.png "small.$ext" && "$cli" info "small.$ext" | grep -q "96x64" || fail "convert to .$ext"
+for ext in bmp gif jpg png; do
+    "$cli" convert small.png "pc.$ext" && "$cli" info "pc.$ext" | grep -q "96x64" || fail "convert to .$ext"
 done
-"$cli" convert screen.png out.png 2>err.txt; status=$?
-[[ $status == 1 && ! -e out.png ]] || fail "an extension of no format: status $status"
+# PNG holds the picture as the window shows it, pixel for pixel.
+rgb() { gm convert "$1" rgb:- | md5sum; }
+[[ "$(rgb pc.png)" == "$(rgb small.png)" ]] || fail "convert to .png changed the picture"
+"$cli" convert screen.png out.xyz 2>err.txt; status=$?
+[[ $status == 1 && ! -e out.xyz ]] || fail "an extension of no format: status $status"
 grep -q "nothing written" err.txt || fail "no message for an extension of no format"
 cp out.fli before.fli
 "$cli" convert small.png out.fli 2>/dev/null && fail "an existing file was saved over"
@@ -68,6 +71,14 @@ File exists: out/a.fli"
 "$cli" batch --format .BMP --out out --quiet in1/a.png >log3.txt || fail "batch --quiet"
 [[ ! -s log3.txt && -e out/a.bmp ]] || fail "batch --quiet logged or wrote nothing"
 "$cli" batch --format nope --out out in1/a.png 2>/dev/null; [[ $? == 2 ]] || fail "an unknown --format is not a usage error"
+"$cli" batch --format png --out made/below in1/a.png >log4.txt || fail "batch into a missing folder"
+[[ "$(head -1 log4.txt)" == "Creating folder made/below" ]] || fail "the made folder is not logged: $(cat log4.txt)"
+[[ "$(rgb made/below/a.png)" == "$(rgb in1/a.png)" ]] ||
+    fail "batch PNG is not the picture as loaded"
+touch plain
+"$cli" batch --format fli --out plain/below in1/a.png >/dev/null 2>err.txt; status=$?
+[[ $status == 1 ]] && grep -q "Cannot create the output folder plain/below" err.txt ||
+    fail "a folder that cannot be made: status $status, $(cat err.txt)"
 
 # A failing file ends the run; --keep-going goes on and still fails at the end.
 echo "not a picture" >in1/broken.png

@@ -90,7 +90,8 @@ TEST_F(SavePictureTest, DispatchComparesBuiltInRowsInLowerCaseAndSettingsFormats
         {".4bt", TSaveWriter::GoDot}, {".CLP", TSaveWriter::GoDot},     {".FP2", TSaveWriter::Ifli},
         {".mci", TSaveWriter::Mci},   {".FLI", TSaveWriter::Fli},       {".koa", TSaveWriter::SettingsFormat},
         {".KOA", TSaveWriter::SettingsFormat}, {".KOB", TSaveWriter::None}, {".kob", TSaveWriter::None},
-        {".xyz", TSaveWriter::None},  {".png", TSaveWriter::None},      {"", TSaveWriter::None},
+        {".xyz", TSaveWriter::None},  {".png", TSaveWriter::Png},       {".PNG", TSaveWriter::Png},
+        {"", TSaveWriter::None},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveWriterFor(c.extension, formats), c.writer) << c.extension;
 }
@@ -99,8 +100,35 @@ TEST_F(SavePictureTest, FilterListsEachSaveableFormatOnce)
 {
     const std::string filter = SaveDialogFilter(SaveableSettingsFormats());
     EXPECT_TRUE(filter.starts_with("IFLI Image (*.fp2)|*.fp2|FLI Image (*.fli)|*.fli|"));
-    EXPECT_TRUE(filter.ends_with("|JPEG Image (*.jpg)|*.jpg|Koala (*.koa)|*.koa|Koala (*.KOB)|*.KOB"));
+    EXPECT_TRUE(filter.ends_with(
+        "|JPEG Image (*.jpg)|*.jpg|PNG Image (*.png)|*.png|Koala (*.koa)|*.koa|Koala (*.KOB)|*.KOB"));
     EXPECT_EQ(filter.find("xyz"), std::string::npos);
+}
+
+TEST_F(SavePictureTest, FilterExtensionsFollowTheFilter)
+{
+    const std::vector<std::string> expected{".fp2", ".fli", ".mci", ".4bt", ".clp", ".bmp",
+                                            ".gif", ".jpg", ".png", ".koa", ".KOB"};
+    EXPECT_EQ(SaveFilterExtensions(SaveableSettingsFormats()), expected);
+}
+
+TEST_F(SavePictureTest, TheDialogStartsAtThePicturesOwnFormatElseTheLastChosenElseTheFirst)
+{
+    const std::vector<std::string> filter = SaveFilterExtensions(SaveableSettingsFormats());
+    const struct {
+        std::vector<std::string> own;
+        const char* last;
+        int expected;
+    } cases[]{
+        {{".fli", ".png"}, ".mci", 1},  // the current file's format first
+        {{".tif", ".PNG"}, ".mci", 8},  // then the opened file's, in any case
+        {{".tif", ".d64"}, ".mci", 2},  // a picture of no savable format: the last chosen
+        {{".koa", ""}, "", 9},          // a settings format
+        {{".kob", ""}, ".KOA", 9},      // a FileExt in capitals matches no typed name
+        {{"", ""}, "", 0},              // nothing known: the first entry
+        {{".tif"}, ".xyz", 0},          // a last choice of no format
+    };
+    for (const auto& c : cases) EXPECT_EQ(InitialSaveFilter(filter, c.own, c.last), c.expected) << c.own.front() << c.last;
 }
 
 TEST_F(SavePictureTest, FittingRules)
@@ -244,10 +272,55 @@ TEST_F(SavePictureTest, SettingsFormatGetsTheBackgroundAndTheExtensionAsTyped)
     EXPECT_EQ(back->IndexMap(), document.IndexMap());
 }
 
+// Four quadrants of palette colours: white, red / blue, green. A file holding only the top-left
+// crop of the screen shows no green.
+TBitmap32 Quadrants(const TImageDocument& colours, int width, int height)
+{
+    const TColourList& c64 = colours.C64Colors32();
+    TBitmap32 picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            picture.SetPixel(x, y, y < height / 2 ? c64[right ? 2 : 1] : c64[right ? 5 : 6]);
+        }
+    return picture;
+}
+
+TEST_F(SavePictureTest, AConvertedPictureLargerThanTheScreenIsSavedWhole)
+{
+    using TConversion = void (*)(TImageDocument&);
+    const struct {
+        const char* name;
+        TConversion convert;
+        const char* file;
+    } cases[]{
+        {"multicolour", [](TImageDocument& d) { d.BtnMcColClick(TConvertOptions{}); }, "mc.koa"},
+        {"multicolour", [](TImageDocument& d) { d.BtnMcColClick(TConvertOptions{}); }, "mc.fli"},
+        {"GoDot", [](TImageDocument& d) { d.Btn16ColClick(); }, "godot.fli"},
+        {"GoDot", [](TImageDocument& d) { d.Btn16ColClick(); }, "godot.4bt"},
+        {"FLI", [](TImageDocument& d) { d.BtnFliColClick(); }, "fli.koa"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " saved as " + c.file);
+        const TImageDocument colours;
+        TImageDocument document = DocumentOf(Quadrants(colours, 512, 512));
+        c.convert(document);
+        ASSERT_EQ(SavePicture(document, SaveAs(m_dir / c.file)), TSaveResult::Written);
+        ASSERT_EQ(document.Picture().Width(), 320);
+        ASSERT_EQ(document.Picture().Height(), 200);
+        const auto back = ReadBack(m_dir / c.file);
+        EXPECT_EQ(back->IndexMap(), document.IndexMap());
+        EXPECT_EQ(back->Picture(), document.Picture());
+        // The bottom-right quadrant reached the file.
+        EXPECT_EQ(back->IndexMap().Value(300, 180), 5);
+        EXPECT_EQ(back->IndexMap().Value(100, 180), 6);
+    }
+}
+
 TEST_F(SavePictureTest, PcFormatsWriteTheShownPictureAsItIs)
 {
     const TBitmap32 picture = test::GradientPicture(123, 45);
-    for (const char* name : {"shown.bmp", "shown.GIF", "shown.jpg"}) {
+    for (const char* name : {"shown.bmp", "shown.GIF", "shown.jpg", "shown.png"}) {
         SCOPED_TRACE(name);
         TImageDocument document = DocumentOf(picture);
         ASSERT_EQ(SavePicture(document, SaveAs(m_dir / name)), TSaveResult::Written);
@@ -257,13 +330,14 @@ TEST_F(SavePictureTest, PcFormatsWriteTheShownPictureAsItIs)
         EXPECT_EQ(back->GetHeight(), 45);
     }
     EXPECT_EQ(ReadBack(m_dir / "shown.bmp")->Picture().Pixel(77, 33), picture.Pixel(77, 33));
+    EXPECT_EQ(ReadBack(m_dir / "shown.png")->Picture(), picture);
 }
 
 TEST_F(SavePictureTest, AnExtensionOfNoFormatWritesNothingAndChangesNothing)
 {
     const TBitmap32 picture = test::GradientPicture(50, 50);
     TImageDocument document = DocumentOf(picture);
-    for (const char* name : {"none.png", "none.xyz", "none.kob", "none"}) {
+    for (const char* name : {"none.tif", "none.xyz", "none.kob", "none"}) {
         EXPECT_EQ(SavePicture(document, SaveAs(m_dir / name)), TSaveResult::NoFormat) << name;
         EXPECT_FALSE(std::filesystem::exists(m_dir / name)) << name;
     }

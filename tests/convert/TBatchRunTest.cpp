@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -28,12 +29,14 @@ protected:
 TEST(BatchFormatsTest, FixedItemsThenSaveableSettingsFormats)
 {
     const auto formats = BatchOutputFormats({{"Koala Painter", ".koa"}, {"Doodle", ".dd"}});
-    ASSERT_EQ(formats.size(), 9u);
+    ASSERT_EQ(formats.size(), 10u);
     EXPECT_EQ(formats[0].text, "IFLI Image (*.fp2)");
     EXPECT_EQ(formats[kDefaultBatchFormat].text, "FLI Image (*.fli)");
     EXPECT_EQ(formats[6].text, "JPEG Image (*.jpg)");
-    EXPECT_EQ(formats[7], (TBatchFormat{"Koala Painter (*.koa)", true}));
+    EXPECT_EQ(formats[7], (TBatchFormat{"PNG Image (*.png)", false}));
+    EXPECT_EQ(formats[8], (TBatchFormat{"Koala Painter (*.koa)", true}));
     EXPECT_FALSE(formats[6].settingsFormat);
+    EXPECT_EQ(BatchFormatOfExtension("PNG", formats), formats[7]);
 }
 
 TEST(BatchFormatsTest, OutputExtensionIsTheFourCharactersBeforeTheLast)
@@ -54,6 +57,8 @@ TEST(BatchFormatsTest, WriterComparesGoDotAndPcExtensionsExactly)
     EXPECT_EQ(BatchWriterFor(".clp", false), TSaveWriter::GoDot);
     EXPECT_EQ(BatchWriterFor(".4BT", false), TSaveWriter::None);
     EXPECT_EQ(BatchWriterFor(".JPG", false), TSaveWriter::None);
+    EXPECT_EQ(BatchWriterFor(".png", false), TSaveWriter::Png);
+    EXPECT_EQ(BatchWriterFor(".PNG", false), TSaveWriter::None);
     EXPECT_EQ(BatchWriterFor(".FLI", false), TSaveWriter::Fli);
     EXPECT_EQ(BatchWriterFor(".Mci", false), TSaveWriter::Mci);
     EXPECT_EQ(BatchWriterFor(".koa", true), TSaveWriter::SettingsFormat);
@@ -123,22 +128,89 @@ TEST_F(BatchRunTest, TheSourceFileItselfIsNeverReplaced)
     EXPECT_EQ(test::ReadTextFile(source), before);
 }
 
-TEST_F(BatchRunTest, AFailingFileEndsTheRunAndLeavesTheRestInTheList)
+TEST_F(BatchRunTest, AFailingFileEndsTheRunLogsWhyAndGoesBackAtTheEndOfTheList)
 {
     const std::string first = Picture("first.png");
     const std::string broken = (m_dir / "in" / "broken.png").string();
     test::WriteTextFile(broken, "not a png");
     const std::string last = Picture("last.png");
     std::vector<std::string> entries{first, broken, last};
+    std::string reason;
     try {
         RunBatch(entries, Settings("MCI Image (*.mci)"), Logging());
         FAIL() << "the broken file did not fail";
     } catch (const EBatchFileError& error) {
         EXPECT_EQ(error.Source(), broken);
+        reason = error.what();
     }
-    EXPECT_EQ(entries, std::vector<std::string>{first});
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(entries, (std::vector<std::string>{first, broken}));
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_EQ(m_log.back(), "Failed: " + broken + ": " + reason);
     EXPECT_TRUE(std::filesystem::exists(Out("last.mci")));
     EXPECT_FALSE(std::filesystem::exists(Out("broken.mci")));
+}
+
+TEST_F(BatchRunTest, AFailingFileAmongParallelJobsGoesBackAfterTheEntriesNotStarted)
+{
+    std::vector<std::string> entries;
+    for (int n = 0; n < 6; ++n) entries.push_back(Picture("p" + std::to_string(n) + ".png"));
+    const std::string broken = (m_dir / "in" / "broken.png").string();
+    test::WriteTextFile(broken, "not a png");
+    entries.push_back(broken);  // the first the run takes
+    EXPECT_THROW(RunBatchParallel(entries, Settings("Bitmap (*.bmp)"), Logging(), 3), EBatchFileError);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back(), broken);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), broken), 1);
+}
+
+TEST_F(BatchRunTest, AMissingOutputFolderIsMadeAndLogged)
+{
+    const std::string source = Picture("m.png");
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "logged");
+        m_log.clear();
+        std::vector<std::string> entries{source};
+        TBatchSettings settings = Settings("GoDot Image (*.4bt)");
+        settings.outputFolder = m_dir / (quiet ? "quiet" : "new") / "deeper";
+        settings.quiet = quiet;
+        RunBatch(entries, settings, Logging());
+        EXPECT_TRUE(entries.empty());
+        EXPECT_STREQ(PictureRegistry().LoadByName(settings.outputFolder / "m.4bt")->ClassName(), "TGodPic");
+        const std::vector<std::string> expected{"Creating folder " + settings.outputFolder.string(), "Loading " + source};
+        EXPECT_EQ(m_log, quiet ? std::vector<std::string>{} : expected);
+    }
+    // A folder that is there already is not announced.
+    m_log.clear();
+    std::vector<std::string> entries{source};
+    TBatchSettings again = Settings("GoDot Image (*.4bt)");
+    again.outputFolder = m_dir / "new" / "deeper";
+    again.overwrite = false;
+    RunBatch(entries, again, Logging());
+    EXPECT_EQ(m_log.front(), "Loading " + source);
+}
+
+TEST_F(BatchRunTest, AnOutputFolderThatCannotBeMadeEndsTheRunBeforeAnyFile)
+{
+    const std::string source = Picture("m.png");
+    test::WriteTextFile(m_dir / "plain", "a file, not a folder");
+    for (const auto& folder : {m_dir / "plain", m_dir / "plain" / "below"}) {
+        SCOPED_TRACE(folder.string());
+        m_log.clear();
+        std::vector<std::string> entries{source};
+        TBatchSettings settings = Settings("Bitmap (*.bmp)");
+        settings.outputFolder = folder;
+        try {
+            RunBatch(entries, settings, Logging());
+            FAIL() << "the run went on";
+        } catch (const EFileError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Cannot create the output folder " + folder.string() + ": "))
+                << error.what();
+        }
+        EXPECT_EQ(entries, std::vector<std::string>{source});
+        EXPECT_TRUE(m_log.empty());
+    }
+    EXPECT_EQ(test::ReadTextFile(m_dir / "plain"), "a file, not a folder");
 }
 
 TEST_F(BatchRunTest, CancellingStopsBetweenFiles)
@@ -168,6 +240,7 @@ TEST_F(BatchRunTest, EachOutputFitsAndConverts)
         {"GoDot Image (*.4bt)", false, 400, 300, "w.4bt", "TGodPic"},
         {"Koala (*.koa)", true, 320, 200, "w.koa", "TIniPic"},
         {"JPEG Image (*.jpg)", false, 30, 20, "w.jpg", "TPcPic"},
+        {"PNG Image (*.png)", false, 30, 20, "w.png", "TPcPic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formatText);
@@ -178,6 +251,8 @@ TEST_F(BatchRunTest, EachOutputFitsAndConverts)
     }
     // A GoDot picture larger than the screen is fitted to it.
     EXPECT_EQ(PictureRegistry().LoadByName(Out("w.4bt"))->IndexMap().Width(), 320);
+    // PNG holds the picture as it was loaded, pixel for pixel.
+    EXPECT_EQ(PictureRegistry().LoadByName(Out("w.png"))->Picture(), test::GradientPicture(30, 20));
 }
 
 TEST_F(BatchRunTest, FittingFillsTheWholeScreen)

@@ -365,6 +365,15 @@ void TBatchForm::ShowLog(bool visible)
     m_progress->setVisible(visible || !m_quiet->isChecked());
 }
 
+void TBatchForm::ReportError(const QString& text)
+{
+    if (m_reportError) {
+        m_reportError(text);
+        return;
+    }
+    QMessageBox::warning(this, "Velkar", text);
+}
+
 void TBatchForm::ClearListClick()
 {
     m_fileList->clear();
@@ -402,7 +411,7 @@ void TBatchForm::LoadSelectionClick()
     try {
         ShowEntries(LoadSelectionFile(file.toStdString()));
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+        ReportError(QString::fromUtf8(error.what()));
     }
 }
 
@@ -415,7 +424,7 @@ void TBatchForm::SaveSelectionClick()
     try {
         SaveSelectionFile(dialog.selectedFiles().front().toStdString(), Entries());
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+        ReportError(QString::fromUtf8(error.what()));
     }
 }
 
@@ -456,9 +465,9 @@ void TBatchForm::StartClick()
     try {
         RunBatch(entries, settings, callbacks);
     } catch (const EBatchFileError& error) {
-        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()) + "\n" + QString::fromStdString(error.Source()));
+        ReportError(QString::fromUtf8(error.what()) + "\n" + QString::fromStdString(error.Source()));
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+        ReportError(QString::fromUtf8(error.what()));
     }
     m_running = false;
     m_start->setEnabled(true);

@@ -56,6 +56,8 @@ public:
     void SetFolder(const QString& folder);
     // The gallery the panel describes; none while "create HTML" is off.
     std::optional<TGallerySettings> GallerySettings() const;
+    // Replaces the message box that reports a failed run or selection file (tests keep the texts).
+    void SetErrorReport(std::function<void(const QString&)> report) { m_reportError = std::move(report); }
 
 public slots:
     void StartClick();
@@ -78,8 +80,10 @@ private:
     void UpdateCaption();
     void ShowEntries(const std::vector<std::string>& entries);
     void ShowLog(bool visible);
+    void ReportError(const QString& text);
 
     std::function<TConvertOptions()> m_options;
+    std::function<void(const QString&)> m_reportError;
     QTreeView* m_selTree;
     QListView* m_selView;
     QFileSystemModel* m_folders;

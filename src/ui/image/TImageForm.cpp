@@ -509,12 +509,28 @@ void TImageForm::MagnifierOff()
 
 namespace {
 
+// "*.ext" of "Name (*.ext)" without its "*.": the extension a filter saves; empty when it names none.
+QString FilterSuffix(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf("(*.");
+    if (open < 0 || !filter.endsWith(')')) return {};
+    return filter.mid(open + 3, filter.size() - open - 4);
+}
+
 std::optional<std::filesystem::path> AskWithFileDialog(QWidget* parent, const TSaveQuestion& question)
 {
     QFileDialog dialog(parent, question.title, question.folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     dialog.setNameFilters(question.filters);
-    dialog.setDefaultSuffix(question.defaultSuffix);
+    // A name typed without an extension takes the chosen filter's, so that it is saved in the
+    // format the user picked.
+    const auto followFilter = [&dialog, &question](const QString& filter) {
+        const QString suffix = FilterSuffix(filter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? question.defaultSuffix : suffix);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    dialog.selectNameFilter(question.selectedFilter);
+    followFilter(dialog.selectedNameFilter());
     dialog.selectFile(question.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
@@ -529,19 +545,32 @@ QStringList DialogFilters(const std::string& filter)
     return filters;
 }
 
+// The extension of the file last chosen in any picture window's save dialog, for this session.
+std::string& LastChosenSaveExtension()
+{
+    static std::string extension;
+    return extension;
+}
+
 }  // namespace
 
 void TImageForm::SaveBtnClick()
 {
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
-    std::string suffix = std::filesystem::path(m_document.FileName()).extension().string();
-    if (!suffix.empty()) suffix.erase(0, 1);
-    const TSaveQuestion question{"Save picture", DialogFilters(SaveDialogFilter(formats)),
+    const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
+    const QStringList filters = DialogFilters(SaveDialogFilter(formats));
+    const int initial =
+        InitialSaveFilter(SaveFilterExtensions(formats), {shown.extension().string(), opened}, LastChosenSaveExtension());
+    const TSaveQuestion question{"Save picture",
+                                 filters,
                                  QString::fromStdString(shown.parent_path().string()),
-                                 QString::fromStdString(shown.filename().string()), QString::fromStdString(suffix)};
+                                 QString::fromStdString(shown.filename().string()),
+                                 QString::fromStdString(opened.empty() ? opened : opened.substr(1)),
+                                 filters.value(initial)};
     const auto chosen = m_askSaveFile ? m_askSaveFile(question) : AskWithFileDialog(this, question);
     if (!chosen) return;
+    LastChosenSaveExtension() = chosen->extension().string();
     setWindowTitle(QString::fromStdString(chosen->string()));
     TSaveRequest request;
     request.fileName = *chosen;

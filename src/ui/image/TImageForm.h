@@ -37,16 +37,17 @@ class TViewLayer;
 // the picture's TImageDocument; it holds no C64 rule itself.
 class TSelectionFrame;
 
-// What the save command asks the user: a file to save to, the dialog's title, its filters (the
-// first is chosen), the folder and file name it starts with, and the extension it adds when none is
-// typed. The answer is the chosen path, or nothing when the user cancels; an existing file is chosen
-// only after the user agreed to replace it.
+// What the save command asks the user: a file to save to, the dialog's title, its filters and the
+// one chosen at the start, the folder and file name it starts with, and the extension it adds when
+// none is typed (the chosen filter's, else defaultSuffix). The answer is the chosen path, or nothing
+// when the user cancels; an existing file is chosen only after the user agreed to replace it.
 struct TSaveQuestion {
     QString title;
     QStringList filters;
     QString folder;
     QString fileName;
     QString defaultSuffix;
+    QString selectedFilter;
 };
 using TAskSaveFile = std::function<std::optional<std::filesystem::path>(const TSaveQuestion&)>;
 
