@@ -94,6 +94,34 @@ protected:
     }
 };
 
+// An opaque 320 x 200 picture whose colours come from the file's bytes: the first byte picks the
+// colour of the top half, the last byte that of the bottom half, so every file shows its own. When
+// freed it paints its pixels over first, so that whatever still shows them shows that.
+class TContentPic : public TGraphicOf<TContentPic> {
+public:
+    static constexpr const char* kClassName = "TIniPic";
+    static constexpr TColour32 kFreedColour = Colour32(0xEE, 0xEE, 0xEE);
+
+    TContentPic() = default;
+    TContentPic(const TContentPic&) = default;
+    TContentPic& operator=(const TContentPic&) = default;
+    ~TContentPic() override { m_picture.Clear(kFreedColour); }
+
+    static TColour32 TopColour(std::uint8_t first) { return Colour32(first, 0x40, 0x80); }
+    static TColour32 BottomColour(std::uint8_t last) { return Colour32(0x10, last, 0x20); }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t> bytes) override
+    {
+        m_indexMap.SetSize(320, 200);
+        m_picture.SetSize(320, 200);
+        const std::uint8_t first = bytes.empty() ? 0 : bytes.front();
+        const std::uint8_t last = bytes.empty() ? 0 : bytes.back();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) m_picture.SetPixel(x, y, y < 100 ? TopColour(first) : BottomColour(last));
+    }
+};
+
 constexpr const char* kSettings =
     "[Palettes]\nNum=1\n[Palette1]\nc1=$00FFFFFF\n"
     "[Formats]\nNum=1\n[Format1]\nName=Koala\nFileExt=.koa\n";
@@ -771,6 +799,40 @@ TEST_F(TDirFormTest, ThumbnailsAreMadeOnWorkersCentredAndCached)
     const auto failed = cache.Thumbnail(QString::fromStdString((m_dir / "u.txt").string()));
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->isNull());  // shows the file-type icon
+}
+
+// Clicks the file's item in the file list, as the user selects it.
+void ClickFileItem(TDirForm& browser, const QString& path)
+{
+    QAbstractItemView* view = browser.DirView();
+    const QModelIndex index = browser.FileModel()->IndexOf(path);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+TEST_F(TDirFormTest, ThePreviewShowsThePixelsOfTheSelectedFileAfterItsPictureIsGone)
+{
+    ASSERT_NE(m_browser, nullptr);
+    PictureRegistry().Register<TContentPic>("kla", "Koala");
+    const QString red = MakeFile("red.kla", "\xF0 red \x11");
+    const QString blue = MakeFile("blue.kla", "\x05 blue \xA0");
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    QAbstractItemView* view = m_browser->DirView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }, 5000));
+    m_browser->show();
+    struct TSelection {
+        QString path;
+        std::uint8_t first, last;
+    };
+    // Each selection loads and frees its picture; the preview keeps the pixels it was shown.
+    for (const TSelection& selection : {TSelection{red, 0xF0, 0x11}, TSelection{blue, 0x05, 0xA0},
+                                        TSelection{red, 0xF0, 0x11}}) {
+        ClickFileItem(*m_browser, selection.path);
+        const QImage shown = m_browser->PreviewImage()->pixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(320, 200)) << selection.path.toStdString();
+        EXPECT_EQ(shown.pixel(5, 5), TContentPic::TopColour(selection.first)) << selection.path.toStdString();
+        EXPECT_EQ(shown.pixel(300, 150), TContentPic::BottomColour(selection.last)) << selection.path.toStdString();
+    }
 }
 
 TEST_F(TDirFormTest, TheFrameOpensFilesThroughItsBrowser)

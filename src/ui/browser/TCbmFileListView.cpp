@@ -112,7 +112,7 @@ void TCbmFileListView::ReadDirectory()
     m_image = TD64Image::FromFile(m_d64Name.toStdString());
     m_directory = velkar::ReadDirectory(m_image);
     for (const TGeosIcon& icon : m_directory.icons)
-        m_icons.push_back(IconOf(WrapBitmap(icon.large).copy(), WrapBitmap(icon.small).copy()));
+        m_icons.push_back(IconOf(ImageCopyOf(icon.large), ImageCopyOf(icon.small)));
     m_order.resize(m_directory.entries.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     FillItems();

@@ -725,7 +725,8 @@ void TDirForm::ShowPreview(const TGraphic* picture)
         m_preview->clear();
         return;
     }
-    m_preview->setPixmap(QPixmap::fromImage(WrapBitmap(picture->Picture())));
+    // The picture is freed once shown: the pixmap must hold pixels of its own.
+    m_preview->setPixmap(QPixmap::fromImage(ImageCopyOf(picture->Picture())));
 }
 
 void TDirForm::DirViewSelectItem(const QModelIndex& index)
