@@ -510,6 +510,38 @@ TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
     EXPECT_EQ(m_browser->CurrentFolder().toStdString(), m_dir.Path().string());
 }
 
+TEST_F(TDirFormTest, AnImageOfNoD64SizeListsNothingAndSaysWhy)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const std::vector<std::uint8_t> bytes = AmicaDisk();
+    const std::string whole(bytes.begin(), bytes.end());
+    m_browser->OpenFile(MakeFile("CUT.D64", whole.substr(0, whole.size() - 1000)));
+    ASSERT_TRUE(m_browser->D64ListShown());
+    EXPECT_EQ(m_browser->CbmView()->Report()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_browser->StatusText(),
+              "CUT.D64: not a D64 image: its size is none of 174848, 175531, 196608 and 197376 bytes");
+    // A whole image lists its files and has nothing to say; going back clears the line too.
+    m_browser->OpenFile(MakeFile("DISK.D64", whole));
+    EXPECT_GT(m_browser->CbmView()->Report()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_browser->StatusText(), "");
+    m_browser->OpenFile(MakeFile("CUT.D64", whole.substr(0, 100)));
+    m_browser->DirBackClick();
+    EXPECT_EQ(m_browser->StatusText(), "");
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+}
+
+TEST_F(TDirFormTest, APictureShownBlackSaysSoInItsWindow)
+{
+    ASSERT_NE(m_browser, nullptr);
+    PictureRegistry().Register<TPictureLessPic<false>>("fli", "FLI");
+    const QList<QMdiSubWindow*> black = m_browser->OpenFile(MakeFile("noise.fli"));
+    ASSERT_EQ(black.size(), 1);
+    EXPECT_EQ(Picture(black.front())->PanelText(7), "content not recognised as TFliPic, shown black");
+    const QList<QMdiSubWindow*> plain = m_browser->OpenFile(MakeFile("a.koa"));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_EQ(Picture(plain.front())->PanelText(7), "");
+}
+
 TEST_F(TDirFormTest, D64AlbumsPageThroughAPrivateCopyOfTheirStream)
 {
     ASSERT_NE(m_browser, nullptr);

@@ -1,5 +1,6 @@
 #include "ui/browser/TDirForm.h"
 
+#include "core/LoadStatusText.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
@@ -37,6 +38,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
@@ -94,6 +96,12 @@ std::string ExtensionOf(const QString& path)
     return std::filesystem::path(path.toStdString()).extension().string();
 }
 
+// A picture whose content the window shows black, or only in part, says so in its status bar.
+void ShowLoadNote(TImageForm& window, const TGraphic& picture)
+{
+    if (const auto note = LoadStatusText(picture)) window.ShowLoadNote(QString::fromStdString(*note));
+}
+
 // The C64 name as window text: the bytes as Latin-1 without the 0xA0 padding.
 QString CbmNameText(const std::string& name) { return QString::fromLatin1(UnpaddedCbmName(name)); }
 
@@ -128,6 +136,10 @@ TDirForm::TDirForm(TFrameControls& frame, QWidget* parent)
     BuildToolBar(layout);
     BuildViews();
     layout->addWidget(m_splitter2, 1);
+    m_statusBar = new QStatusBar;
+    m_statusBar->setObjectName("StatusBar");
+    m_statusBar->setSizeGripEnabled(false);
+    layout->addWidget(m_statusBar);
     setWidget(client);
     resize(kWidth, kHeight);
     ReadSettings();
@@ -497,6 +509,7 @@ void TDirForm::HideD64List()
     m_listStack->setCurrentWidget(m_iconView);
     ReapplyCheckedViewStyle();
     m_fontButton->setEnabled(false);
+    m_statusBar->clearMessage();
 }
 
 void TDirForm::DirTreeChange(const QModelIndex& index)
@@ -613,6 +626,8 @@ QList<QMdiSubWindow*> TDirForm::OpenFile(const QString& path)
             ReportError(QString::fromUtf8(error.what()));
             return opened;
         }
+        // An image of another size lists nothing, which alone would look like an empty disk.
+        ShowStatus(path, m_cbmView->ImageRecognised() ? std::string() : NotD64ImageText());
         m_listStack->setCurrentWidget(m_cbmView);
         m_fontButton->setEnabled(true);
         return opened;
@@ -641,6 +656,7 @@ TImageForm* TDirForm::OpenRoute(const TOpenRoute& route, const QString& path)
     }
     TImageForm* window = NewPictureWindow(route.owner);
     ShowRoutedPicture(*picture, route, path.toStdString(), window->Document());
+    ShowLoadNote(*window, *picture);
     window->setWindowTitle(path);
     if (route.stepsScraps) AttachScrapStepping(*window, *picture, path);
     ShowPictureWindow(window);
@@ -699,6 +715,7 @@ void TDirForm::CbmViewDblClick()
         TImageForm* window = NewPictureWindow(TWindowOwner::Browser);
         TImageDocument& document = window->Document();
         ShowLoadedPicture(*picture, plan->window.fileName, document);
+        ShowLoadNote(*window, *picture);
         document.SetPaletteMapped(plan->window.paletteMapped);
         document.SetColourCount(plan->window.colourCount);
         document.SetPictureMode(static_cast<TPictureMode>(plan->window.pictureMode));
@@ -762,5 +779,15 @@ void TDirForm::ReportError(const QString& text) const
 {
     if (m_reportError) m_reportError(text);
 }
+
+void TDirForm::ShowStatus(const QString& path, const std::string& text)
+{
+    if (text.empty())
+        m_statusBar->clearMessage();
+    else
+        m_statusBar->showMessage(QFileInfo(path).fileName() + ": " + QString::fromStdString(text));
+}
+
+QString TDirForm::StatusText() const { return m_statusBar->currentMessage(); }
 
 }  // namespace velkar

@@ -25,6 +25,7 @@ class QModelIndex;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
+class QStatusBar;
 class QTreeView;
 class QVBoxLayout;
 
@@ -61,6 +62,9 @@ public:
     TDirViewModel* FileModel() const { return m_fileModel; }
     TThumbnailCache* Thumbnails() const { return m_thumbnails; }
     QLabel* PreviewImage() const { return m_preview; }
+    // The line under the panels: what the last opened file was found to be when that is worth a
+    // word ("not a D64 image: ..."); empty otherwise.
+    QString StatusText() const;
     // Whether the preview sits in the bottom panel (the other layout puts it under the tree).
     bool PreviewAtBottom() const { return m_previewAtBottom; }
     QList<QMdiSubWindow*> OwnedWindows() const;
@@ -111,6 +115,7 @@ private:
     void ShowScrapButtons();
     void ShowPreview(const TGraphic* picture);
     void ReportError(const QString& text) const;
+    void ShowStatus(const QString& path, const std::string& text);
 
     TFrameControls& m_frame;
     QString m_folder;
@@ -134,6 +139,7 @@ private:
     QVBoxLayout* m_panel1Layout = nullptr;
     QScrollArea* m_previewArea = nullptr;
     QLabel* m_preview = nullptr;
+    QStatusBar* m_statusBar = nullptr;
     bool m_previewAtBottom = true;
     bool m_hotTracking = false;
     bool m_treeRowsDropping = false;  // the tree's model is dropping rows: its item moves by itself
