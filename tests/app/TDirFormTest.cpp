@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QTreeView>
 #include <QComboBox>
@@ -270,7 +272,7 @@ TEST_F(TDirFormTest, DispatchCaseRules)
         EXPECT_EQ(window->Document().FormatName(), c.formatName) << c.name;
     }
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
-    EXPECT_EQ(m_browser->windowTitle().toStdString(), "Directory: " + m_dir.Path().string());
+    EXPECT_EQ(m_browser->windowTitle().toStdString(), "Directory: " + m_dir.Path().string() + "/");
 }
 
 TEST_F(TDirFormTest, AFileOfAnotherClassIsRefused)
@@ -392,7 +394,7 @@ TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListInTheNearestFolde
         const char* removed;
         const char* sibling;  // another folder beside the removed one, or none
     };
-    for (const TCase& c : {TCase{"gone", "gone", nullptr}, TCase{"gone", "gone", "kept"},
+    for (const TCase& c : {TCase{"gone", "gone", nullptr}, TCase{"gone too", "gone too", "kept"},
                            TCase{"outer/inner", "outer", nullptr}}) {
         SCOPED_TRACE(c.shown);
         if (c.sibling != nullptr) std::filesystem::create_directories(m_dir / c.sibling);
@@ -756,15 +758,119 @@ TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
     EXPECT_EQ(ini.ReadString("DirForm", "Thumbnails160x1001.Checked", ""), "1");
     EXPECT_EQ(ini.ReadString("DirForm", "LargeIcons1.Checked", ""), "0");
 
-    // A stored folder that is gone: the program's folder.
+    // A stored folder that is gone: the folder the program was started from.
     TIniFile changed(m_settings.Path());
     changed.WriteString("Pos", "SaveDir", (m_dir / "gone").string());
     changed.UpdateFile();
     TDirForm browser(m_frame);
-    EXPECT_EQ(browser.CurrentFolder().toStdString(), ExecutableFolder().string());
+    EXPECT_EQ(browser.CurrentFolder(), QDir::currentPath());
     EXPECT_FALSE(browser.PreviewAtBottom());
     EXPECT_TRUE(browser.FindAction("Thumbnails160x1001")->isChecked());
     EXPECT_EQ(browser.Thumbnails()->Size(), QSize(160, 100));
+}
+
+// Sets the process's current folder for the object's lifetime.
+class TScopedCurrentFolder {
+public:
+    explicit TScopedCurrentFolder(const QString& folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~TScopedCurrentFolder() { QDir::setCurrent(m_old); }
+    TScopedCurrentFolder(const TScopedCurrentFolder&) = delete;
+    TScopedCurrentFolder& operator=(const TScopedCurrentFolder&) = delete;
+
+private:
+    QString m_old;
+};
+
+TEST_F(TDirFormTest, WithNoStoredFolderABrowserOpensWhereTheProgramWasStarted)
+{
+    TIniFile ini(m_settings.Path());
+    ini.DeleteKey("Pos", "SaveDir");
+    ini.UpdateFile();
+    std::filesystem::create_directories(m_dir / "started here");
+    struct TCase {
+        QString current;
+        QString opened;
+    };
+    // A start from the desktop leaves the program at the root: the home folder then.
+    for (const TCase& c : {TCase{PathText(m_dir / "started here"), PathText(m_dir / "started here")},
+                           TCase{"/", PathText(m_home.Path())}}) {
+        const TScopedCurrentFolder current(c.current);
+        TDirForm browser(m_frame);
+        EXPECT_EQ(browser.CurrentFolder(), c.opened) << c.current.toStdString();
+        EXPECT_EQ(browser.PathEdit()->text(), c.opened) << c.current.toStdString();
+        EXPECT_EQ(browser.windowTitle(), "Select file");
+    }
+}
+
+TEST_F(TDirFormTest, TheCaptionAndThePathFieldNameTheFolderShownAfterEveryMove)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "a" / "b");
+    m_browser->SetFolder(PathText(m_dir.Path()));
+    const auto captionOf = [](const std::filesystem::path& folder) { return "Directory: " + PathText(folder) + "/"; };
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir.Path()));
+
+    // A double click on a folder in the file list.
+    QAbstractItemView* view = m_browser->DirView();
+    const QString a = PathText(m_dir / "a");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser->FileModel()->IndexOf(a).isValid(); }, 5000));
+    const QModelIndex item = m_browser->FileModel()->IndexOf(a);
+    // As the window system delivers a double click: a click, then the double click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    EXPECT_EQ(m_browser->CurrentFolder(), a);
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir / "a"));
+    EXPECT_EQ(m_browser->PathEdit()->text(), a);
+
+    // A folder typed into the path field, then a typo, then "Change dir".
+    QLineEdit* path = m_browser->PathEdit();
+    path->selectAll();
+    QTest::keyClicks(path, PathText(m_dir / "a" / "b"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir / "a" / "b"));
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir / "a" / "b"));
+    path->selectAll();
+    QTest::keyClicks(path, PathText(m_dir / "nowhere"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir / "a" / "b"));
+    EXPECT_EQ(m_browser->StatusText(), "No such folder or file: " + PathText(m_dir / "nowhere"));
+    m_browser->FindAction("DirBack")->trigger();
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir / "a"));
+    EXPECT_EQ(m_browser->PathEdit()->text(), a);
+    // The frame keeps its own caption.
+    EXPECT_EQ(m_frame.windowTitle(), "Velkar (Beta)");
+}
+
+TEST_F(TDirFormTest, AFileTypedIntoThePathFieldOpensInItsFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "pics");
+    test::WriteTextFile(m_dir / "pics" / "p.koa", "x");
+    QLineEdit* path = m_browser->PathEdit();
+    path->selectAll();
+    QTest::keyClicks(path, PathText(m_dir / "pics" / "p.koa"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir / "pics"));
+    ASSERT_EQ(m_browser->OwnedWindows().size(), 1);
+    EXPECT_EQ(m_browser->OwnedWindows().front()->windowTitle(), PathText(m_dir / "pics" / "p.koa"));
+}
+
+TEST_F(TDirFormTest, ABrowserStaysWhollyInsideASmallFrame)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->close();
+    m_frame.resize(520, 420);
+    QCoreApplication::processEvents();
+    const QMdiArea* area = m_frame.MdiArea();
+    // The first one at the area's corner, the next where the area places it.
+    for (int i = 0; i < 2; ++i) {
+        TDirForm* browser = m_frame.NewBrowser(PathText(m_dir.Path()));
+        QCoreApplication::processEvents();
+        const QRect room(QPoint(0, 0), area->viewport()->size());
+        EXPECT_TRUE(room.contains(browser->geometry())) << i << ": " << browser->geometry().x() << ","
+                                                        << browser->geometry().y() << " " << browser->width() << "x"
+                                                        << browser->height();
+    }
 }
 
 TEST_F(TDirFormTest, SortItemsFlipTheDirection)

@@ -22,6 +22,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,6 +31,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMenu>
@@ -45,6 +47,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace velkar {
@@ -86,7 +89,16 @@ constexpr int kFirstThumbnailItem = 4;
 const char* const kSortItems[] = {"Filename", "Size", "Type", "Modified", "Attributes"};
 const char* const kSortItemNames[] = {"Filename1", "Size1", "Type1", "Modified1", "Attributes1"};
 
-QString ProgramFolder() { return QString::fromStdString(ExecutableFolder().string()); }
+// Where a browser opens when no folder of an earlier run is there: the folder the program was
+// started from, which a start from the desktop leaves at the root; the home folder then.
+QString StartFolder()
+{
+    const QString current = QDir::currentPath();
+    return QDir(current).isRoot() || !QFileInfo(current).isDir() ? QDir::homePath() : current;
+}
+
+// A folder as the caption names it: with its closing "/".
+QString FolderText(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 
 bool IsD64(const QString& path) { return QFileInfo(path).suffix().compare("d64", Qt::CaseInsensitive) == 0; }
 
@@ -147,6 +159,7 @@ TDirForm::TDirForm(TFrameControls& frame, QWidget* parent)
     m_storage.Restore(this);
     ReapplyCheckedViewStyle();
     m_fileModel->SortBy(m_fileModel->SortKey(), m_sortOrder);
+    m_captionFollowsFolder = true;
 }
 
 TDirForm::~TDirForm() = default;
@@ -195,6 +208,12 @@ void TDirForm::BuildToolBar(QVBoxLayout* layout)
         if (m_showBatchDialog) m_showBatchDialog();
     });
     m_batchButton->setEnabled(false);
+    // The whole width for the folder's path, under the buttons.
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setObjectName("PathEdit");
+    m_pathEdit->setToolTip("Folder: type one and press Enter to go there");
+    layout->addWidget(m_pathEdit);
+    connect(m_pathEdit, &QLineEdit::returnPressed, this, [this] { GoToTypedPath(); });
 }
 
 QMenu* TDirForm::BuildViewMenu()
@@ -328,8 +347,8 @@ void TDirForm::ReadSettings()
         m_formatExtensions.push_back(row.fileExt);
         m_formatNames.push_back(row.name);
     }
-    QString folder = QString::fromStdString(ini.ReadString("Pos", "SaveDir", ProgramFolder().toStdString()));
-    if (!QFileInfo(folder).isDir()) folder = ProgramFolder();
+    QString folder = QString::fromStdString(ini.ReadString("Pos", "SaveDir", std::string()));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = StartFolder();
     SetFolder(folder);
     ApplyDesign(ini.ReadBool("Pos", "Design", true));
     ApplyHotTracking(ini.ReadBool("Folder browser", "Hottracking", false));
@@ -448,17 +467,42 @@ void TDirForm::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
+void TDirForm::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    KeepInsideArea();
+}
+
+// The whole window stays in sight in the frame, however small the frame or wherever a stored
+// placement put it: shrunk to the frame's area where it is larger, moved in where it sticks out.
+void TDirForm::KeepInsideArea()
+{
+    const QMdiArea* area = mdiArea();
+    if (area == nullptr || isMaximized() || isMinimized()) return;
+    const QSize room = area->viewport()->size();
+    if (room.isEmpty()) return;
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    const int x = std::clamp(pos().x(), 0, std::max(0, room.width() - width()));
+    const int y = std::clamp(pos().y(), 0, std::max(0, room.height() - height()));
+    move(x, y);
+}
+
 // Folders and views ------------------------------------------------------------------------------------
 
 void TDirForm::SetFolder(const QString& folder)
 {
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The caption names the folder shown; a new browser keeps "Select file" until it is moved.
+    if (m_captionFollowsFolder) ShowFolderInCaption();
+    m_pathEdit->setText(m_folder);
     m_files->setRootPath(m_folder);
     const QModelIndex root = m_fileModel->IndexOf(m_folder);
     m_iconView->setRootIndex(root);
     m_detailView->setRootIndex(root);
     SelectFolderInTree();
 }
+
+void TDirForm::ShowFolderInCaption() { setWindowTitle(kCaptionPrefix + FolderText(m_folder)); }
 
 // The folder chosen in the tree stays selected where the user chose it, under either top-level
 // folder; any other folder is selected and opened under the innermost top-level folder holding it.
@@ -519,6 +563,27 @@ void TDirForm::DirTreeChange(const QModelIndex& index)
     if (index.isValid()) SetFolder(m_folderRoots->FilePath(index));
 }
 
+// A typed folder is shown; a typed file is opened in its folder as a double click opens it. "~"
+// stands for the home folder, and a relative path starts in the folder shown.
+void TDirForm::GoToTypedPath()
+{
+    QString typed = m_pathEdit->text().trimmed();
+    if (typed == "~" || typed.startsWith("~/")) typed = QDir::homePath() + typed.mid(1);
+    const QFileInfo target(QDir(m_folder).absoluteFilePath(typed));
+    if (typed.isEmpty() || !target.exists()) {
+        ShowStatus("No such folder or file: " + typed);
+        return;
+    }
+    HideD64List();
+    ShowStatus(QString());
+    if (target.isDir()) {
+        SetFolder(target.absoluteFilePath());
+        return;
+    }
+    SetFolder(target.absolutePath());
+    OpenFile(target.absoluteFilePath());
+}
+
 void TDirForm::DirBackClick()
 {
     if (D64ListShown()) {
@@ -527,9 +592,7 @@ void TDirForm::DirBackClick()
     }
     const QDir folder(m_folder);
     if (folder.isRoot()) return;
-    const QString parent = QFileInfo(m_folder).path();
-    SetFolder(parent);
-    setWindowTitle(kCaptionPrefix + (m_folder.endsWith('/') ? m_folder : m_folder + '/'));
+    SetFolder(QFileInfo(m_folder).path());
 }
 
 void TDirForm::SetViewStyle(TListStyle style, QSize thumbnailSize)
@@ -616,7 +679,7 @@ void TDirForm::DirViewDblClick(const QModelIndex& index)
 
 QList<QMdiSubWindow*> TDirForm::OpenFile(const QString& path)
 {
-    setWindowTitle(kCaptionPrefix + m_folder);
+    ShowFolderInCaption();
     QList<QMdiSubWindow*> opened;
     if (IsD64(path)) {
         m_cbmView->SetD64Name(path);
@@ -627,7 +690,9 @@ QList<QMdiSubWindow*> TDirForm::OpenFile(const QString& path)
             return opened;
         }
         // An image of another size lists nothing, which alone would look like an empty disk.
-        ShowStatus(path, m_cbmView->ImageRecognised() ? std::string() : NotD64ImageText());
+        ShowStatus(m_cbmView->ImageRecognised()
+                       ? QString()
+                       : QFileInfo(path).fileName() + ": " + QString::fromStdString(NotD64ImageText()));
         m_listStack->setCurrentWidget(m_cbmView);
         m_fontButton->setEnabled(true);
         return opened;
@@ -780,12 +845,12 @@ void TDirForm::ReportError(const QString& text) const
     if (m_reportError) m_reportError(text);
 }
 
-void TDirForm::ShowStatus(const QString& path, const std::string& text)
+void TDirForm::ShowStatus(const QString& message)
 {
-    if (text.empty())
+    if (message.isEmpty())
         m_statusBar->clearMessage();
     else
-        m_statusBar->showMessage(QFileInfo(path).fileName() + ": " + QString::fromStdString(text));
+        m_statusBar->showMessage(message);
 }
 
 QString TDirForm::StatusText() const { return m_statusBar->currentMessage(); }

@@ -19,6 +19,7 @@ class QActionGroup;
 class QDialog;
 class QFileSystemModel;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QModelIndex;
@@ -59,6 +60,7 @@ public:
     TCbmFileListView* CbmView() const { return m_cbmView; }
     QAbstractItemView* DirView() const;
     QTreeView* DirTree() const { return m_dirTree; }
+    QLineEdit* PathEdit() const { return m_pathEdit; }
     TDirViewModel* FileModel() const { return m_fileModel; }
     TThumbnailCache* Thumbnails() const { return m_thumbnails; }
     QLabel* PreviewImage() const { return m_preview; }
@@ -92,6 +94,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildToolBar(QVBoxLayout* layout);
@@ -105,6 +108,9 @@ private:
     void ApplyHotTracking(bool on);
     void ReapplyCheckedViewStyle();
     void HideD64List();
+    void ShowFolderInCaption();
+    void KeepInsideArea();
+    void GoToTypedPath();
     void SelectFolderInTree();
     void TreeRowsDropped();
 
@@ -115,7 +121,7 @@ private:
     void ShowScrapButtons();
     void ShowPreview(const TGraphic* picture);
     void ReportError(const QString& text) const;
-    void ShowStatus(const QString& path, const std::string& text);
+    void ShowStatus(const QString& message);
 
     TFrameControls& m_frame;
     QString m_folder;
@@ -139,6 +145,8 @@ private:
     QVBoxLayout* m_panel1Layout = nullptr;
     QScrollArea* m_previewArea = nullptr;
     QLabel* m_preview = nullptr;
+    QLineEdit* m_pathEdit = nullptr;      // the folder shown, and where the user types one to go to
+    bool m_captionFollowsFolder = false;  // from the end of building on
     QStatusBar* m_statusBar = nullptr;
     bool m_previewAtBottom = true;
     bool m_hotTracking = false;
