@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
+#include "disk/CbmNameText.h"
 #include "disk/D64TestImage.h"
 #include "formats/TScrapPages.h"
 #include "ui/browser/FileOperations.h"
@@ -11,6 +12,7 @@
 #include "ui/browser/TDirViewModel.h"
 #include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
+#include "ui/C64FontNames.h"
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QListView>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMdiArea>
 #include <QSignalSpy>
@@ -512,6 +515,37 @@ TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
     EXPECT_EQ(m_browser->CurrentFolder().toStdString(), m_dir.Path().string());
 }
 
+// The list's text of a name: code point n for byte n of the upper-case set, the lower/upper-case
+// set's bytes above its base.
+QString LowerCaseSetText(const std::string& codes)
+{
+    QString text;
+    for (const char c : codes) text += QChar(static_cast<char16_t>(kLowerCaseSetBase + static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(TDirFormTest, GeosNamesAreListedInTheLowerCaseSet)
+{
+    ASSERT_NE(m_browser, nullptr);
+    test::TD64Builder disk;
+    constexpr std::uint8_t kGeosDocument = 7;
+    disk.SetEntry({18, 1}, 0, {"Pad Col", test::kUsr, {9, 0}, 1, {9, 1}, 0, kGeosDocument});
+    disk.SetEntry({18, 1}, 1, {"HELLO", test::kPrg, {1, 0}, 1});
+    disk.WriteInfoBlock({9, 1}, "Paint Image V1.1", "geoPaint V2.0");
+    const std::vector<std::uint8_t> bytes = disk.Bytes();
+    m_browser->OpenFile(MakeFile("GEOS.D64", std::string(bytes.begin(), bytes.end())));
+    const QTreeWidget* list = m_browser->CbmView()->Report();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_TRUE(list->topLevelItem(0)->text(0).startsWith(LowerCaseSetText("\xD0" "AD \xC3OL")));
+    EXPECT_TRUE(list->topLevelItem(1)->text(0).startsWith("HELLO"));
+    // Both faces of the font switch draw them.
+    for (int i = 0; i < 2; ++i) {
+        m_browser->FindAction("FontBtn")->trigger();
+        const QFontMetrics metrics(list->font());
+        for (const QChar c : list->topLevelItem(0)->text(0)) EXPECT_TRUE(metrics.inFont(c)) << list->font().family().toStdString();
+    }
+}
+
 TEST_F(TDirFormTest, AnImageOfNoD64SizeListsNothingAndSaysWhy)
 {
     ASSERT_NE(m_browser, nullptr);
@@ -594,7 +628,8 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
         EXPECT_EQ(list->headerItem()->text(column), kCbmColumnTitles[static_cast<std::size_t>(column)]);
     ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(directory.entries.size()));
     ASSERT_GE(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromLatin1(directory.entries[0].caption));
+    // A GEOS application: its ASCII name in the lower/upper-case set.
+    EXPECT_EQ(list->topLevelItem(0)->text(0), LowerCaseSetText(ShownCbmName(directory.entries[0].caption, true).codes));
     EXPECT_EQ(list->topLevelItem(0)->text(5), "APP");
     EXPECT_EQ(list->topLevelItem(0)->text(9), "GEOUMOUNT   V1.1");
     // GEOS files show their own icon, drawn from the info block.
