@@ -6,8 +6,9 @@
 writes OUT_DIR/cbmdir.bdf (the bitmap face "CBM-Directory-Charset/qz!", turned into cbmdir.fon by
 bdftopcf) and OUT_DIR/cbm.ttf (the outline face "CBM-64"). Code point n shows the glyph of byte n
 as the C64 lists it in a directory: $20-$7F and $A0-$BF from the glyph files, $C0-$DF and $E0-$FE
-repeating $60-$7F and $A0-$BE, $FF the pi of $7E, and the control codes ($00-$1F, $80-$9F) in
-reverse video, as the C64 shows them inside quotes.
+repeating $60-$7F and $A0-$BE, $FF the glyph of $7E, and the control codes ($00-$1F, $80-$9F) in
+reverse video, as the C64 shows them inside quotes. Code point U+E000 + n shows byte n in the C64's
+other character set, the lower/upper-case one (glyphs-lower.txt holds the glyphs that differ).
 """
 import os
 import sys
@@ -18,6 +19,7 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 PIXEL = 128          # font units per pixel in the outline font
 CELL = 8             # pixels per glyph side
 BASELINE_ROW = 7     # rows 0..6 stand on the baseline, row 7 hangs below it
+LOWER_SET_BASE = 0xE000  # private-use code points of the lower/upper-case set
 BITMAP_FAMILY = "CBM-Directory-Charset/qz!"
 OUTLINE_FAMILY = "CBM-64"
 
@@ -68,10 +70,20 @@ def full_table(glyphs):
     return table
 
 
+def lower_case_set(glyphs, lower):
+    """The glyphs by byte in the lower/upper-case set: its small letters where the other set has
+    capitals, those capitals where the other set has graphics, and its own few graphics."""
+    table = dict(glyphs)
+    for code in range(0x41, 0x5B):
+        table[code + 0x20] = glyphs[code]
+    table.update(lower)
+    return table
+
+
 def write_bdf(table, path):
     lines = [
         "STARTFONT 2.1",
-        "FONT -velkar-" + BITMAP_FAMILY + "-medium-r-normal--8-80-75-75-c-80-iso8859-1",
+        "FONT -velkar-" + BITMAP_FAMILY + "-medium-r-normal--8-80-75-75-c-80-iso10646-1",
         "SIZE 8 75 75",
         "FONTBOUNDINGBOX 8 8 0 -1",
         "STARTPROPERTIES 8",
@@ -81,13 +93,13 @@ def write_bdf(table, path):
         "PIXEL_SIZE 8",
         "FONT_ASCENT 7",
         "FONT_DESCENT 1",
-        'CHARSET_REGISTRY "ISO8859"',
+        'CHARSET_REGISTRY "ISO10646"',
         'CHARSET_ENCODING "1"',
         "ENDPROPERTIES",
         f"CHARS {len(table)}",
     ]
     for code in sorted(table):
-        lines += [f"STARTCHAR c{code:02X}", f"ENCODING {code}", "SWIDTH 1000 0", "DWIDTH 8 0", "BBX 8 8 0 -1", "BITMAP"]
+        lines += [f"STARTCHAR c{code:04X}", f"ENCODING {code}", "SWIDTH 1000 0", "DWIDTH 8 0", "BBX 8 8 0 -1", "BITMAP"]
         for row in table[code]:
             lines.append(f"{sum(1 << (7 - x) for x, pixel in enumerate(row) if pixel):02X}")
         lines.append("ENDCHAR")
@@ -120,12 +132,12 @@ def glyph_outline(rows):
 
 
 def write_ttf(table, path):
-    names = [".notdef"] + [f"c{code:02X}" for code in sorted(table)]
+    names = [".notdef"] + [f"c{code:04X}" for code in sorted(table)]
     builder = FontBuilder(CELL * PIXEL, isTTF=True)
     builder.setupGlyphOrder(names)
-    builder.setupCharacterMap({code: f"c{code:02X}" for code in sorted(table)})
+    builder.setupCharacterMap({code: f"c{code:04X}" for code in sorted(table)})
     glyphs = {".notdef": glyph_outline([[False] * CELL for _ in range(CELL)])}
-    glyphs.update({f"c{code:02X}": glyph_outline(rows) for code, rows in table.items()})
+    glyphs.update({f"c{code:04X}": glyph_outline(rows) for code, rows in table.items()})
     builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics({name: (CELL * PIXEL, 0) for name in names})
     ascent = BASELINE_ROW * PIXEL
@@ -145,6 +157,8 @@ def main():
     for name in ("glyphs-text.txt", "glyphs-graphics.txt"):
         glyphs.update(read_glyphs(os.path.join(glyph_dir, name)))
     table = full_table(glyphs)
+    lower = full_table(lower_case_set(glyphs, read_glyphs(os.path.join(glyph_dir, "glyphs-lower.txt"))))
+    table.update({LOWER_SET_BASE + code: rows for code, rows in lower.items()})
     os.makedirs(out_dir, exist_ok=True)
     write_bdf(table, os.path.join(out_dir, "cbmdir.bdf"))
     write_ttf(table, os.path.join(out_dir, "cbm.ttf"))

@@ -34,13 +34,13 @@ void WriteIfMissing(const QString& file, const char* resource)
     if (out.write(data) != data.size()) out.remove();
 }
 
+// The built-in copy first: a file beside the program may be one an older version wrote, without
+// the glyphs this version shows.
 int AddFont(const QString& file, const char* resource)
 {
-    if (QFile::exists(file)) {
-        const int id = QFontDatabase::addApplicationFont(file);
-        if (id >= 0) return id;
-    }
-    return QFontDatabase::addApplicationFont(resource);
+    const int id = QFontDatabase::addApplicationFont(resource);
+    if (id >= 0 || !QFile::exists(file)) return id;
+    return QFontDatabase::addApplicationFont(file);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ public:
     TDirForm* NewBrowser(const QString& folder = QString());
     // The batch dialog, made on first use and kept for the run.
     TBatchForm& BatchForm();
-    // "New Browser": asks for a folder, opens a browser there and names the frame after it.
+    // "New Browser": asks for a folder and opens a browser there.
     void NewBrowserClick();
 
 protected:

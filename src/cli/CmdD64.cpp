@@ -83,7 +83,7 @@ TOpenedImage OpenImage(const std::string& file)
         throw EFileFailed(file, error.what());
     }
     if (!opened.image.Recognised())
-        throw EFileFailed(file, "not a D64 image: its size is none of 174848, 175531, 196608 and 197376 bytes");
+        throw EFileFailed(file, NotD64ImageText());
     opened.directory = ReadDirectory(opened.image);
     return opened;
 }

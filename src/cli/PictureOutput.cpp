@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "convert/OpenPicture.h"
 #include "core/FileIo.h"
+#include "core/LoadStatusText.h"
 #include "formats/PngFile.h"
 
 #include <vector>
@@ -47,16 +48,7 @@ void WriteOutputFile(const std::string& file, const std::vector<std::uint8_t>& b
 
 void WarnAboutLoadStatus(const std::string& file, const TGraphic& picture)
 {
-    switch (picture.LoadStatus()) {
-    case TLoadStatus::Ok:
-        break;
-    case TLoadStatus::Unrecognised:
-        ReportWarning(file, "content not recognised as " + std::string(picture.ClassName()) + ", shown black");
-        break;
-    case TLoadStatus::Truncated:
-        ReportWarning(file, "file is truncated, partial picture kept");
-        break;
-    }
+    if (const auto text = LoadStatusText(picture)) ReportWarning(file, *text);
 }
 
 }  // namespace velkar::cli

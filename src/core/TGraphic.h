@@ -14,12 +14,13 @@
 namespace velkar {
 
 // How the last load went beyond success or failure. A loader that does not recognise a file's
-// content raises nothing and shows a black picture; the windows say nothing about it, the
-// command-line tool warns.
+// content raises nothing and shows a black picture; the picture window and the command-line tool
+// say so in words (LoadStatusText).
 enum class TLoadStatus {
     Ok,
-    Unrecognised,  // the content failed the format's checks: black picture
-    Truncated,     // the file ended early: the part that decoded is kept
+    Unrecognised,         // the content failed the format's checks: black picture
+    Truncated,            // the file ended early: the part that decoded is kept
+    SelfStartingProgram,  // a C64 program that shows the picture, decoded as the plain format's data
 };
 
 // The contract of every picture class. A stream is a byte buffer: LoadFromStream reads all of it,
@@ -93,6 +94,7 @@ protected:
 
     void MarkUnrecognised() { m_loadStatus = TLoadStatus::Unrecognised; }
     void MarkTruncated() { m_loadStatus = TLoadStatus::Truncated; }
+    void MarkSelfStartingProgram() { m_loadStatus = TLoadStatus::SelfStartingProgram; }
     void SetReportedSize(int width, int height)
     {
         m_reportedWidth = width;

@@ -1,5 +1,7 @@
 #include "disk/CbmNameText.h"
 
+#include <algorithm>
+
 namespace velkar {
 namespace {
 
@@ -57,6 +59,37 @@ std::optional<std::string> UnescapeCbmName(std::string_view text)
         i += 3;
     }
     return name;
+}
+
+TShownCbmName ShownCbmName(std::string_view name, bool geosFile)
+{
+    constexpr unsigned char kAsciiSmallA = 0x61;
+    constexpr unsigned char kAsciiSmallZ = 0x7A;
+    constexpr unsigned char kAsciiCapitalA = 0x41;
+    constexpr unsigned char kAsciiCapitalZ = 0x5A;
+    // In the lower/upper-case set the bytes of ASCII's capitals show small letters, and these
+    // bytes show capitals.
+    constexpr unsigned char kShiftedCapitalA = 0xC1;
+    const auto isAsciiSmall = [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= kAsciiSmallA && byte <= kAsciiSmallZ;
+    };
+    TShownCbmName shown;
+    if (!geosFile && std::none_of(name.begin(), name.end(), isAsciiSmall)) {
+        shown.codes = std::string(name);
+        return shown;
+    }
+    shown.charset = TCbmCharset::LowerUpperCase;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isAsciiSmall(c))
+            shown.codes += static_cast<char>(byte - kAsciiSmallA + kAsciiCapitalA);
+        else if (byte >= kAsciiCapitalA && byte <= kAsciiCapitalZ)
+            shown.codes += static_cast<char>(byte - kAsciiCapitalA + kShiftedCapitalA);
+        else
+            shown.codes += c;
+    }
+    return shown;
 }
 
 std::string_view UnpaddedCbmName(std::string_view name)

@@ -4,9 +4,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 namespace velkar {
+std::string NotD64ImageText()
+{
+    return "not a D64 image: its size is none of " + std::to_string(kD64Tracks35) + ", " +
+           std::to_string(kD64Tracks35WithErrors) + ", " + std::to_string(kD64Tracks40) + " and " +
+           std::to_string(kD64Tracks40WithErrors) + " bytes";
+}
+
 int D64TracksOfSize(std::size_t size)
 {
     switch (size) {

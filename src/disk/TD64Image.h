@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace velkar {
@@ -42,6 +43,8 @@ inline TSectorLink LinkOf(const TSector& sector) { return {sector[0], sector[1]}
 
 // The tracks of an image of this file size: 35, 40, or 0 for a size that is no D64 image.
 int D64TracksOfSize(std::size_t fileSize);
+// What the user is told about a file of any other size: "not a D64 image: its size is none of ...".
+std::string NotD64ImageText();
 
 // The sector index of (track, sector) by the zone table; no bound is checked.
 int SectorIndex(int track, int sector);

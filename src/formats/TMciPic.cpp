@@ -138,6 +138,9 @@ void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
         ShowUnrecognised();
         return;
     }
+    // Some paint programs save self-starting programs with a packer of their own, which this
+    // layout does not unpack.
+    if (loadAddress == kProgramLoadAddress) MarkSelfStartingProgram();
     const auto raw = bytes.first(std::min(bytes.size(), kRawBufferSize));
     const std::vector<std::uint8_t> image = MemoryImage(*layout, raw, bytes.size());
     const TMulticolourFrame first = FrameAt(image, *layout, layout->firstScreen, layout->firstBitmap);

@@ -93,5 +93,41 @@ TEST_F(BrowserSamplesTest, EachKindOpensWithItsWindowState)
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
 }
 
+// What the window says about a file it shows black, or only as it might be: the same words as the
+// command-line tool's warning, in the picture window's last status panel.
+TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const test::TTempDir dir;
+    std::string noise(10003, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 151 + 7) % 251);
+    test::WriteTextFile(dir / "x.kla", noise);
+    test::WriteTextFile(dir / "empty.fli", "");
+    struct TCase {
+        std::filesystem::path path;
+        const char* note;
+        bool black;
+    };
+    const std::vector<TCase> cases{
+        {dir / "x.kla", "content not recognised as TIniPic, shown black", true},
+        {dir / "empty.fli", "content not recognised as TFliPic, shown black", true},
+        {test::SamplesDir() / "mci/p2p__TruePaintI.d64__PARRIOT.mci",
+         "self-starting C64 program, not a plain TMciPic file; it may show noise", false},
+        {test::SamplesDir() / "mci/dlph__test.mci", "", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        if (!std::filesystem::exists(c.path)) continue;
+        const QList<QMdiSubWindow*> opened = m_browser->OpenFile(QString::fromStdString(c.path.string()));
+        ASSERT_EQ(opened.size(), 1);
+        auto* window = dynamic_cast<TImageForm*>(opened.front());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->PanelText(7).toStdString(), c.note);
+        EXPECT_EQ(ShowsSomething(window->Document().Picture()), !c.black);
+        window->close();
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace velkar

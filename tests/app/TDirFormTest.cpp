@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
+#include "disk/CbmNameText.h"
 #include "disk/D64TestImage.h"
 #include "formats/TScrapPages.h"
 #include "ui/browser/FileOperations.h"
@@ -11,11 +12,14 @@
 #include "ui/browser/TDirViewModel.h"
 #include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
+#include "ui/C64FontNames.h"
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QTreeView>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QListView>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMdiArea>
 #include <QSignalSpy>
@@ -91,6 +96,34 @@ protected:
             this->m_picture.SetSize(320, 200);
             this->MarkUnrecognised();
         }
+    }
+};
+
+// An opaque 320 x 200 picture whose colours come from the file's bytes: the first byte picks the
+// colour of the top half, the last byte that of the bottom half, so every file shows its own. When
+// freed it paints its pixels over first, so that whatever still shows them shows that.
+class TContentPic : public TGraphicOf<TContentPic> {
+public:
+    static constexpr const char* kClassName = "TIniPic";
+    static constexpr TColour32 kFreedColour = Colour32(0xEE, 0xEE, 0xEE);
+
+    TContentPic() = default;
+    TContentPic(const TContentPic&) = default;
+    TContentPic& operator=(const TContentPic&) = default;
+    ~TContentPic() override { m_picture.Clear(kFreedColour); }
+
+    static TColour32 TopColour(std::uint8_t first) { return Colour32(first, 0x40, 0x80); }
+    static TColour32 BottomColour(std::uint8_t last) { return Colour32(0x10, last, 0x20); }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t> bytes) override
+    {
+        m_indexMap.SetSize(320, 200);
+        m_picture.SetSize(320, 200);
+        const std::uint8_t first = bytes.empty() ? 0 : bytes.front();
+        const std::uint8_t last = bytes.empty() ? 0 : bytes.back();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) m_picture.SetPixel(x, y, y < 100 ? TopColour(first) : BottomColour(last));
     }
 };
 
@@ -242,7 +275,7 @@ TEST_F(TDirFormTest, DispatchCaseRules)
         EXPECT_EQ(window->Document().FormatName(), c.formatName) << c.name;
     }
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
-    EXPECT_EQ(m_browser->windowTitle().toStdString(), "Directory: " + m_dir.Path().string());
+    EXPECT_EQ(m_browser->windowTitle().toStdString(), "Directory: " + m_dir.Path().string() + "/");
 }
 
 TEST_F(TDirFormTest, AFileOfAnotherClassIsRefused)
@@ -364,7 +397,7 @@ TEST_F(TDirFormTest, AFolderRemovedFromTheDiskLeavesTheFileListInTheNearestFolde
         const char* removed;
         const char* sibling;  // another folder beside the removed one, or none
     };
-    for (const TCase& c : {TCase{"gone", "gone", nullptr}, TCase{"gone", "gone", "kept"},
+    for (const TCase& c : {TCase{"gone", "gone", nullptr}, TCase{"gone too", "gone too", "kept"},
                            TCase{"outer/inner", "outer", nullptr}}) {
         SCOPED_TRACE(c.shown);
         if (c.sibling != nullptr) std::filesystem::create_directories(m_dir / c.sibling);
@@ -484,6 +517,69 @@ TEST_F(TDirFormTest, D64ListOpensAmicaPicturesAndPreviewsThem)
     EXPECT_EQ(m_browser->CurrentFolder().toStdString(), m_dir.Path().string());
 }
 
+// The list's text of a name: code point n for byte n of the upper-case set, the lower/upper-case
+// set's bytes above its base.
+QString LowerCaseSetText(const std::string& codes)
+{
+    QString text;
+    for (const char c : codes) text += QChar(static_cast<char16_t>(kLowerCaseSetBase + static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(TDirFormTest, GeosNamesAreListedInTheLowerCaseSet)
+{
+    ASSERT_NE(m_browser, nullptr);
+    test::TD64Builder disk;
+    constexpr std::uint8_t kGeosDocument = 7;
+    disk.SetEntry({18, 1}, 0, {"Pad Col", test::kUsr, {9, 0}, 1, {9, 1}, 0, kGeosDocument});
+    disk.SetEntry({18, 1}, 1, {"HELLO", test::kPrg, {1, 0}, 1});
+    disk.WriteInfoBlock({9, 1}, "Paint Image V1.1", "geoPaint V2.0");
+    const std::vector<std::uint8_t> bytes = disk.Bytes();
+    m_browser->OpenFile(MakeFile("GEOS.D64", std::string(bytes.begin(), bytes.end())));
+    const QTreeWidget* list = m_browser->CbmView()->Report();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_TRUE(list->topLevelItem(0)->text(0).startsWith(LowerCaseSetText("\xD0" "AD \xC3OL")));
+    EXPECT_TRUE(list->topLevelItem(1)->text(0).startsWith("HELLO"));
+    // Both faces of the font switch draw them.
+    for (int i = 0; i < 2; ++i) {
+        m_browser->FindAction("FontBtn")->trigger();
+        const QFontMetrics metrics(list->font());
+        for (const QChar c : list->topLevelItem(0)->text(0)) EXPECT_TRUE(metrics.inFont(c)) << list->font().family().toStdString();
+    }
+}
+
+TEST_F(TDirFormTest, AnImageOfNoD64SizeListsNothingAndSaysWhy)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const std::vector<std::uint8_t> bytes = AmicaDisk();
+    const std::string whole(bytes.begin(), bytes.end());
+    m_browser->OpenFile(MakeFile("CUT.D64", whole.substr(0, whole.size() - 1000)));
+    ASSERT_TRUE(m_browser->D64ListShown());
+    EXPECT_EQ(m_browser->CbmView()->Report()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_browser->StatusText(),
+              "CUT.D64: not a D64 image: its size is none of 174848, 175531, 196608 and 197376 bytes");
+    // A whole image lists its files and has nothing to say; going back clears the line too.
+    m_browser->OpenFile(MakeFile("DISK.D64", whole));
+    EXPECT_GT(m_browser->CbmView()->Report()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_browser->StatusText(), "");
+    m_browser->OpenFile(MakeFile("CUT.D64", whole.substr(0, 100)));
+    m_browser->DirBackClick();
+    EXPECT_EQ(m_browser->StatusText(), "");
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+}
+
+TEST_F(TDirFormTest, APictureShownBlackSaysSoInItsWindow)
+{
+    ASSERT_NE(m_browser, nullptr);
+    PictureRegistry().Register<TPictureLessPic<false>>("fli", "FLI");
+    const QList<QMdiSubWindow*> black = m_browser->OpenFile(MakeFile("noise.fli"));
+    ASSERT_EQ(black.size(), 1);
+    EXPECT_EQ(Picture(black.front())->PanelText(7), "content not recognised as TFliPic, shown black");
+    const QList<QMdiSubWindow*> plain = m_browser->OpenFile(MakeFile("a.koa"));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_EQ(Picture(plain.front())->PanelText(7), "");
+}
+
 TEST_F(TDirFormTest, D64AlbumsPageThroughAPrivateCopyOfTheirStream)
 {
     ASSERT_NE(m_browser, nullptr);
@@ -534,7 +630,8 @@ TEST_F(TDirFormTest, D64ListOfASampleImageHasElevenColumnsAndSorts)
         EXPECT_EQ(list->headerItem()->text(column), kCbmColumnTitles[static_cast<std::size_t>(column)]);
     ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(directory.entries.size()));
     ASSERT_GE(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromLatin1(directory.entries[0].caption));
+    // A GEOS application: its ASCII name in the lower/upper-case set.
+    EXPECT_EQ(list->topLevelItem(0)->text(0), LowerCaseSetText(ShownCbmName(directory.entries[0].caption, true).codes));
     EXPECT_EQ(list->topLevelItem(0)->text(5), "APP");
     EXPECT_EQ(list->topLevelItem(0)->text(9), "GEOUMOUNT   V1.1");
     // GEOS files show their own icon, drawn from the info block.
@@ -698,15 +795,119 @@ TEST_F(TDirFormTest, SettingsFallBackAndAreWrittenOnClose)
     EXPECT_EQ(ini.ReadString("DirForm", "Thumbnails160x1001.Checked", ""), "1");
     EXPECT_EQ(ini.ReadString("DirForm", "LargeIcons1.Checked", ""), "0");
 
-    // A stored folder that is gone: the program's folder.
+    // A stored folder that is gone: the folder the program was started from.
     TIniFile changed(m_settings.Path());
     changed.WriteString("Pos", "SaveDir", (m_dir / "gone").string());
     changed.UpdateFile();
     TDirForm browser(m_frame);
-    EXPECT_EQ(browser.CurrentFolder().toStdString(), ExecutableFolder().string());
+    EXPECT_EQ(browser.CurrentFolder(), QDir::currentPath());
     EXPECT_FALSE(browser.PreviewAtBottom());
     EXPECT_TRUE(browser.FindAction("Thumbnails160x1001")->isChecked());
     EXPECT_EQ(browser.Thumbnails()->Size(), QSize(160, 100));
+}
+
+// Sets the process's current folder for the object's lifetime.
+class TScopedCurrentFolder {
+public:
+    explicit TScopedCurrentFolder(const QString& folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~TScopedCurrentFolder() { QDir::setCurrent(m_old); }
+    TScopedCurrentFolder(const TScopedCurrentFolder&) = delete;
+    TScopedCurrentFolder& operator=(const TScopedCurrentFolder&) = delete;
+
+private:
+    QString m_old;
+};
+
+TEST_F(TDirFormTest, WithNoStoredFolderABrowserOpensWhereTheProgramWasStarted)
+{
+    TIniFile ini(m_settings.Path());
+    ini.DeleteKey("Pos", "SaveDir");
+    ini.UpdateFile();
+    std::filesystem::create_directories(m_dir / "started here");
+    struct TCase {
+        QString current;
+        QString opened;
+    };
+    // A start from the desktop leaves the program at the root: the home folder then.
+    for (const TCase& c : {TCase{PathText(m_dir / "started here"), PathText(m_dir / "started here")},
+                           TCase{"/", PathText(m_home.Path())}}) {
+        const TScopedCurrentFolder current(c.current);
+        TDirForm browser(m_frame);
+        EXPECT_EQ(browser.CurrentFolder(), c.opened) << c.current.toStdString();
+        EXPECT_EQ(browser.PathEdit()->text(), c.opened) << c.current.toStdString();
+        EXPECT_EQ(browser.windowTitle(), "Select file");
+    }
+}
+
+TEST_F(TDirFormTest, TheCaptionAndThePathFieldNameTheFolderShownAfterEveryMove)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "a" / "b");
+    m_browser->SetFolder(PathText(m_dir.Path()));
+    const auto captionOf = [](const std::filesystem::path& folder) { return "Directory: " + PathText(folder) + "/"; };
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir.Path()));
+
+    // A double click on a folder in the file list.
+    QAbstractItemView* view = m_browser->DirView();
+    const QString a = PathText(m_dir / "a");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser->FileModel()->IndexOf(a).isValid(); }, 5000));
+    const QModelIndex item = m_browser->FileModel()->IndexOf(a);
+    // As the window system delivers a double click: a click, then the double click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    EXPECT_EQ(m_browser->CurrentFolder(), a);
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir / "a"));
+    EXPECT_EQ(m_browser->PathEdit()->text(), a);
+
+    // A folder typed into the path field, then a typo, then "Change dir".
+    QLineEdit* path = m_browser->PathEdit();
+    path->selectAll();
+    QTest::keyClicks(path, PathText(m_dir / "a" / "b"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir / "a" / "b"));
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir / "a" / "b"));
+    path->selectAll();
+    QTest::keyClicks(path, PathText(m_dir / "nowhere"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir / "a" / "b"));
+    EXPECT_EQ(m_browser->StatusText(), "No such folder or file: " + PathText(m_dir / "nowhere"));
+    m_browser->FindAction("DirBack")->trigger();
+    EXPECT_EQ(m_browser->windowTitle(), captionOf(m_dir / "a"));
+    EXPECT_EQ(m_browser->PathEdit()->text(), a);
+    // The frame keeps its own caption.
+    EXPECT_EQ(m_frame.windowTitle(), "Velkar (Beta)");
+}
+
+TEST_F(TDirFormTest, AFileTypedIntoThePathFieldOpensInItsFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    std::filesystem::create_directories(m_dir / "pics");
+    test::WriteTextFile(m_dir / "pics" / "p.koa", "x");
+    QLineEdit* path = m_browser->PathEdit();
+    path->selectAll();
+    QTest::keyClicks(path, PathText(m_dir / "pics" / "p.koa"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(m_browser->CurrentFolder(), PathText(m_dir / "pics"));
+    ASSERT_EQ(m_browser->OwnedWindows().size(), 1);
+    EXPECT_EQ(m_browser->OwnedWindows().front()->windowTitle(), PathText(m_dir / "pics" / "p.koa"));
+}
+
+TEST_F(TDirFormTest, ABrowserStaysWhollyInsideASmallFrame)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_browser->close();
+    m_frame.resize(520, 420);
+    QCoreApplication::processEvents();
+    const QMdiArea* area = m_frame.MdiArea();
+    // The first one at the area's corner, the next where the area places it.
+    for (int i = 0; i < 2; ++i) {
+        TDirForm* browser = m_frame.NewBrowser(PathText(m_dir.Path()));
+        QCoreApplication::processEvents();
+        const QRect room(QPoint(0, 0), area->viewport()->size());
+        EXPECT_TRUE(room.contains(browser->geometry())) << i << ": " << browser->geometry().x() << ","
+                                                        << browser->geometry().y() << " " << browser->width() << "x"
+                                                        << browser->height();
+    }
 }
 
 TEST_F(TDirFormTest, SortItemsFlipTheDirection)
@@ -772,6 +973,40 @@ TEST_F(TDirFormTest, ThumbnailsAreMadeOnWorkersCentredAndCached)
     const auto failed = cache.Thumbnail(QString::fromStdString((m_dir / "u.txt").string()));
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->isNull());  // shows the file-type icon
+}
+
+// Clicks the file's item in the file list, as the user selects it.
+void ClickFileItem(TDirForm& browser, const QString& path)
+{
+    QAbstractItemView* view = browser.DirView();
+    const QModelIndex index = browser.FileModel()->IndexOf(path);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+TEST_F(TDirFormTest, ThePreviewShowsThePixelsOfTheSelectedFileAfterItsPictureIsGone)
+{
+    ASSERT_NE(m_browser, nullptr);
+    PictureRegistry().Register<TContentPic>("kla", "Koala");
+    const QString red = MakeFile("red.kla", "\xF0 red \x11");
+    const QString blue = MakeFile("blue.kla", "\x05 blue \xA0");
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    QAbstractItemView* view = m_browser->DirView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }, 5000));
+    m_browser->show();
+    struct TSelection {
+        QString path;
+        std::uint8_t first, last;
+    };
+    // Each selection loads and frees its picture; the preview keeps the pixels it was shown.
+    for (const TSelection& selection : {TSelection{red, 0xF0, 0x11}, TSelection{blue, 0x05, 0xA0},
+                                        TSelection{red, 0xF0, 0x11}}) {
+        ClickFileItem(*m_browser, selection.path);
+        const QImage shown = m_browser->PreviewImage()->pixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(320, 200)) << selection.path.toStdString();
+        EXPECT_EQ(shown.pixel(5, 5), TContentPic::TopColour(selection.first)) << selection.path.toStdString();
+        EXPECT_EQ(shown.pixel(300, 150), TContentPic::BottomColour(selection.last)) << selection.path.toStdString();
+    }
 }
 
 TEST_F(TDirFormTest, TheFrameOpensFilesThroughItsBrowser)

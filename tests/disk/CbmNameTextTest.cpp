@@ -36,5 +36,32 @@ TEST(CbmNameText, UnpaddedNameDropsTrailingShiftedSpaces)
     EXPECT_EQ(UnpaddedCbmName(std::string(16, '\xA0')), "");
 }
 
+TEST(CbmNameText, AsciiNamesAreShownInTheLowerCaseSetWithTheirOwnCase)
+{
+    constexpr TCbmCharset kUpper = TCbmCharset::UpperCaseGraphics;
+    constexpr TCbmCharset kLower = TCbmCharset::LowerUpperCase;
+    struct TCase {
+        std::string name;
+        bool geosFile;
+        TCbmCharset charset;
+        std::string codes;
+    };
+    const TCase cases[] = {
+        // GEOS names are ASCII: capitals go to the shifted bytes, small letters to the plain ones.
+        {"Pad Col 2\xA0", true, kLower, "\xD0" "AD \xC3OL 2\xA0"},
+        {"DESK TOP", true, kLower, "\xC4\xC5\xD3\xCB \xD4\xCF\xD0"},
+        // ASCII small letters, which no C64 keyboard types: a PC tool's name.
+        {"readme", false, kLower, "README"},
+        // A C64 name as typed stays in the set the C64 starts in, shifted graphics and all.
+        {"HELLO", false, kUpper, "HELLO"},
+        {"\xC1 DEMO \xC1", false, kUpper, "\xC1 DEMO \xC1"},
+    };
+    for (const TCase& c : cases) {
+        const TShownCbmName shown = ShownCbmName(c.name, c.geosFile);
+        EXPECT_EQ(shown.charset, c.charset) << EscapeCbmName(c.name);
+        EXPECT_EQ(shown.codes, c.codes) << EscapeCbmName(c.name);
+    }
+}
+
 }  // namespace
 }  // namespace velkar

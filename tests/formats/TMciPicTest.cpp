@@ -76,29 +76,33 @@ TEST_F(TMciPicTest, BothLayoutsDecode)
 
 TEST_F(TMciPicTest, RecognitionByLoadAddressOfTheLayout)
 {
+    constexpr TLoadStatus kOk = TLoadStatus::Ok;
+    constexpr TLoadStatus kNo = TLoadStatus::Unrecognised;
+    // Decoded, but a program's own packer may differ from the layout's: the load says so.
+    constexpr TLoadStatus kProgram = TLoadStatus::SelfStartingProgram;
     struct TCase {
         std::uint16_t loadAddress;
         const char* name;
-        bool recognised;
+        TLoadStatus status;
     };
     const std::array<TCase, 9> cases{{
-        {0x9C00, "a.mci", true},
-        {0x0801, "a.mci", true},
-        {0x5800, "a.mci", false},
-        {0x5800, "a.drl", true},
-        {0x0801, "a.dlp", true},
-        {0x9C00, "a.drl", false},
-        {0x9C00, "a.xyz", true},  // no layout by name: the load address picks it
-        {0x5800, "", true},
-        {0x0801, "a.xyz", false},
+        {0x9C00, "a.mci", kOk},
+        {0x0801, "a.mci", kProgram},
+        {0x5800, "a.mci", kNo},
+        {0x5800, "a.drl", kOk},
+        {0x0801, "a.dlp", kProgram},
+        {0x9C00, "a.drl", kNo},
+        {0x9C00, "a.xyz", kOk},  // no layout by name: the load address picks it
+        {0x5800, "", kOk},
+        {0x0801, "a.xyz", kNo},
     }};
     for (const TCase& c : cases) {
         TBytes file(19434, 0x55);
         file[0] = static_cast<std::uint8_t>(c.loadAddress & 0xFF);
         file[1] = static_cast<std::uint8_t>(c.loadAddress >> 8);
         const TMciPic picture = test::LoadNamed<TMciPic>(c.name, file);
-        EXPECT_EQ(picture.LoadStatus() != TLoadStatus::Unrecognised, c.recognised) << c.name << " " << c.loadAddress;
-        EXPECT_EQ(test::AllZero(picture.IndexMap()), !c.recognised) << c.name << " " << c.loadAddress;
+        EXPECT_EQ(picture.LoadStatus(), c.status) << c.name << " " << c.loadAddress;
+        EXPECT_EQ(test::AllZero(picture.IndexMap()), c.status == kNo) << c.name << " " << c.loadAddress;
         EXPECT_EQ(picture.GetWidth(), 320);
     }
 }
@@ -304,7 +308,9 @@ TEST_F(TMciPicTest, EverySampleDecodes)
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             TMciPic picture;
             picture.LoadFromFile(entry.path());
-            EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok) << entry.path();
+            // Self-starting programs decode too, with a word that they may show noise.
+            EXPECT_NE(picture.LoadStatus(), TLoadStatus::Unrecognised) << entry.path();
+            EXPECT_NE(picture.LoadStatus(), TLoadStatus::Truncated) << entry.path();
             EXPECT_FALSE(test::AllZero(picture.IndexMap())) << entry.path();
         }
     }

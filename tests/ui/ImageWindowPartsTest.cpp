@@ -3,9 +3,12 @@
 #include "ui/image/StatusTexts.h"
 #include "ui/image/ZoomRules.h"
 
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace velkar {
 namespace {
@@ -69,6 +72,20 @@ TEST(QtBitmap, WrapsThePixelsWithoutACopy)
     EXPECT_EQ(image.constBits(), reinterpret_cast<const uchar*>(picture.Bits()));
     EXPECT_EQ(image.pixel(2, 1), qRgb(1, 2, 3));
     EXPECT_TRUE(WrapBitmap(TBitmap32()).isNull());
+}
+
+TEST(QtBitmap, ACopyKeepsItsPixelsWhenThePictureChangesOrGoes)
+{
+    auto picture = std::make_unique<TBitmap32>(3, 2);
+    picture->SetPixel(2, 1, Colour32(1, 2, 3));
+    const QImage copy = ImageCopyOf(*picture);
+    // Opaque pixels would let a pixmap share a wrapped image's memory; a copy has its own.
+    const QPixmap pixmap = QPixmap::fromImage(ImageCopyOf(*picture));
+    picture->Clear(Colour32(9, 9, 9));
+    picture.reset();
+    EXPECT_EQ(copy.pixel(2, 1), qRgb(1, 2, 3));
+    EXPECT_EQ(pixmap.toImage().pixel(2, 1), qRgb(1, 2, 3));
+    EXPECT_TRUE(ImageCopyOf(TBitmap32()).isNull());
 }
 
 }  // namespace

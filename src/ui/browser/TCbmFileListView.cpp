@@ -35,9 +35,20 @@ QIcon IconOf(const QImage& large, const QImage& small)
     return icon;
 }
 
+// Every byte of a C64 name is one glyph of the directory font, at its own code point in the
+// upper-case set and above kLowerCaseSetBase in the lower/upper-case set.
+QString NameText(std::string_view name, const TCbmDirEntry& entry)
+{
+    const TShownCbmName shown = ShownCbmName(name, entry.geosFileType != 0);
+    if (shown.charset == TCbmCharset::UpperCaseGraphics) return QString::fromLatin1(shown.codes);
+    QString text;
+    for (const char c : shown.codes) text += QChar(static_cast<char16_t>(kLowerCaseSetBase + static_cast<unsigned char>(c)));
+    return text;
+}
+
 QString CellText(const TCbmDirEntry& entry, TCbmColumn column)
 {
-    // Every byte of a C64 name is one glyph of the directory font, at its own code point.
+    if (column == TCbmColumn::FileName) return NameText(entry.caption, entry);
     return QString::fromLatin1(entry.CellText(column));
 }
 
@@ -112,7 +123,7 @@ void TCbmFileListView::ReadDirectory()
     m_image = TD64Image::FromFile(m_d64Name.toStdString());
     m_directory = velkar::ReadDirectory(m_image);
     for (const TGeosIcon& icon : m_directory.icons)
-        m_icons.push_back(IconOf(WrapBitmap(icon.large).copy(), WrapBitmap(icon.small).copy()));
+        m_icons.push_back(IconOf(ImageCopyOf(icon.large), ImageCopyOf(icon.small)));
     m_order.resize(m_directory.entries.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     FillItems();
@@ -130,7 +141,7 @@ QTreeWidgetItem* TCbmFileListView::MakeItem(const TCbmDirEntry& entry, int entry
     for (int column = 0; column < kCbmColumnCount; ++column)
         item->setText(column, CellText(entry, static_cast<TCbmColumn>(column)));
     item->setData(0, kEntryRole, entryIndex);
-    item->setData(0, kNameRole, QString::fromLatin1(UnpaddedCbmName(entry.caption)));
+    item->setData(0, kNameRole, NameText(UnpaddedCbmName(entry.caption), entry));
     const auto image = static_cast<std::size_t>(entry.imageIndex);
     item->setIcon(0, image < m_icons.size() ? m_icons[image] : m_icons.front());
     return item;

@@ -40,6 +40,8 @@ public:
     const std::string& DiskName() const { return m_directory.diskName; }
     const std::string& DiskID() const { return m_directory.diskId; }
     const std::string& GeoDiskType() const { return m_directory.geoDiskType; }
+    // Whether the last image read had the size of a D64 image (else it lists nothing).
+    bool ImageRecognised() const { return m_image.Recognised(); }
 
     // Fills the list from the image named by D64Name; nothing happens when that file does not
     // exist. An image of unknown size lists nothing. Raises EFileError when it cannot be read.

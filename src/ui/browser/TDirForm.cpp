@@ -1,5 +1,6 @@
 #include "ui/browser/TDirForm.h"
 
+#include "core/LoadStatusText.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
@@ -21,6 +22,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,6 +31,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMenu>
@@ -37,12 +40,14 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace velkar {
@@ -84,7 +89,16 @@ constexpr int kFirstThumbnailItem = 4;
 const char* const kSortItems[] = {"Filename", "Size", "Type", "Modified", "Attributes"};
 const char* const kSortItemNames[] = {"Filename1", "Size1", "Type1", "Modified1", "Attributes1"};
 
-QString ProgramFolder() { return QString::fromStdString(ExecutableFolder().string()); }
+// Where a browser opens when no folder of an earlier run is there: the folder the program was
+// started from, which a start from the desktop leaves at the root; the home folder then.
+QString StartFolder()
+{
+    const QString current = QDir::currentPath();
+    return QDir(current).isRoot() || !QFileInfo(current).isDir() ? QDir::homePath() : current;
+}
+
+// A folder as the caption names it: with its closing "/".
+QString FolderText(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 
 bool IsD64(const QString& path) { return QFileInfo(path).suffix().compare("d64", Qt::CaseInsensitive) == 0; }
 
@@ -92,6 +106,12 @@ bool IsD64(const QString& path) { return QFileInfo(path).suffix().compare("d64",
 std::string ExtensionOf(const QString& path)
 {
     return std::filesystem::path(path.toStdString()).extension().string();
+}
+
+// A picture whose content the window shows black, or only in part, says so in its status bar.
+void ShowLoadNote(TImageForm& window, const TGraphic& picture)
+{
+    if (const auto note = LoadStatusText(picture)) window.ShowLoadNote(QString::fromStdString(*note));
 }
 
 // The C64 name as window text: the bytes as Latin-1 without the 0xA0 padding.
@@ -128,6 +148,10 @@ TDirForm::TDirForm(TFrameControls& frame, QWidget* parent)
     BuildToolBar(layout);
     BuildViews();
     layout->addWidget(m_splitter2, 1);
+    m_statusBar = new QStatusBar;
+    m_statusBar->setObjectName("StatusBar");
+    m_statusBar->setSizeGripEnabled(false);
+    layout->addWidget(m_statusBar);
     setWidget(client);
     resize(kWidth, kHeight);
     ReadSettings();
@@ -135,6 +159,7 @@ TDirForm::TDirForm(TFrameControls& frame, QWidget* parent)
     m_storage.Restore(this);
     ReapplyCheckedViewStyle();
     m_fileModel->SortBy(m_fileModel->SortKey(), m_sortOrder);
+    m_captionFollowsFolder = true;
 }
 
 TDirForm::~TDirForm() = default;
@@ -183,6 +208,12 @@ void TDirForm::BuildToolBar(QVBoxLayout* layout)
         if (m_showBatchDialog) m_showBatchDialog();
     });
     m_batchButton->setEnabled(false);
+    // The whole width for the folder's path, under the buttons.
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setObjectName("PathEdit");
+    m_pathEdit->setToolTip("Folder: type one and press Enter to go there");
+    layout->addWidget(m_pathEdit);
+    connect(m_pathEdit, &QLineEdit::returnPressed, this, [this] { GoToTypedPath(); });
 }
 
 QMenu* TDirForm::BuildViewMenu()
@@ -316,8 +347,8 @@ void TDirForm::ReadSettings()
         m_formatExtensions.push_back(row.fileExt);
         m_formatNames.push_back(row.name);
     }
-    QString folder = QString::fromStdString(ini.ReadString("Pos", "SaveDir", ProgramFolder().toStdString()));
-    if (!QFileInfo(folder).isDir()) folder = ProgramFolder();
+    QString folder = QString::fromStdString(ini.ReadString("Pos", "SaveDir", std::string()));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = StartFolder();
     SetFolder(folder);
     ApplyDesign(ini.ReadBool("Pos", "Design", true));
     ApplyHotTracking(ini.ReadBool("Folder browser", "Hottracking", false));
@@ -436,17 +467,42 @@ void TDirForm::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
+void TDirForm::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    KeepInsideArea();
+}
+
+// The whole window stays in sight in the frame, however small the frame or wherever a stored
+// placement put it: shrunk to the frame's area where it is larger, moved in where it sticks out.
+void TDirForm::KeepInsideArea()
+{
+    const QMdiArea* area = mdiArea();
+    if (area == nullptr || isMaximized() || isMinimized()) return;
+    const QSize room = area->viewport()->size();
+    if (room.isEmpty()) return;
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    const int x = std::clamp(pos().x(), 0, std::max(0, room.width() - width()));
+    const int y = std::clamp(pos().y(), 0, std::max(0, room.height() - height()));
+    move(x, y);
+}
+
 // Folders and views ------------------------------------------------------------------------------------
 
 void TDirForm::SetFolder(const QString& folder)
 {
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The caption names the folder shown; a new browser keeps "Select file" until it is moved.
+    if (m_captionFollowsFolder) ShowFolderInCaption();
+    m_pathEdit->setText(m_folder);
     m_files->setRootPath(m_folder);
     const QModelIndex root = m_fileModel->IndexOf(m_folder);
     m_iconView->setRootIndex(root);
     m_detailView->setRootIndex(root);
     SelectFolderInTree();
 }
+
+void TDirForm::ShowFolderInCaption() { setWindowTitle(kCaptionPrefix + FolderText(m_folder)); }
 
 // The folder chosen in the tree stays selected where the user chose it, under either top-level
 // folder; any other folder is selected and opened under the innermost top-level folder holding it.
@@ -497,6 +553,7 @@ void TDirForm::HideD64List()
     m_listStack->setCurrentWidget(m_iconView);
     ReapplyCheckedViewStyle();
     m_fontButton->setEnabled(false);
+    m_statusBar->clearMessage();
 }
 
 void TDirForm::DirTreeChange(const QModelIndex& index)
@@ -504,6 +561,27 @@ void TDirForm::DirTreeChange(const QModelIndex& index)
     if (m_treeRowsDropping) return;
     HideD64List();
     if (index.isValid()) SetFolder(m_folderRoots->FilePath(index));
+}
+
+// A typed folder is shown; a typed file is opened in its folder as a double click opens it. "~"
+// stands for the home folder, and a relative path starts in the folder shown.
+void TDirForm::GoToTypedPath()
+{
+    QString typed = m_pathEdit->text().trimmed();
+    if (typed == "~" || typed.startsWith("~/")) typed = QDir::homePath() + typed.mid(1);
+    const QFileInfo target(QDir(m_folder).absoluteFilePath(typed));
+    if (typed.isEmpty() || !target.exists()) {
+        ShowStatus("No such folder or file: " + typed);
+        return;
+    }
+    HideD64List();
+    ShowStatus(QString());
+    if (target.isDir()) {
+        SetFolder(target.absoluteFilePath());
+        return;
+    }
+    SetFolder(target.absolutePath());
+    OpenFile(target.absoluteFilePath());
 }
 
 void TDirForm::DirBackClick()
@@ -514,9 +592,7 @@ void TDirForm::DirBackClick()
     }
     const QDir folder(m_folder);
     if (folder.isRoot()) return;
-    const QString parent = QFileInfo(m_folder).path();
-    SetFolder(parent);
-    setWindowTitle(kCaptionPrefix + (m_folder.endsWith('/') ? m_folder : m_folder + '/'));
+    SetFolder(QFileInfo(m_folder).path());
 }
 
 void TDirForm::SetViewStyle(TListStyle style, QSize thumbnailSize)
@@ -603,7 +679,7 @@ void TDirForm::DirViewDblClick(const QModelIndex& index)
 
 QList<QMdiSubWindow*> TDirForm::OpenFile(const QString& path)
 {
-    setWindowTitle(kCaptionPrefix + m_folder);
+    ShowFolderInCaption();
     QList<QMdiSubWindow*> opened;
     if (IsD64(path)) {
         m_cbmView->SetD64Name(path);
@@ -613,6 +689,10 @@ QList<QMdiSubWindow*> TDirForm::OpenFile(const QString& path)
             ReportError(QString::fromUtf8(error.what()));
             return opened;
         }
+        // An image of another size lists nothing, which alone would look like an empty disk.
+        ShowStatus(m_cbmView->ImageRecognised()
+                       ? QString()
+                       : QFileInfo(path).fileName() + ": " + QString::fromStdString(NotD64ImageText()));
         m_listStack->setCurrentWidget(m_cbmView);
         m_fontButton->setEnabled(true);
         return opened;
@@ -641,6 +721,7 @@ TImageForm* TDirForm::OpenRoute(const TOpenRoute& route, const QString& path)
     }
     TImageForm* window = NewPictureWindow(route.owner);
     ShowRoutedPicture(*picture, route, path.toStdString(), window->Document());
+    ShowLoadNote(*window, *picture);
     window->setWindowTitle(path);
     if (route.stepsScraps) AttachScrapStepping(*window, *picture, path);
     ShowPictureWindow(window);
@@ -699,6 +780,7 @@ void TDirForm::CbmViewDblClick()
         TImageForm* window = NewPictureWindow(TWindowOwner::Browser);
         TImageDocument& document = window->Document();
         ShowLoadedPicture(*picture, plan->window.fileName, document);
+        ShowLoadNote(*window, *picture);
         document.SetPaletteMapped(plan->window.paletteMapped);
         document.SetColourCount(plan->window.colourCount);
         document.SetPictureMode(static_cast<TPictureMode>(plan->window.pictureMode));
@@ -725,7 +807,8 @@ void TDirForm::ShowPreview(const TGraphic* picture)
         m_preview->clear();
         return;
     }
-    m_preview->setPixmap(QPixmap::fromImage(WrapBitmap(picture->Picture())));
+    // The picture is freed once shown: the pixmap must hold pixels of its own.
+    m_preview->setPixmap(QPixmap::fromImage(ImageCopyOf(picture->Picture())));
 }
 
 void TDirForm::DirViewSelectItem(const QModelIndex& index)
@@ -761,5 +844,15 @@ void TDirForm::ReportError(const QString& text) const
 {
     if (m_reportError) m_reportError(text);
 }
+
+void TDirForm::ShowStatus(const QString& message)
+{
+    if (message.isEmpty())
+        m_statusBar->clearMessage();
+    else
+        m_statusBar->showMessage(message);
+}
+
+QString TDirForm::StatusText() const { return m_statusBar->currentMessage(); }
 
 }  // namespace velkar

@@ -19,12 +19,14 @@ class QActionGroup;
 class QDialog;
 class QFileSystemModel;
 class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QModelIndex;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
+class QStatusBar;
 class QTreeView;
 class QVBoxLayout;
 
@@ -58,9 +60,13 @@ public:
     TCbmFileListView* CbmView() const { return m_cbmView; }
     QAbstractItemView* DirView() const;
     QTreeView* DirTree() const { return m_dirTree; }
+    QLineEdit* PathEdit() const { return m_pathEdit; }
     TDirViewModel* FileModel() const { return m_fileModel; }
     TThumbnailCache* Thumbnails() const { return m_thumbnails; }
     QLabel* PreviewImage() const { return m_preview; }
+    // The line under the panels: what the last opened file was found to be when that is worth a
+    // word ("not a D64 image: ..."); empty otherwise.
+    QString StatusText() const;
     // Whether the preview sits in the bottom panel (the other layout puts it under the tree).
     bool PreviewAtBottom() const { return m_previewAtBottom; }
     QList<QMdiSubWindow*> OwnedWindows() const;
@@ -88,6 +94,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildToolBar(QVBoxLayout* layout);
@@ -101,6 +108,9 @@ private:
     void ApplyHotTracking(bool on);
     void ReapplyCheckedViewStyle();
     void HideD64List();
+    void ShowFolderInCaption();
+    void KeepInsideArea();
+    void GoToTypedPath();
     void SelectFolderInTree();
     void TreeRowsDropped();
 
@@ -111,6 +121,7 @@ private:
     void ShowScrapButtons();
     void ShowPreview(const TGraphic* picture);
     void ReportError(const QString& text) const;
+    void ShowStatus(const QString& message);
 
     TFrameControls& m_frame;
     QString m_folder;
@@ -134,6 +145,9 @@ private:
     QVBoxLayout* m_panel1Layout = nullptr;
     QScrollArea* m_previewArea = nullptr;
     QLabel* m_preview = nullptr;
+    QLineEdit* m_pathEdit = nullptr;      // the folder shown, and where the user types one to go to
+    bool m_captionFollowsFolder = false;  // from the end of building on
+    QStatusBar* m_statusBar = nullptr;
     bool m_previewAtBottom = true;
     bool m_hotTracking = false;
     bool m_treeRowsDropping = false;  // the tree's model is dropping rows: its item moves by itself

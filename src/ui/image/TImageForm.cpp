@@ -226,6 +226,15 @@ QString TImageForm::PanelText(int panel) const
     return m_colourPanels[colourPanel]->Colour().name();
 }
 
+void TImageForm::ShowLoadNote(const QString& note)
+{
+    QLabel* panel = m_panels[7];
+    panel->setText(note);
+    panel->setToolTip(note);
+    panel->setFixedWidth(std::max(kPanelWidths[7], PanelWidthFor(*panel, note)));
+    m_monitor->updateGeometry();
+}
+
 void TImageForm::LayOutForPicture()
 {
     showNormal();

@@ -63,6 +63,9 @@ public:
     TImageView* View() const { return m_view; }
     // Status-bar panel 0..7 as shown.
     QString PanelText(int panel) const;
+    // What the load of the picture found beyond a plain success ("content not recognised as
+    // TFliPic, shown black"), shown in the last panel, widened to hold it.
+    void ShowLoadNote(const QString& note);
     bool MagnifierOn() const { return m_magnifier != nullptr; }
 
     // Sizes the window for its picture: the view 336 x 216 for pictures up to 320 x 200, else the

@@ -21,10 +21,16 @@ void TStatusPanels::AddGroup(std::initializer_list<QWidget*> panels)
     TGroup group;
     for (QWidget* panel : panels) {
         panel->setParent(this);
-        group.width += panel->width() + kPanelGap;
         group.panels.push_back(panel);
     }
     m_groups.push_back(std::move(group));
+}
+
+int TStatusPanels::TGroup::Width() const
+{
+    int width = 0;
+    for (const QWidget* panel : panels) width += panel->width() + kPanelGap;
+    return width;
 }
 
 int TStatusPanels::LineHeight() const
@@ -47,7 +53,7 @@ int TStatusPanels::PlaceGroups(int width, bool move) const
     int x = 0;
     for (const TGroup& group : m_groups) {
         // A group that does not fit starts a new line, unless it is the first on its line.
-        if (x > 0 && x + group.width > width) {
+        if (x > 0 && x + group.Width() > width) {
             ++lines;
             x = 0;
         }

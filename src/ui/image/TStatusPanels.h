@@ -27,7 +27,8 @@ protected:
 private:
     struct TGroup {
         std::vector<QWidget*> panels;
-        int width = 0;
+        // Taken from the panels each time: a panel may be widened to hold a longer text.
+        int Width() const;
     };
 
     int LineHeight() const;
