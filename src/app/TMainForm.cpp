@@ -193,8 +193,8 @@ void TMainForm::NewBrowserClick()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, "New Browser");
     if (folder.isEmpty()) return;
-    // The browser's caption names its folder; the frame keeps the program's name.
     NewBrowser(folder);
+    setWindowTitle(folder);
 }
 
 TDirForm* TMainForm::BrowserForOpening()
