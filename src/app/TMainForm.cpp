@@ -10,6 +10,7 @@
 #include "ui/browser/TBatchForm.h"
 #include "ui/image/MenuOptions.h"
 #include "ui/image/TImageForm.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -35,8 +36,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <system_error>
-
 namespace velkar {
 namespace {
 
@@ -50,20 +49,19 @@ constexpr int kScaleBarStart = 50;
 constexpr const char* kFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20",
                                       "22", "24", "26", "28", "30", "40", "50", "60", "80"};
 
-// The frame's position lives in its own settings file, section Pos.
+// The frame's bounds, section Pos of the user's settings file, kept on the visible screen (a
+// screen may have gone since they were stored).
 QRect ReadFramePosition()
 {
-    const TIniFile ini(FrameSettingsFilePath());
-    return QRect(ini.ReadInteger("Pos", "Left", kDefaultLeft), ini.ReadInteger("Pos", "Top", kDefaultTop),
-                 ini.ReadInteger("Pos", "Width", kDefaultWidth), ini.ReadInteger("Pos", "Height", kDefaultHeight));
+    const TIniFile ini(SettingsFilePath());
+    const QRect stored(ini.ReadInteger("Pos", "Left", kDefaultLeft), ini.ReadInteger("Pos", "Top", kDefaultTop),
+                       ini.ReadInteger("Pos", "Width", kDefaultWidth), ini.ReadInteger("Pos", "Height", kDefaultHeight));
+    return KeptInside(stored, VisibleScreenArea(stored));
 }
 
 void WriteFramePosition(const QRect& position)
 {
-    const auto file = FrameSettingsFilePath();
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    TIniFile ini(file);
+    TIniFile ini(SettingsFilePath());
     ini.WriteInteger("Pos", "Top", position.top());
     ini.WriteInteger("Pos", "Left", position.left());
     ini.WriteInteger("Pos", "Width", position.width());
@@ -95,7 +93,7 @@ void PasteText(QWidget* widget)
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_updateCheck(new TUpdateCheck(this)),
-      m_storage(FrameSettingsFilePath(), "MainForm")
+      m_storage(SettingsFilePath(), "MainForm")
 {
     setObjectName("MainForm");
     setWindowTitle("Velkar (Beta)");
@@ -266,8 +264,11 @@ void TMainForm::BuildMenus()
 
     m_windowMenu = menuBar()->addMenu("Window");
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainForm::FillWindowMenu);
+    // The arrangement commands belong to the frame: refilling the menu deletes only the entries
+    // the menu made itself (the list of windows), never these.
     const auto addWindowAction = [this](const char* caption, auto arrange) {
-        QAction* action = m_windowMenu->addAction(caption);
+        auto* action = new QAction(caption, this);
+        m_windowMenu->addAction(action);
         connect(action, &QAction::triggered, this, [this, arrange] { arrange(*m_mdiArea); });
         m_windowActions.append(action);
     };

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMdiArea>
 #include <QSlider>
 #include <QTest>
@@ -167,6 +171,79 @@ TEST_F(TMainFormTest, DefaultPosition)
 {
     const TMainForm frame;
     EXPECT_EQ(frame.geometry(), QRect(0, 0, 686, 565));
+}
+
+QMenu* MenuOf(const TMainForm& frame, const QString& title)
+{
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == title) return action->menu();
+    return nullptr;
+}
+
+std::string EntriesOf(const QMenu& menu)
+{
+    QStringList entries;
+    for (const QAction* action : menu.actions()) entries << (action->isSeparator() ? "-" : action->text());
+    return entries.join("|").toStdString();
+}
+
+// Opening the Window menu lists the windows below the arrangement commands, every time anew.
+TEST_F(TMainFormTest, WindowMenuOpensAgainAndAgainWithItsCommandsAndTheWindows)
+{
+    TMainForm frame;
+    frame.resize(900, 700);
+    frame.show();
+    QMdiSubWindow* first = AddOtherWindow(frame);
+    first->setWindowTitle("First");
+    QMdiSubWindow* second = AddOtherWindow(frame);
+    second->setWindowTitle("Second");
+    QMenu* menu = MenuOf(frame, "Window");
+    ASSERT_NE(menu, nullptr);
+    for (int opening = 0; opening < 3; ++opening) {
+        menu->popup(frame.mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        EXPECT_EQ(EntriesOf(*menu),
+                  "Cascading|Arrange horizontally|Arrange vertically|Iconize all|Arrange all|-|Select file|First|Second");
+        menu->hide();
+    }
+    menu->actions().at(7)->trigger();
+    EXPECT_EQ(frame.MdiArea()->currentSubWindow(), first);
+    menu->actions().at(1)->trigger();  // "Arrange horizontally": one above the other
+    EXPECT_EQ(first->width(), frame.MdiArea()->viewport()->width());
+    EXPECT_EQ(second->y(), first->y() + first->height());
+}
+
+// A browser comes back where it was closed; a place off the area is moved into it.
+TEST(TMainFormPlacement, ABrowserReopensAtItsStoredPlaceKeptInsideTheArea)
+{
+    struct TCase {
+        const char* normPos;
+        QRect expected;  // in a viewport of 1600 x at least 800
+    };
+    const TCase cases[] = {
+        {"904,259,1500,800", QRect(904, 259, 596, 541)},
+        {"-10,-40,586,501", QRect(0, 0, 596, 541)},
+        {"5000,300,5596,841", QRect(1600 - 596, 300, 596, 541)},
+    };
+    for (const TCase& c : cases) {
+        test::TScopedSettingsFile settings("[Palettes]\nNum=1\n[DirForm]\nNormPos=" + std::string(c.normPos) + "\n");
+        TMainForm frame;
+        frame.resize(1600, 1000);
+        frame.show();
+        const QList<QMdiSubWindow*> windows = frame.MdiArea()->subWindowList();
+        ASSERT_EQ(windows.size(), 1);
+        ASSERT_GE(frame.MdiArea()->viewport()->height(), 800);
+        ASSERT_EQ(frame.MdiArea()->viewport()->width(), 1600);
+        EXPECT_EQ(windows.front()->geometry(), c.expected) << c.normPos;
+    }
+}
+
+TEST(TMainFormPlacement, TheFrameIsKeptOnTheScreen)
+{
+    test::TScopedSettingsFile settings("[Pos]\nLeft=5000\nTop=-100\nWidth=600\nHeight=400\n");
+    const TMainForm frame;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame.geometry(), QRect(screen.right() + 1 - 600, screen.top(), 600, 400));
 }
 
 }  // namespace
