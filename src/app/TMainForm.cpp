@@ -140,8 +140,29 @@ void TMainForm::SetBandBarEnabled(bool enabled)
     for (QToolBar* bar : m_bandBar) bar->setEnabled(enabled);
 }
 
+// Every changed picture is asked about before anything closes; one Cancel keeps the whole frame,
+// and the windows already answered ask again next time.
+bool TMainForm::ConfirmClosingPictures()
+{
+    QList<TImageForm*> confirmed;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        auto* picture = qobject_cast<TImageForm*>(window);
+        if (picture == nullptr) continue;
+        if (!picture->ConfirmClose()) {
+            for (TImageForm* answered : confirmed) answered->RevokeCloseConfirmation();
+            return false;
+        }
+        confirmed << picture;
+    }
+    return true;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!ConfirmClosingPictures()) {
+        event->ignore();
+        return;
+    }
     WriteFramePosition(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     m_storage.Save(this);
     m_mdiArea->closeAllSubWindows();

@@ -106,6 +106,7 @@ private:
     void ConnectCheckCommand(QAction* action, THandler handler);
     QAction* AddCheckButton(QToolBar* bar, const char* objectName, const QString& hint, THandler handler);
     void Forward(THandler handler);
+    bool ConfirmClosingPictures();
     TDirForm* BrowserForOpening();
     void EditFocused(void (*edit)(QWidget*));
 

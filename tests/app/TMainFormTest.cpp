@@ -2,8 +2,10 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "core/TIniFile.h"
+#include "ui/image/TImageForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
@@ -244,6 +246,127 @@ TEST(TMainFormPlacement, TheFrameIsKeptOnTheScreen)
     const TMainForm frame;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(frame.geometry(), QRect(screen.right() + 1 - 600, screen.top(), 600, 400));
+}
+
+// Picture windows with a picture in them, and the questions they ask answered by the test.
+class TUnsavedChangesTest : public TMainFormTest {
+protected:
+    void SetUp() override
+    {
+        m_frame.show();
+        m_frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    }
+
+    TImageForm* AddPicture(const QString& caption)
+    {
+        auto* window = new TImageForm(m_frame);
+        TByteMap map(320, 200);
+        for (int x = 0; x < 320; ++x) map.SetValue(x, 0, static_cast<std::uint8_t>(x % 16));
+        window->Document().SetPaletteMapped(true);
+        window->Document().SetColourCount(16);
+        window->Document().ShowIndexMap(map, false);
+        window->setWindowTitle(caption);
+        window->SetUnsavedChangesQuestion([this](const QString& asked) {
+            m_asked << asked;
+            return m_answers.isEmpty() ? TUnsavedAnswer::Cancel : m_answers.takeFirst();
+        });
+        window->SetSaveFileQuestion([this](const TSaveQuestion&) { return m_saveTo; });
+        m_frame.MdiArea()->addSubWindow(window);
+        window->show();
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        return window;
+    }
+
+    void Edit(TImageForm* window, int edits)
+    {
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        for (int i = 0; i < edits; ++i) m_frame.FindAction("MirrorBtn")->trigger();
+    }
+
+    // Ctrl+W on the window, as the user closes it; true when it went.
+    bool CloseWithKeys(TImageForm* window)
+    {
+        QPointer<TImageForm> watched(window);
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return watched.isNull();
+    }
+
+    test::TTempDir m_dir;
+    TMainForm m_frame;
+    QStringList m_asked;
+    QList<TUnsavedAnswer> m_answers;
+    std::optional<std::filesystem::path> m_saveTo;
+};
+
+TEST_F(TUnsavedChangesTest, AnUnchangedPictureClosesWithoutAQuestion)
+{
+    TImageForm* window = AddPicture("plain.kla");
+    EXPECT_TRUE(CloseWithKeys(window));
+    EXPECT_TRUE(m_asked.isEmpty());
+}
+
+TEST_F(TUnsavedChangesTest, AChangedPictureAsksBeforeItCloses)
+{
+    struct TCase {
+        QList<TUnsavedAnswer> answers;
+        bool saveDialogAnswers;
+        bool closes;
+        bool written;
+    };
+    const TCase cases[] = {
+        {{TUnsavedAnswer::Cancel}, true, false, false},
+        {{TUnsavedAnswer::Discard}, true, true, false},
+        {{TUnsavedAnswer::Save}, true, true, true},
+        {{TUnsavedAnswer::Save}, false, false, false},  // the save dialog cancelled: nothing lost
+    };
+    int round = 0;
+    for (const TCase& c : cases) {
+        const auto target = m_dir / ("saved" + std::to_string(round++) + ".bmp");
+        m_saveTo = c.saveDialogAnswers ? std::optional(target) : std::nullopt;
+        m_answers = c.answers;
+        m_asked.clear();
+        TImageForm* window = AddPicture("edited.kla");
+        Edit(window, 5);
+        EXPECT_EQ(CloseWithKeys(window), c.closes) << round;
+        EXPECT_EQ(m_asked, QStringList{"edited.kla"}) << round;
+        EXPECT_EQ(std::filesystem::exists(target), c.written) << round;
+        if (!c.closes) {
+            EXPECT_TRUE(window->Document().Modified()) << round;
+            window->SetUnsavedChangesQuestion([](const QString&) { return TUnsavedAnswer::Discard; });
+            EXPECT_TRUE(CloseWithKeys(window)) << round;
+        }
+    }
+}
+
+TEST_F(TUnsavedChangesTest, QuittingAsksForEveryChangedPictureAndOneCancelKeepsEverything)
+{
+    TImageForm* first = AddPicture("first.kla");
+    Edit(first, 1);
+    AddPicture("unchanged.kla");
+    TImageForm* second = AddPicture("second.kla");
+    Edit(second, 2);
+    const int windows = static_cast<int>(m_frame.MdiArea()->subWindowList().size());
+
+    m_answers = {TUnsavedAnswer::Discard, TUnsavedAnswer::Cancel};
+    EXPECT_FALSE(m_frame.close());
+    EXPECT_EQ(m_asked, (QStringList{"first.kla", "second.kla"}));
+    EXPECT_EQ(m_frame.MdiArea()->subWindowList().size(), windows);
+
+    // The first window's Discard was for that quit only: closing it now asks again.
+    m_asked.clear();
+    m_answers = {TUnsavedAnswer::Cancel};
+    EXPECT_FALSE(CloseWithKeys(first));
+    EXPECT_EQ(m_asked, QStringList{"first.kla"});
+
+    m_asked.clear();
+    m_answers = {TUnsavedAnswer::Discard, TUnsavedAnswer::Discard};
+    EXPECT_TRUE(m_frame.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_asked, (QStringList{"first.kla", "second.kla"}));
+    EXPECT_TRUE(m_frame.MdiArea()->subWindowList().isEmpty());
 }
 
 }  // namespace

@@ -291,14 +291,17 @@ void TImageForm::UpdateUndoButton()
 }
 
 template <class TCommand>
-void TImageForm::RunCommand(TCommand command)
+bool TImageForm::RunCommand(TCommand command)
 {
+    bool ran = true;
     try {
         command();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+        ran = false;
     }
     UpdateUndoButton();
+    return ran;
 }
 
 TConvertOptions TImageForm::MenuOptions() const
@@ -326,11 +329,40 @@ void TImageForm::FormActivate()
 
 void TImageForm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closeConfirmed && !ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     if (m_selection != nullptr) m_selection->Cancel();
     if (MagnifierOn()) ZoomBtnClick();
     m_storage.Save(this);
     m_frame.SetBandBarEnabled(false);
     QMdiSubWindow::closeEvent(event);
+}
+
+namespace {
+
+TUnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& caption)
+{
+    const auto button = QMessageBox::question(parent, "Velkar", QString("Save the changes to \"%1\"?").arg(caption),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    if (button == QMessageBox::Save) return TUnsavedAnswer::Save;
+    if (button == QMessageBox::Discard) return TUnsavedAnswer::Discard;
+    return TUnsavedAnswer::Cancel;
+}
+
+}  // namespace
+
+bool TImageForm::ConfirmClose()
+{
+    if (m_document.Modified()) {
+        const TUnsavedAnswer answer = m_askUnsaved ? m_askUnsaved(windowTitle()) : AskWithMessageBox(this, windowTitle());
+        if (answer == TUnsavedAnswer::Cancel) return false;
+        if (answer == TUnsavedAnswer::Save && !SavePictureAs()) return false;
+    }
+    m_closeConfirmed = true;
+    return true;
 }
 
 void TImageForm::SwitchOffClick()
@@ -502,6 +534,11 @@ QStringList DialogFilters(const std::string& filter)
 
 void TImageForm::SaveBtnClick()
 {
+    SavePictureAs();
+}
+
+bool TImageForm::SavePictureAs()
+{
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
     std::string suffix = std::filesystem::path(m_document.FileName()).extension().string();
@@ -510,7 +547,7 @@ void TImageForm::SaveBtnClick()
                                  QString::fromStdString(shown.parent_path().string()),
                                  QString::fromStdString(shown.filename().string()), QString::fromStdString(suffix)};
     const auto chosen = m_askSaveFile ? m_askSaveFile(question) : AskWithFileDialog(this, question);
-    if (!chosen) return;
+    if (!chosen) return false;
     setWindowTitle(QString::fromStdString(chosen->string()));
     TSaveRequest request;
     request.fileName = *chosen;
@@ -519,17 +556,20 @@ void TImageForm::SaveBtnClick()
     const QAction* selectArea = m_frame.FindAction("Selectarea1");
     if (selectArea != nullptr && selectArea->isChecked()) {
         const TSaveWriter writer = SaveWriterFor(chosen->extension().string(), formats);
-        if (writer == TSaveWriter::None) return;  // nothing to save in: nothing to select either
+        if (writer == TSaveWriter::None) return false;  // nothing to save in: nothing to select either
         const bool fliArea = writer == TSaveWriter::Fli || writer == TSaveWriter::Ifli;
         TSelectionFrame selection(*m_view, QRect(0, 0, fliArea ? kFliVisibleWidth : kC64Width, kC64Height));
         m_selection = &selection;
         const std::optional<QRect> area = selection.Run();
         m_selection = nullptr;
-        if (!area) return;
+        if (!area) return false;
         request.fitting = TFitting::SelectArea;
         request.selection = TRect{area->left(), area->top(), area->right() + 1, area->bottom() + 1};
     }
-    RunCommand([&] { SavePicture(m_document, request); });
+    TSaveResult result = TSaveResult::NoFormat;
+    if (!RunCommand([&] { result = SavePicture(m_document, request); }) || result != TSaveResult::Written) return false;
+    m_document.SetModified(false);
+    return true;
 }
 
 // Palette and undo -------------------------------------------------------------------------------
