@@ -6,6 +6,7 @@
 #include "app/TUpdateCheck.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
+#include "core/TPictureRegistry.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TBatchForm.h"
 #include "ui/image/MenuOptions.h"
@@ -89,7 +90,33 @@ void PasteText(QWidget* widget)
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->paste();
 }
 
+QStringList AskForPictureFiles(QWidget* parent)
+{
+    QFileDialog dialog(parent, "Open");
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(PictureFileFilters());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
 }  // namespace
+
+QStringList PictureFileFilters()
+{
+    QStringList patterns;
+    QStringList filters;
+    for (const TPictureFormat& format : PictureRegistry().Formats()) {
+        const QString pattern = "*." + QString::fromStdString(format.extension);
+        if (patterns.contains(pattern)) continue;
+        patterns << pattern;
+        filters << QString("%1 (%2)").arg(QString::fromStdString(format.description), pattern);
+    }
+    patterns << "*.d64";
+    filters << "D64 disk images (*.d64)";
+    filters.prepend(QString("All pictures (%1)").arg(patterns.join(' ')));
+    filters << "All files (*)";
+    return filters;
+}
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_updateCheck(new TUpdateCheck(this)),
@@ -230,6 +257,12 @@ QMdiSubWindow* TMainForm::OpenPictureWindow(const std::filesystem::path& fileNam
     return opened.isEmpty() ? nullptr : opened.back();
 }
 
+void TMainForm::OpenBtnClick()
+{
+    const QStringList files = m_askOpenFiles ? m_askOpenFiles(PictureFileFilters()) : AskForPictureFiles(this);
+    for (const QString& file : files) OpenPictureWindow(file.toStdString());
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
@@ -266,10 +299,18 @@ void TMainForm::BuildMenus()
     newBrowser->setObjectName("NewBrowser");
     newBrowser->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newBrowser, &QAction::triggered, this, &TMainForm::NewBrowserClick);
+    // "Open" has no command of its own in the old design; here it opens picture files.
+    QAction* open = file->addAction("&Open...");
+    open->setObjectName("OpenBtn");
+    open->setToolTip("Open");
+    open->setStatusTip("Open");
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, &TMainForm::OpenBtnClick);
     QAction* newVersion = file->addAction("Get new version from internet");
     connect(newVersion, &QAction::triggered, this, &TMainForm::CheckForNewVersion);
     file->addSeparator();
     QAction* exit = file->addAction("&Exit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu("Edit");
@@ -323,7 +364,7 @@ void TMainForm::BuildTopToolBar()
     QToolBar* bar = addToolBar("Main");
     bar->setObjectName("ToolBar1");
     bar->addAction(findChild<QAction*>("NewBrowser"));
-    bar->addAction(MakeAction("OpenBtn", "Open"));  // no command behind it
+    bar->addAction(findChild<QAction*>("OpenBtn"));
     bar->addSeparator();
     QAction* cascade = MakeAction("CascadeBtn", "Cascade");
     connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
@@ -463,6 +504,7 @@ void TMainForm::BuildImageBar()
 {
     QToolBar* bar = AddBandToolBar("Image");
     QAction* save = AddCommand(bar, "SaveBtn", "Save", &P::SaveBtnClick);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddOptionGroup(AddDropDown(bar, save), {{"Resize1", "Resize", &P::Resize1Click, true},
                                             {"Selectarea1", "Select area", &P::Selectarea1Click, false}});
     AddCommand(bar, "DownBtn", "One scrap down", &P::DownBtnClick)->setVisible(false);
@@ -520,7 +562,9 @@ void TMainForm::BuildEditBar()
                                                   {"cb", "blue/white", &P::cbClick, false},
                                                   {"cc", "red/white", &P::ccClick, false}});
     AddCommand(bar, "BtnGrey", "Grayscale", &P::BtnGreyClick);
-    AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick)->setEnabled(false);
+    QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
 }
 
 void TMainForm::BuildEffectsBar()

@@ -2,6 +2,9 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "core/TIniFile.h"
+#include "NamedPictures.h"
+#include "core/TPictureRegistry.h"
+#include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
@@ -367,6 +370,85 @@ TEST_F(TUnsavedChangesTest, QuittingAsksForEveryChangedPictureAndOneCancelKeepsE
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_asked, (QStringList{"first.kla", "second.kla"}));
     EXPECT_TRUE(m_frame.MdiArea()->subWindowList().isEmpty());
+}
+
+constexpr char kPcClass[] = "TPcPic";
+
+// The frame with two PC picture formats registered and its window active for the keys.
+class TOpenAndShortcutsTest : public TMainFormTest {
+protected:
+    void SetUp() override
+    {
+        PictureRegistry().Register<test::TNamedPic<kPcClass>>("png", "PNG picture");
+        PictureRegistry().Register<test::TNamedPic<kPcClass>>("bmp", "Windows bitmap");
+        m_frame.SetOpenFilesQuestion([this](const QStringList& filters) {
+            m_filtersOffered = filters;
+            ++m_openQuestions;
+            return m_chosen;
+        });
+        m_frame.show();
+        m_frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    }
+    void TearDown() override
+    {
+        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+        PictureRegistry().Clear();
+    }
+
+    QList<TImageForm*> PictureWindows() const
+    {
+        QList<TImageForm*> pictures;
+        for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
+            if (auto* picture = qobject_cast<TImageForm*>(window)) pictures << picture;
+        return pictures;
+    }
+
+    void PressKeys(QKeyCombination keys) { QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers()); }
+
+    test::TTempDir m_dir;
+    TMainForm m_frame;
+    QStringList m_chosen;
+    QStringList m_filtersOffered;
+    int m_openQuestions = 0;
+};
+
+TEST_F(TOpenAndShortcutsTest, OpenOnTheToolBarOpensTheChosenFilesInPictureWindows)
+{
+    for (const char* name : {"a.png", "b.bmp"}) test::WriteTextFile(m_dir / name, "x");
+    m_chosen = {QString::fromStdString((m_dir / "a.png").string()), QString::fromStdString((m_dir / "b.bmp").string())};
+    auto* top = m_frame.findChild<QToolBar*>("ToolBar1");
+    QWidget* button = top->widgetForAction(m_frame.FindAction("OpenBtn"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(m_openQuestions, 1);
+    EXPECT_EQ(m_filtersOffered.join("|").toStdString(),
+              "All pictures (*.png *.bmp *.d64)|PNG picture (*.png)|Windows bitmap (*.bmp)|D64 disk images (*.d64)|"
+              "All files (*)");
+    QStringList captions;
+    for (const TImageForm* picture : PictureWindows()) captions << picture->windowTitle();
+    EXPECT_EQ(captions, m_chosen);
+
+    // Cancelled: nothing more opens.
+    m_chosen.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(PictureWindows().size(), 2);
+}
+
+TEST_F(TOpenAndShortcutsTest, TheKeysALinuxUserExpects)
+{
+    EXPECT_EQ(m_frame.FindAction("NewBrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    PressKeys(Qt::CTRL | Qt::Key_O);
+    EXPECT_EQ(m_openQuestions, 1);
+
+    TFakePictureWindow* picture = AddPictureWindow(m_frame);
+    m_frame.FindAction("UndoBtn")->setEnabled(true);  // as a picture with a step to undo sets it
+    PressKeys(Qt::CTRL | Qt::Key_S);
+    PressKeys(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(picture->calls, (QStringList{"SaveBtnClick", "UndoBtnClick"}));
+
+    PressKeys(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(m_frame.isVisible());
 }
 
 }  // namespace
