@@ -126,6 +126,8 @@ TMainForm::TMainForm(QWidget* parent)
     setWindowTitle("Velkar (Beta)");
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A maximised browser stays so while a picture opens over it.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdiArea);
     setAcceptDrops(true);
     statusBar();
@@ -334,7 +336,7 @@ void TMainForm::BuildMenus()
         connect(action, &QAction::triggered, this, [this, arrange] { arrange(*m_mdiArea); });
         m_windowActions.append(action);
     };
-    addWindowAction("Cascading", [](QMdiArea& area) { area.cascadeSubWindows(); });
+    addWindowAction("Cascading", Cascade);
     addWindowAction("Arrange horizontally", ArrangeHorizontally);
     addWindowAction("Arrange vertically", ArrangeVertically);
     addWindowAction("Iconize all", IconizeAll);
@@ -367,7 +369,7 @@ void TMainForm::BuildTopToolBar()
     bar->addAction(findChild<QAction*>("OpenBtn"));
     bar->addSeparator();
     QAction* cascade = MakeAction("CascadeBtn", "Cascade");
-    connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(cascade, &QAction::triggered, this, [this] { Cascade(*m_mdiArea); });
     QAction* horizontal = MakeAction("TileHorBtn", "Arrange horizontally");
     connect(horizontal, &QAction::triggered, this, [this] { ArrangeHorizontally(*m_mdiArea); });
     QAction* vertical = MakeAction("TileVerBtn", "Arrange vertically");

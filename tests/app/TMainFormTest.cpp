@@ -451,5 +451,53 @@ TEST_F(TOpenAndShortcutsTest, TheKeysALinuxUserExpects)
     EXPECT_FALSE(m_frame.isVisible());
 }
 
+// Picture windows in the frame's MDI area: where they open, maximising, and a maximised browser.
+class TPictureWindowPlacementTest : public TUnsavedChangesTest {};
+
+TEST_F(TPictureWindowPlacementTest, ANewPictureWindowOpensInsideTheArea)
+{
+    m_frame.resize(1000, 800);
+    QCoreApplication::processEvents();
+    TIniFile ini(m_settings.Path());
+    ini.WriteString("ImgForm", "NormPos", "900,700,1300,1100");  // where the last one was closed
+    ini.UpdateFile();
+    TImageForm* window = AddPicture("big.kla");
+    window->LayOutForPicture();
+    const QRect area = m_frame.MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(window->geometry())) << window->x() << "," << window->y();
+    EXPECT_GE(window->width(), 380);
+}
+
+TEST_F(TPictureWindowPlacementTest, AMaximisedPictureWindowFillsTheAreaAndRestoresItsLimit)
+{
+    m_frame.resize(1000, 1000);
+    QCoreApplication::processEvents();
+    TImageForm* window = AddPicture("tall.kla");
+    window->LayOutForPicture();
+    const QRect normal = window->geometry();
+    QAction* maximise = nullptr;
+    for (QAction* action : window->systemMenu()->actions())
+        if (action->text().remove('&') == "Maximize") maximise = action;
+    ASSERT_NE(maximise, nullptr);
+    maximise->trigger();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->geometry(), m_frame.MdiArea()->viewport()->rect());
+    EXPECT_GT(window->height(), 650);
+    window->showNormal();
+    EXPECT_EQ(window->geometry(), normal);
+    EXPECT_EQ(window->maximumHeight(), 650);
+}
+
+TEST_F(TPictureWindowPlacementTest, OpeningAPictureKeepsTheBrowserMaximised)
+{
+    QMdiSubWindow* browser = m_frame.MdiArea()->subWindowList().front();
+    browser->showMaximized();
+    TImageForm* picture = AddPicture("over.kla");
+    picture->LayOutForPicture();
+    EXPECT_TRUE(browser->isMaximized());
+    EXPECT_FALSE(picture->isMaximized());
+    EXPECT_EQ(m_frame.MdiArea()->activeSubWindow(), picture);
+}
+
 }  // namespace
 }  // namespace velkar

@@ -8,6 +8,7 @@
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
+#include "ui/WindowPlacement.h"
 #include "ui/image/DrawingCursors.h"
 #include "ui/image/DrawingLayers.h"
 #include "ui/image/MenuOptions.h"
@@ -234,6 +235,15 @@ void TImageForm::LayOutForPicture()
     const QSize frameExtra = size() - m_monitor->size();
     resize(client + (frameExtra.isValid() ? frameExtra : QSize(0, 0)));
     m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+    KeepInsideMdiArea(*this);
+}
+
+// The height limit is for the window in its normal state: maximised, it fills the MDI area.
+void TImageForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) setMaximumHeight(QWIDGETSIZE_MAX);
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMaximized()) setMaximumHeight(kMaxHeight);
 }
 
 void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile)
