@@ -43,7 +43,7 @@ std::optional<QRect> ParseRect(const std::string& text)
 }
 
 // A child window of an MDI area learns where it may lie only once it is shown in the area: until
-// then its placement waits here, and is then put inside the area's visible part.
+// then its placement waits here, and is then put where the area can show it.
 class TPlacementOnShow : public QObject {
 public:
     TPlacementOnShow(QMdiSubWindow& window, std::optional<QRect> rect, bool maximised)
@@ -56,7 +56,7 @@ public:
     {
         if (watched == &m_window && event->type() == QEvent::Show && m_window.mdiArea() != nullptr) {
             m_window.removeEventFilter(this);
-            if (m_rect) m_window.setGeometry(KeptInside(*m_rect, VisibleMdiArea(m_window)));
+            if (m_rect) m_window.setGeometry(KeptInside(*m_rect, MdiAreaReach(m_window)));
             if (m_maximised) m_window.showMaximized();
             deleteLater();
         }

@@ -32,6 +32,16 @@ QRect VisibleMdiArea(const QMdiSubWindow& window)
     return area != nullptr ? area->viewport()->rect() : QRect();
 }
 
+QRect MdiAreaReach(const QMdiSubWindow& window)
+{
+    const QMdiArea* area = window.mdiArea();
+    if (area == nullptr) return QRect();
+    const QWidget* viewport = area->viewport();
+    const QRect screen = VisibleScreenArea(QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()));
+    const QPoint screenEnd = viewport->mapFromGlobal(screen.bottomRight());
+    return viewport->rect().united(QRect(QPoint(0, 0), screenEnd));
+}
+
 void KeepInsideMdiArea(QMdiSubWindow& window)
 {
     if (window.isMaximized() || window.isMinimized()) return;

@@ -19,6 +19,11 @@ QRect VisibleScreenArea(const QRect& window);
 // Empty when the window is not in an MDI area.
 QRect VisibleMdiArea(const QMdiSubWindow& window);
 
+// Where a child window restored from the settings may lie: the viewport, grown to the bottom right
+// corner of the screen it is on. A frame about to be maximised has not its full size yet when its
+// first windows are shown, and a place the user chose inside the maximised frame must survive that.
+QRect MdiAreaReach(const QMdiSubWindow& window);
+
 // Moves the window into its MDI area (shrinking it only where it is larger than the area); a
 // maximised or minimised window, or one outside any area, is left as it is.
 void KeepInsideMdiArea(QMdiSubWindow& window);
