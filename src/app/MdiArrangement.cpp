@@ -1,7 +1,10 @@
 #include "app/MdiArrangement.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace velkar {
 namespace {
@@ -36,6 +39,24 @@ void Tile(QMdiArea& area, bool stacked)
 }  // namespace
 
 void ArrangeHorizontally(QMdiArea& area) { Tile(area, true); }
+
+void Cascade(QMdiArea& area)
+{
+    const QRect space = area.viewport()->rect();
+    QPoint next(0, 0);
+    for (QMdiSubWindow* window : ShownWindows(area, false)) {
+        if (window->isMaximized()) window->showNormal();
+        const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        QRect place = KeptInside(QRect(next, window->size()), space);
+        if (place.topLeft() != next) {
+            next = QPoint(0, 0);
+            place = KeptInside(QRect(next, window->size()), space);
+        }
+        window->setGeometry(place);
+        window->raise();
+        next += QPoint(step, step);
+    }
+}
 
 void ArrangeVertically(QMdiArea& area) { Tile(area, false); }
 

@@ -8,6 +8,10 @@ namespace velkar {
 // each as wide as the area; "vertically": side by side, each as high as the area. Minimised windows
 // are left where they are.
 void ArrangeHorizontally(QMdiArea& area);
+// "Cascade": the windows one below and right of the other, a title bar's height apart, each in its
+// own size (shrunk only where the area is smaller), starting again at the top left corner where
+// the next window would leave the area.
+void Cascade(QMdiArea& area);
 void ArrangeVertically(QMdiArea& area);
 void IconizeAll(QMdiArea& area);
 // Lines the minimised windows up along the bottom of the area, from the left.

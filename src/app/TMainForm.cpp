@@ -6,10 +6,12 @@
 #include "app/TUpdateCheck.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
+#include "core/TPictureRegistry.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TBatchForm.h"
 #include "ui/image/MenuOptions.h"
 #include "ui/image/TImageForm.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -35,8 +37,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <system_error>
-
 namespace velkar {
 namespace {
 
@@ -50,20 +50,19 @@ constexpr int kScaleBarStart = 50;
 constexpr const char* kFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20",
                                       "22", "24", "26", "28", "30", "40", "50", "60", "80"};
 
-// The frame's position lives in its own settings file, section Pos.
+// The frame's bounds, section Pos of the user's settings file, kept on the visible screen (a
+// screen may have gone since they were stored).
 QRect ReadFramePosition()
 {
-    const TIniFile ini(FrameSettingsFilePath());
-    return QRect(ini.ReadInteger("Pos", "Left", kDefaultLeft), ini.ReadInteger("Pos", "Top", kDefaultTop),
-                 ini.ReadInteger("Pos", "Width", kDefaultWidth), ini.ReadInteger("Pos", "Height", kDefaultHeight));
+    const TIniFile ini(SettingsFilePath());
+    const QRect stored(ini.ReadInteger("Pos", "Left", kDefaultLeft), ini.ReadInteger("Pos", "Top", kDefaultTop),
+                       ini.ReadInteger("Pos", "Width", kDefaultWidth), ini.ReadInteger("Pos", "Height", kDefaultHeight));
+    return KeptInside(stored, VisibleScreenArea(stored));
 }
 
 void WriteFramePosition(const QRect& position)
 {
-    const auto file = FrameSettingsFilePath();
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    TIniFile ini(file);
+    TIniFile ini(SettingsFilePath());
     ini.WriteInteger("Pos", "Top", position.top());
     ini.WriteInteger("Pos", "Left", position.left());
     ini.WriteInteger("Pos", "Width", position.width());
@@ -91,16 +90,44 @@ void PasteText(QWidget* widget)
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->paste();
 }
 
+QStringList AskForPictureFiles(QWidget* parent)
+{
+    QFileDialog dialog(parent, "Open");
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(PictureFileFilters());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
 }  // namespace
+
+QStringList PictureFileFilters()
+{
+    QStringList patterns;
+    QStringList filters;
+    for (const TPictureFormat& format : PictureRegistry().Formats()) {
+        const QString pattern = "*." + QString::fromStdString(format.extension);
+        if (patterns.contains(pattern)) continue;
+        patterns << pattern;
+        filters << QString("%1 (%2)").arg(QString::fromStdString(format.description), pattern);
+    }
+    patterns << "*.d64";
+    filters << "D64 disk images (*.d64)";
+    filters.prepend(QString("All pictures (%1)").arg(patterns.join(' ')));
+    filters << "All files (*)";
+    return filters;
+}
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_updateCheck(new TUpdateCheck(this)),
-      m_storage(FrameSettingsFilePath(), "MainForm")
+      m_storage(SettingsFilePath(), "MainForm")
 {
     setObjectName("MainForm");
     setWindowTitle("Velkar (Beta)");
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A maximised browser stays so while a picture opens over it.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdiArea);
     setAcceptDrops(true);
     statusBar();
@@ -142,8 +169,29 @@ void TMainForm::SetBandBarEnabled(bool enabled)
     for (QToolBar* bar : m_bandBar) bar->setEnabled(enabled);
 }
 
+// Every changed picture is asked about before anything closes; one Cancel keeps the whole frame,
+// and the windows already answered ask again next time.
+bool TMainForm::ConfirmClosingPictures()
+{
+    QList<TImageForm*> confirmed;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        auto* picture = qobject_cast<TImageForm*>(window);
+        if (picture == nullptr) continue;
+        if (!picture->ConfirmClose()) {
+            for (TImageForm* answered : confirmed) answered->RevokeCloseConfirmation();
+            return false;
+        }
+        confirmed << picture;
+    }
+    return true;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!ConfirmClosingPictures()) {
+        event->ignore();
+        return;
+    }
     WriteFramePosition(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     m_storage.Save(this);
     m_mdiArea->closeAllSubWindows();
@@ -211,6 +259,12 @@ QMdiSubWindow* TMainForm::OpenPictureWindow(const std::filesystem::path& fileNam
     return opened.isEmpty() ? nullptr : opened.back();
 }
 
+void TMainForm::OpenBtnClick()
+{
+    const QStringList files = m_askOpenFiles ? m_askOpenFiles(PictureFileFilters()) : AskForPictureFiles(this);
+    for (const QString& file : files) OpenPictureWindow(file.toStdString());
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
@@ -247,10 +301,18 @@ void TMainForm::BuildMenus()
     newBrowser->setObjectName("NewBrowser");
     newBrowser->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newBrowser, &QAction::triggered, this, &TMainForm::NewBrowserClick);
+    // "Open" has no command of its own in the old design; here it opens picture files.
+    QAction* open = file->addAction("&Open...");
+    open->setObjectName("OpenBtn");
+    open->setToolTip("Open");
+    open->setStatusTip("Open");
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, &TMainForm::OpenBtnClick);
     QAction* newVersion = file->addAction("Get new version from internet");
     connect(newVersion, &QAction::triggered, this, &TMainForm::CheckForNewVersion);
     file->addSeparator();
     QAction* exit = file->addAction("&Exit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu("Edit");
@@ -266,12 +328,15 @@ void TMainForm::BuildMenus()
 
     m_windowMenu = menuBar()->addMenu("Window");
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainForm::FillWindowMenu);
+    // The arrangement commands belong to the frame: refilling the menu deletes only the entries
+    // the menu made itself (the list of windows), never these.
     const auto addWindowAction = [this](const char* caption, auto arrange) {
-        QAction* action = m_windowMenu->addAction(caption);
+        auto* action = new QAction(caption, this);
+        m_windowMenu->addAction(action);
         connect(action, &QAction::triggered, this, [this, arrange] { arrange(*m_mdiArea); });
         m_windowActions.append(action);
     };
-    addWindowAction("Cascading", [](QMdiArea& area) { area.cascadeSubWindows(); });
+    addWindowAction("Cascading", Cascade);
     addWindowAction("Arrange horizontally", ArrangeHorizontally);
     addWindowAction("Arrange vertically", ArrangeVertically);
     addWindowAction("Iconize all", IconizeAll);
@@ -301,10 +366,10 @@ void TMainForm::BuildTopToolBar()
     QToolBar* bar = addToolBar("Main");
     bar->setObjectName("ToolBar1");
     bar->addAction(findChild<QAction*>("NewBrowser"));
-    bar->addAction(MakeAction("OpenBtn", "Open"));  // no command behind it
+    bar->addAction(findChild<QAction*>("OpenBtn"));
     bar->addSeparator();
     QAction* cascade = MakeAction("CascadeBtn", "Cascade");
-    connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(cascade, &QAction::triggered, this, [this] { Cascade(*m_mdiArea); });
     QAction* horizontal = MakeAction("TileHorBtn", "Arrange horizontally");
     connect(horizontal, &QAction::triggered, this, [this] { ArrangeHorizontally(*m_mdiArea); });
     QAction* vertical = MakeAction("TileVerBtn", "Arrange vertically");
@@ -441,6 +506,7 @@ void TMainForm::BuildImageBar()
 {
     QToolBar* bar = AddBandToolBar("Image");
     QAction* save = AddCommand(bar, "SaveBtn", "Save", &P::SaveBtnClick);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddOptionGroup(AddDropDown(bar, save), {{"Resize1", "Resize", &P::Resize1Click, true},
                                             {"Selectarea1", "Select area", &P::Selectarea1Click, false}});
     AddCommand(bar, "DownBtn", "One scrap down", &P::DownBtnClick)->setVisible(false);
@@ -498,7 +564,9 @@ void TMainForm::BuildEditBar()
                                                   {"cb", "blue/white", &P::cbClick, false},
                                                   {"cc", "red/white", &P::ccClick, false}});
     AddCommand(bar, "BtnGrey", "Grayscale", &P::BtnGreyClick);
-    AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick)->setEnabled(false);
+    QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
 }
 
 void TMainForm::BuildEffectsBar()

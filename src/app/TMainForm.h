@@ -6,6 +6,7 @@
 #include "ui/image/TPictureCommands.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <QMainWindow>
 #include <QMap>
@@ -26,6 +27,9 @@ class TDirForm;
 class TBatchForm;
 class TUpdateCheck;
 struct TUpdateResult;
+
+// The filters of the Open dialog: every picture format, D64 images, and all of them together.
+QStringList PictureFileFilters();
 
 // The frame window: it holds the browser and picture windows in an MDI area, carries the menu and
 // every tool bar, and forwards each picture command to the active picture window (a child that
@@ -60,6 +64,11 @@ public:
     TBatchForm& BatchForm();
     // "New Browser": asks for a folder and opens a browser there.
     void NewBrowserClick();
+    // "Open": asks for picture files and opens each as a double click in a browser does.
+    void OpenBtnClick();
+    // Replaces the Open dialog (tests answer it themselves): given the filters, the chosen files.
+    using TAskOpenFiles = std::function<QStringList(const QStringList& filters)>;
+    void SetOpenFilesQuestion(TAskOpenFiles ask) { m_askOpenFiles = std::move(ask); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +115,7 @@ private:
     void ConnectCheckCommand(QAction* action, THandler handler);
     QAction* AddCheckButton(QToolBar* bar, const char* objectName, const QString& hint, THandler handler);
     void Forward(THandler handler);
+    bool ConfirmClosingPictures();
     TDirForm* BrowserForOpening();
     void EditFocused(void (*edit)(QWidget*));
 
@@ -123,6 +133,7 @@ private:
     TFormStorage m_storage;
     TPictureDialogs m_pictureDialogs{*this};
     bool m_firstBrowserMade = false;
+    TAskOpenFiles m_askOpenFiles;
 };
 
 }  // namespace velkar

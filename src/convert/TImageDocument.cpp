@@ -174,21 +174,21 @@ void TImageDocument::Btn2ColClick(const TConvertOptions& options)
 {
     RecordUndoStep();
     ConvertToTwoColours(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::Btn16ColClick()
 {
     RecordUndoStep();
     ConvertTo16Colours();
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::BtnMcColClick(const TConvertOptions& options)
 {
     RecordUndoStep();
     ConvertToMulticolour(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::BtnGreyClick(const TConvertOptions& options)
@@ -204,14 +204,14 @@ void TImageDocument::BtnGreyClick(const TConvertOptions& options)
             ConvertToMulticolour(options);
         }
     }
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::BtnFliColClick()
 {
     RecordUndoStep();
     ConvertToFli();
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::ConvertToFli()
@@ -260,14 +260,14 @@ void TImageDocument::Btn136ColClick(const TConvertOptions& options)
 {
     RecordUndoStep();
     ConvertToInterlace(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::ColMCIBtnClick()
 {
     RecordUndoStep();
     ConvertToMci();
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::ConvertToMci()
@@ -304,12 +304,12 @@ void TImageDocument::ResizeTo(const TResizeRequest& request, const TConvertOptio
     try {
         size = ResizeTargetSize(request);
     } catch (const EConvertError&) {
-        Notify(TDocumentChange::Picture);
+        NotifyEdited();
         throw;
     }
     m_picture = ResizePicture(original, size.width, size.height);
     ConvertAgain(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::MirrorBtnClick(TMirrorDirection direction)
@@ -318,7 +318,7 @@ void TImageDocument::MirrorBtnClick(TMirrorDirection direction)
     const bool leftRight = direction == TMirrorDirection::Vertical;
     m_picture = leftRight ? MirrorLeftRight(m_picture) : MirrorTopBottom(m_picture);
     if (m_colourCount < kMirroredMapLimit) m_indexMap = leftRight ? MirrorLeftRight(m_indexMap) : MirrorTopBottom(m_indexMap);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::RotateBy(int angleDegrees, TRotateMode mode, const TConvertOptions& options)
@@ -326,7 +326,7 @@ void TImageDocument::RotateBy(int angleDegrees, TRotateMode mode, const TConvert
     RecordUndoStep();
     m_picture = RotatePicture(m_picture, angleDegrees, mode);
     ConvertAgain(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::TakeTrueColourResult(TBitmap32 result)
@@ -335,7 +335,7 @@ void TImageDocument::TakeTrueColourResult(TBitmap32 result)
     m_colourCount = kTrueColour;
     m_paletteMapped = false;
     m_pictureMode = TPictureMode::TrueColour;
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 TColour32 TImageDocument::DrawingColour() const
@@ -349,21 +349,21 @@ void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TCo
     RecordUndoStep();
     draw(m_picture);
     ConvertAfterDrawing(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::ContinueStroke(const std::function<void(TBitmap32&)>& draw)
 {
     if (m_picture.Empty()) return;
     draw(m_picture);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::EndStroke(const TConvertOptions& options)
 {
     if (m_picture.Empty()) return;
     ConvertAfterDrawing(options);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 // A stroke brings colours the mode may not allow where it lies, so the whole picture is converted
@@ -453,7 +453,7 @@ void TImageDocument::UndoBtnClick()
     default:
         break;
     }
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 int TImageDocument::Subscribe(TListener listener)
@@ -465,6 +465,12 @@ int TImageDocument::Subscribe(TListener listener)
 void TImageDocument::Unsubscribe(int subscription)
 {
     std::erase_if(m_listeners, [subscription](const auto& entry) { return entry.first == subscription; });
+}
+
+void TImageDocument::NotifyEdited()
+{
+    m_modified = true;
+    Notify(TDocumentChange::Picture);
 }
 
 void TImageDocument::Notify(TDocumentChange change)

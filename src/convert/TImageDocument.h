@@ -128,6 +128,12 @@ public:
     bool UndoEnabled() const { return m_undo.Count() > 0; }
     int UndoCount() const { return m_undo.Count(); }
 
+    // --- unsaved changes ---
+    // Whether a command changed the picture since it was shown from its file or last saved.
+    // Showing a picture (SetPicture, ShowIndexMap) and choosing a palette are no edits.
+    bool Modified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
     // --- change notification ---
     using TListener = std::function<void(TDocumentChange)>;
     int Subscribe(TListener listener);
@@ -138,6 +144,8 @@ private:
     void ApplyPalette(const TPaletteTable& rankPalette);
     void DrawMap(const TColourList& colours) { m_indexMap.WriteTo(m_picture, colours); }
     void Notify(TDocumentChange change);
+    // A command changed the picture: it has unsaved changes, and the listeners are told.
+    void NotifyEdited();
 
     // The picture dithered to the palette, matched to C64 colours and drawn from its new map.
     void DitherAndMatch(std::span<const TColour32> palette);
@@ -177,6 +185,7 @@ private:
     TColourList m_mixColors32{};
 
     TUndoStore m_undo;
+    bool m_modified = false;
 
     std::vector<std::pair<int, TListener>> m_listeners;
     int m_nextSubscription = 1;

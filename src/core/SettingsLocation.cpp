@@ -26,6 +26,17 @@ std::filesystem::path OverridePath()
     return Override().path;
 }
 
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or empty.
+std::filesystem::path ConfigHome()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && *configHome != '\0') return configHome;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".config";
+}
+
+std::filesystem::path UserSettingsFilePath() { return ConfigHome() / "velkar" / kSettingsFileName; }
+
 }  // namespace
 
 std::filesystem::path ExecutableFolder()
@@ -40,7 +51,7 @@ std::filesystem::path SettingsFilePath()
 {
     auto overridden = OverridePath();
     if (!overridden.empty()) return overridden;
-    return ExecutableFolder() / kSettingsFileName;
+    return UserSettingsFilePath();
 }
 
 void SetSettingsFilePath(std::filesystem::path path)
@@ -49,19 +60,20 @@ void SetSettingsFilePath(std::filesystem::path path)
     Override().path = std::move(path);
 }
 
-std::filesystem::path FrameSettingsFilePath()
+std::filesystem::path DefaultSettingsFilePath()
 {
-    auto overridden = OverridePath();
-    if (!overridden.empty()) return overridden;
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (configHome != nullptr && *configHome != '\0') {
-        base = configHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr ? home : ".") / ".config";
-    }
-    return base / "velkar" / kSettingsFileName;
+    if (!OverridePath().empty()) return {};
+    const std::filesystem::path folder = ExecutableFolder();
+    const std::filesystem::path beside = folder / kSettingsFileName;
+    std::error_code error;
+    if (std::filesystem::exists(beside, error)) return beside;
+    return folder.parent_path() / "share" / "velkar" / kSettingsFileName;
+}
+
+std::filesystem::path DefaultsBeneath(const std::filesystem::path& file)
+{
+    if (!OverridePath().empty() || file != UserSettingsFilePath()) return {};
+    return DefaultSettingsFilePath();
 }
 
 }  // namespace velkar

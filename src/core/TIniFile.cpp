@@ -2,6 +2,7 @@
 
 #include "core/FileIo.h"
 #include "core/NumberText.h"
+#include "core/SettingsLocation.h"
 
 #include <map>
 #include <mutex>
@@ -196,6 +197,14 @@ std::optional<std::size_t> FindKey(const TLines& lines, std::string_view section
     return std::nullopt;
 }
 
+// Names compare case-insensitively: a name already listed in another letter case is not added.
+void AppendOnce(std::vector<std::string>& names, const std::string& name)
+{
+    for (const auto& known : names)
+        if (EqualsIgnoreCase(known, name)) return;
+    names.push_back(name);
+}
+
 TLine MakeKeyLine(std::string_view key, std::string_view value)
 {
     return ParseLine(std::string(key) + "=" + std::string(value));
@@ -203,8 +212,11 @@ TLine MakeKeyLine(std::string_view key, std::string_view value)
 
 }  // namespace
 
-TIniFile::TIniFile(std::filesystem::path path) : m_path(std::move(path))
+TIniFile::TIniFile(std::filesystem::path path) : TIniFile(path, DefaultsBeneath(path)) {}
+
+TIniFile::TIniFile(std::filesystem::path path, const std::filesystem::path& defaults) : m_path(std::move(path))
 {
+    if (!defaults.empty() && defaults != m_path) m_defaults = std::make_unique<const TIniFile>(defaults, std::filesystem::path());
     const TParsedFile parsed = Cache().Load(m_path);
     m_lines = parsed.lines;
     m_lookup = parsed.lookup;
@@ -240,8 +252,8 @@ std::optional<std::size_t> TIniFile::KeyLine(std::string_view section, std::stri
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
 {
-    const auto index = KeyLine(section, key);
-    return index ? (*m_lines)[*index].value : std::string(fallback);
+    if (const auto index = KeyLine(section, key)) return (*m_lines)[*index].value;
+    return m_defaults ? m_defaults->ReadString(section, key, fallback) : std::string(fallback);
 }
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
@@ -286,19 +298,26 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
     WriteString(section, key, value ? "1" : "0");
 }
 
+// Names in the file's order, then those only the defaults have; each name once.
 std::vector<std::string> TIniFile::ReadSections() const
 {
     std::vector<std::string> names;
-    for (const TLine& line : *m_lines) {
-        if (line.kind != TKind::Section) continue;
-        bool seen = false;
-        for (const auto& name : names) seen = seen || EqualsIgnoreCase(name, line.name);
-        if (!seen) names.push_back(line.name);
-    }
+    for (const TLine& line : *m_lines)
+        if (line.kind == TKind::Section) AppendOnce(names, line.name);
+    if (m_defaults)
+        for (const std::string& name : m_defaults->ReadSections()) AppendOnce(names, name);
     return names;
 }
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const
+{
+    std::vector<std::string> keys = OwnKeys(section);
+    if (m_defaults)
+        for (const std::string& key : m_defaults->ReadSection(section)) AppendOnce(keys, key);
+    return keys;
+}
+
+std::vector<std::string> TIniFile::OwnKeys(std::string_view section) const
 {
     std::vector<std::string> keys;
     const std::size_t header = FindSection(*m_lines, section);
@@ -311,17 +330,22 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const
 
 bool TIniFile::SectionExists(std::string_view section) const
 {
+    return OwnSectionExists(section) || (m_defaults && m_defaults->SectionExists(section));
+}
+
+bool TIniFile::OwnSectionExists(std::string_view section) const
+{
     return FindSection(*m_lines, section) != m_lines->size();
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 {
-    return KeyLine(section, key).has_value();
+    return KeyLine(section, key).has_value() || (m_defaults && m_defaults->ValueExists(section, key));
 }
 
 void TIniFile::EraseSection(std::string_view section)
 {
-    if (!SectionExists(section)) return;
+    if (!OwnSectionExists(section)) return;
     TLines& lines = Editable();
     const std::size_t header = FindSection(lines, section);
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
@@ -330,7 +354,7 @@ void TIniFile::EraseSection(std::string_view section)
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    if (!ValueExists(section, key)) return;
+    if (!KeyLine(section, key)) return;
     TLines& lines = Editable();
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*FindKey(lines, section, key)));
 }
@@ -344,6 +368,8 @@ void TIniFile::UpdateFile()
         text += line.text;
         text += lineEnd;
     }
+    std::error_code ignored;  // a folder that cannot be made fails the write below
+    std::filesystem::create_directories(m_path.parent_path(), ignored);
     WriteFileAtomically(m_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     Cache().Forget(m_path);
     m_edited.reset();

@@ -18,9 +18,15 @@ namespace velkar {
 //
 // Parsed files are cached by path, size and modification time, so each reader may open the file
 // anew, as the system's rules ask, without parsing it again; a changed file is read again.
+//
+// A file may lie over a file of defaults: a key the file lacks is read from the defaults, the
+// lists of sections and keys hold both, and every write and erase changes the file alone, so a
+// default shows again once the file's own key is gone. Opened by path alone, the user's settings
+// file lies over the shipped defaults (DefaultsBeneath) and any other file stands alone.
 class TIniFile {
 public:
     explicit TIniFile(std::filesystem::path path);
+    TIniFile(std::filesystem::path path, const std::filesystem::path& defaults);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
@@ -53,10 +59,13 @@ public:
 
 private:
     std::optional<std::size_t> KeyLine(std::string_view section, std::string_view key) const;
+    std::vector<std::string> OwnKeys(std::string_view section) const;
+    bool OwnSectionExists(std::string_view section) const;
 
     TLines& Editable();
 
     std::filesystem::path m_path;
+    std::unique_ptr<const TIniFile> m_defaults;  // nullptr: the file stands alone
     std::shared_ptr<const TLines> m_lines;
     std::shared_ptr<TLines> m_edited;  // set once something was written
     std::shared_ptr<const TLookup> m_lookup;  // the unedited file's keys by name

@@ -2,14 +2,16 @@
 
 #include "core/NumberText.h"
 #include "core/TIniFile.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QMdiSubWindow>
 #include <QStringList>
 #include <QWidget>
 
 #include <optional>
-#include <system_error>
 
 namespace velkar {
 namespace {
@@ -39,6 +41,33 @@ std::optional<QRect> ParseRect(const std::string& text)
     if (values[2] <= values[0] || values[3] <= values[1]) return std::nullopt;
     return QRect(values[0], values[1], values[2] - values[0], values[3] - values[1]);
 }
+
+// A child window of an MDI area learns where it may lie only once it is shown in the area: until
+// then its placement waits here, and is then put where the area can show it.
+class TPlacementOnShow : public QObject {
+public:
+    TPlacementOnShow(QMdiSubWindow& window, std::optional<QRect> rect, bool maximised)
+        : QObject(&window), m_window(window), m_rect(rect), m_maximised(maximised)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show && m_window.mdiArea() != nullptr) {
+            m_window.removeEventFilter(this);
+            if (m_rect) m_window.setGeometry(KeptInside(*m_rect, MdiAreaReach(m_window)));
+            if (m_maximised) m_window.showMaximized();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow& m_window;
+    std::optional<QRect> m_rect;
+    bool m_maximised;
+};
 
 }  // namespace
 
@@ -75,8 +104,6 @@ void TFormStorage::AddValue(const std::string& key, std::function<QString()> rea
 
 void TFormStorage::Save(const QWidget* window) const
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(m_iniFile.parent_path(), ignored);
     TIniFile ini(m_iniFile);
     if (window != nullptr) SavePlacement(ini, *window);
     for (const TStoredValue& value : m_values) ini.WriteString(m_section, value.key, value.read().toStdString());
@@ -102,11 +129,17 @@ void TFormStorage::SavePlacement(TIniFile& ini, const QWidget& window) const
     ini.WriteString(m_section, "NormPos", RectText(window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry()));
 }
 
+// The stored place, kept on the visible screen (or, for a child window, inside its MDI area).
 void TFormStorage::RestorePlacement(const TIniFile& ini, QWidget& window) const
 {
-    if (const auto rect = ParseRect(ini.ReadString(m_section, "NormPos", ""))) window.setGeometry(*rect);
-    const int showCmd = ini.ReadInteger(m_section, "ShowCmd", kShowNormal);
-    if (showCmd == kShowMaximized) window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    const auto rect = ParseRect(ini.ReadString(m_section, "NormPos", ""));
+    const bool maximised = ini.ReadInteger(m_section, "ShowCmd", kShowNormal) == kShowMaximized;
+    if (auto* child = qobject_cast<QMdiSubWindow*>(&window)) {
+        if (rect || maximised) new TPlacementOnShow(*child, rect, maximised);
+        return;
+    }
+    if (rect) window.setGeometry(KeptInside(*rect, VisibleScreenArea(*rect)));
+    if (maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace velkar

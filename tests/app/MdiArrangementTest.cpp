@@ -64,5 +64,43 @@ TEST_F(TMdiArrangementTest, IconizeAllMinimisesAndLinesThemUp)
     }
 }
 
+// Cascade keeps every window's own size where the area has room, steps down and right, and
+// starts again at the corner rather than leave the area.
+TEST(MdiCascade, WindowsKeepTheirSizeAndStayInsideTheArea)
+{
+    struct TCase {
+        const char* what;
+        QList<QSize> sizes;
+        bool secondStepsDown;  // else it starts again at the corner
+    };
+    const TCase cases[] = {
+        {"small windows", {{200, 150}, {200, 150}, {200, 150}}, true},
+        {"pictures as tall as the area allows", {{380, 390}, {400, 395}, {390, 380}, {380, 399}}, false},
+        {"a window larger than the area", {{900, 700}, {300, 200}}, true},
+    };
+    for (const TCase& c : cases) {
+        QMdiArea area;
+        area.resize(600, 400);
+        area.show();
+        QList<QMdiSubWindow*> windows;
+        for (const QSize& size : c.sizes) {
+            auto* window = area.addSubWindow(new QWidget);
+            window->setMinimumSize(0, 0);
+            window->resize(size);
+            window->show();
+            windows << window;
+        }
+        Cascade(area);
+        const QRect space = area.viewport()->rect();
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            const QSize wanted = c.sizes[i].boundedTo(space.size());
+            EXPECT_EQ(windows[i]->size(), wanted) << c.what << " " << i;
+            EXPECT_TRUE(space.contains(windows[i]->geometry())) << c.what << " " << i;
+        }
+        EXPECT_EQ(windows[0]->pos(), QPoint(0, 0)) << c.what;
+        EXPECT_EQ(windows[1]->y() > 0, c.secondStepsDown) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace velkar

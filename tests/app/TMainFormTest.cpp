@@ -2,9 +2,18 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "core/TIniFile.h"
+#include "NamedPictures.h"
+#include "core/TPictureRegistry.h"
+#include "ui/browser/TThumbnailCache.h"
+#include "ui/image/TImageForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMdiArea>
 #include <QSlider>
 #include <QTest>
@@ -167,6 +176,327 @@ TEST_F(TMainFormTest, DefaultPosition)
 {
     const TMainForm frame;
     EXPECT_EQ(frame.geometry(), QRect(0, 0, 686, 565));
+}
+
+QMenu* MenuOf(const TMainForm& frame, const QString& title)
+{
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == title) return action->menu();
+    return nullptr;
+}
+
+std::string EntriesOf(const QMenu& menu)
+{
+    QStringList entries;
+    for (const QAction* action : menu.actions()) entries << (action->isSeparator() ? "-" : action->text());
+    return entries.join("|").toStdString();
+}
+
+// Opening the Window menu lists the windows below the arrangement commands, every time anew.
+TEST_F(TMainFormTest, WindowMenuOpensAgainAndAgainWithItsCommandsAndTheWindows)
+{
+    TMainForm frame;
+    frame.resize(900, 700);
+    frame.show();
+    QMdiSubWindow* first = AddOtherWindow(frame);
+    first->setWindowTitle("First");
+    QMdiSubWindow* second = AddOtherWindow(frame);
+    second->setWindowTitle("Second");
+    QMenu* menu = MenuOf(frame, "Window");
+    ASSERT_NE(menu, nullptr);
+    for (int opening = 0; opening < 3; ++opening) {
+        menu->popup(frame.mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        EXPECT_EQ(EntriesOf(*menu),
+                  "Cascading|Arrange horizontally|Arrange vertically|Iconize all|Arrange all|-|Select file|First|Second");
+        menu->hide();
+    }
+    menu->actions().at(7)->trigger();
+    EXPECT_EQ(frame.MdiArea()->currentSubWindow(), first);
+    menu->actions().at(1)->trigger();  // "Arrange horizontally": one above the other
+    EXPECT_EQ(first->width(), frame.MdiArea()->viewport()->width());
+    EXPECT_EQ(second->y(), first->y() + first->height());
+}
+
+// A browser comes back where it was closed; a place off the area is moved into it.
+TEST(TMainFormPlacement, ABrowserReopensAtItsStoredPlaceKeptInsideTheArea)
+{
+    struct TCase {
+        const char* normPos;
+        QRect expected;  // in a viewport of 1600 x at least 800
+    };
+    const TCase cases[] = {
+        {"904,259,1500,800", QRect(904, 259, 596, 541)},
+        {"-10,-40,586,501", QRect(0, 0, 596, 541)},
+        {"5000,300,5596,841", QRect(1600 - 596, 300, 596, 541)},
+    };
+    for (const TCase& c : cases) {
+        test::TScopedSettingsFile settings("[Palettes]\nNum=1\n[DirForm]\nNormPos=" + std::string(c.normPos) + "\n");
+        TMainForm frame;
+        frame.resize(1600, 1000);
+        frame.show();
+        const QList<QMdiSubWindow*> windows = frame.MdiArea()->subWindowList();
+        ASSERT_EQ(windows.size(), 1);
+        ASSERT_GE(frame.MdiArea()->viewport()->height(), 800);
+        ASSERT_EQ(frame.MdiArea()->viewport()->width(), 1600);
+        EXPECT_EQ(windows.front()->geometry(), c.expected) << c.normPos;
+    }
+}
+
+TEST(TMainFormPlacement, TheFrameIsKeptOnTheScreen)
+{
+    test::TScopedSettingsFile settings("[Pos]\nLeft=5000\nTop=-100\nWidth=600\nHeight=400\n");
+    const TMainForm frame;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame.geometry(), QRect(screen.right() + 1 - 600, screen.top(), 600, 400));
+}
+
+// Picture windows with a picture in them, and the questions they ask answered by the test.
+class TUnsavedChangesTest : public TMainFormTest {
+protected:
+    void SetUp() override
+    {
+        m_frame.show();
+        m_frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    }
+
+    TImageForm* AddPicture(const QString& caption)
+    {
+        auto* window = new TImageForm(m_frame);
+        TByteMap map(320, 200);
+        for (int x = 0; x < 320; ++x) map.SetValue(x, 0, static_cast<std::uint8_t>(x % 16));
+        window->Document().SetPaletteMapped(true);
+        window->Document().SetColourCount(16);
+        window->Document().ShowIndexMap(map, false);
+        window->setWindowTitle(caption);
+        window->SetUnsavedChangesQuestion([this](const QString& asked) {
+            m_asked << asked;
+            return m_answers.isEmpty() ? TUnsavedAnswer::Cancel : m_answers.takeFirst();
+        });
+        window->SetSaveFileQuestion([this](const TSaveQuestion&) { return m_saveTo; });
+        m_frame.MdiArea()->addSubWindow(window);
+        window->show();
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        return window;
+    }
+
+    void Edit(TImageForm* window, int edits)
+    {
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        for (int i = 0; i < edits; ++i) m_frame.FindAction("MirrorBtn")->trigger();
+    }
+
+    // Ctrl+W on the window, as the user closes it; true when it went.
+    bool CloseWithKeys(TImageForm* window)
+    {
+        QPointer<TImageForm> watched(window);
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return watched.isNull();
+    }
+
+    test::TTempDir m_dir;
+    TMainForm m_frame;
+    QStringList m_asked;
+    QList<TUnsavedAnswer> m_answers;
+    std::optional<std::filesystem::path> m_saveTo;
+};
+
+TEST_F(TUnsavedChangesTest, AnUnchangedPictureClosesWithoutAQuestion)
+{
+    TImageForm* window = AddPicture("plain.kla");
+    EXPECT_TRUE(CloseWithKeys(window));
+    EXPECT_TRUE(m_asked.isEmpty());
+}
+
+TEST_F(TUnsavedChangesTest, AChangedPictureAsksBeforeItCloses)
+{
+    struct TCase {
+        QList<TUnsavedAnswer> answers;
+        bool saveDialogAnswers;
+        bool closes;
+        bool written;
+    };
+    const TCase cases[] = {
+        {{TUnsavedAnswer::Cancel}, true, false, false},
+        {{TUnsavedAnswer::Discard}, true, true, false},
+        {{TUnsavedAnswer::Save}, true, true, true},
+        {{TUnsavedAnswer::Save}, false, false, false},  // the save dialog cancelled: nothing lost
+    };
+    int round = 0;
+    for (const TCase& c : cases) {
+        const auto target = m_dir / ("saved" + std::to_string(round++) + ".bmp");
+        m_saveTo = c.saveDialogAnswers ? std::optional(target) : std::nullopt;
+        m_answers = c.answers;
+        m_asked.clear();
+        TImageForm* window = AddPicture("edited.kla");
+        Edit(window, 5);
+        EXPECT_EQ(CloseWithKeys(window), c.closes) << round;
+        EXPECT_EQ(m_asked, QStringList{"edited.kla"}) << round;
+        EXPECT_EQ(std::filesystem::exists(target), c.written) << round;
+        if (!c.closes) {
+            EXPECT_TRUE(window->Document().Modified()) << round;
+            window->SetUnsavedChangesQuestion([](const QString&) { return TUnsavedAnswer::Discard; });
+            EXPECT_TRUE(CloseWithKeys(window)) << round;
+        }
+    }
+}
+
+TEST_F(TUnsavedChangesTest, QuittingAsksForEveryChangedPictureAndOneCancelKeepsEverything)
+{
+    TImageForm* first = AddPicture("first.kla");
+    Edit(first, 1);
+    AddPicture("unchanged.kla");
+    TImageForm* second = AddPicture("second.kla");
+    Edit(second, 2);
+    const int windows = static_cast<int>(m_frame.MdiArea()->subWindowList().size());
+
+    m_answers = {TUnsavedAnswer::Discard, TUnsavedAnswer::Cancel};
+    EXPECT_FALSE(m_frame.close());
+    EXPECT_EQ(m_asked, (QStringList{"first.kla", "second.kla"}));
+    EXPECT_EQ(m_frame.MdiArea()->subWindowList().size(), windows);
+
+    // The first window's Discard was for that quit only: closing it now asks again.
+    m_asked.clear();
+    m_answers = {TUnsavedAnswer::Cancel};
+    EXPECT_FALSE(CloseWithKeys(first));
+    EXPECT_EQ(m_asked, QStringList{"first.kla"});
+
+    m_asked.clear();
+    m_answers = {TUnsavedAnswer::Discard, TUnsavedAnswer::Discard};
+    EXPECT_TRUE(m_frame.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_asked, (QStringList{"first.kla", "second.kla"}));
+    EXPECT_TRUE(m_frame.MdiArea()->subWindowList().isEmpty());
+}
+
+constexpr char kPcClass[] = "TPcPic";
+
+// The frame with two PC picture formats registered and its window active for the keys.
+class TOpenAndShortcutsTest : public TMainFormTest {
+protected:
+    void SetUp() override
+    {
+        PictureRegistry().Register<test::TNamedPic<kPcClass>>("png", "PNG picture");
+        PictureRegistry().Register<test::TNamedPic<kPcClass>>("bmp", "Windows bitmap");
+        m_frame.SetOpenFilesQuestion([this](const QStringList& filters) {
+            m_filtersOffered = filters;
+            ++m_openQuestions;
+            return m_chosen;
+        });
+        m_frame.show();
+        m_frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    }
+    void TearDown() override
+    {
+        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+        PictureRegistry().Clear();
+    }
+
+    QList<TImageForm*> PictureWindows() const
+    {
+        QList<TImageForm*> pictures;
+        for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
+            if (auto* picture = qobject_cast<TImageForm*>(window)) pictures << picture;
+        return pictures;
+    }
+
+    void PressKeys(QKeyCombination keys) { QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers()); }
+
+    test::TTempDir m_dir;
+    TMainForm m_frame;
+    QStringList m_chosen;
+    QStringList m_filtersOffered;
+    int m_openQuestions = 0;
+};
+
+TEST_F(TOpenAndShortcutsTest, OpenOnTheToolBarOpensTheChosenFilesInPictureWindows)
+{
+    for (const char* name : {"a.png", "b.bmp"}) test::WriteTextFile(m_dir / name, "x");
+    m_chosen = {QString::fromStdString((m_dir / "a.png").string()), QString::fromStdString((m_dir / "b.bmp").string())};
+    auto* top = m_frame.findChild<QToolBar*>("ToolBar1");
+    QWidget* button = top->widgetForAction(m_frame.FindAction("OpenBtn"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(m_openQuestions, 1);
+    EXPECT_EQ(m_filtersOffered.join("|").toStdString(),
+              "All pictures (*.png *.bmp *.d64)|PNG picture (*.png)|Windows bitmap (*.bmp)|D64 disk images (*.d64)|"
+              "All files (*)");
+    QStringList captions;
+    for (const TImageForm* picture : PictureWindows()) captions << picture->windowTitle();
+    EXPECT_EQ(captions, m_chosen);
+
+    // Cancelled: nothing more opens.
+    m_chosen.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(PictureWindows().size(), 2);
+}
+
+TEST_F(TOpenAndShortcutsTest, TheKeysALinuxUserExpects)
+{
+    EXPECT_EQ(m_frame.FindAction("NewBrowser")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    PressKeys(Qt::CTRL | Qt::Key_O);
+    EXPECT_EQ(m_openQuestions, 1);
+
+    TFakePictureWindow* picture = AddPictureWindow(m_frame);
+    m_frame.FindAction("UndoBtn")->setEnabled(true);  // as a picture with a step to undo sets it
+    PressKeys(Qt::CTRL | Qt::Key_S);
+    PressKeys(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(picture->calls, (QStringList{"SaveBtnClick", "UndoBtnClick"}));
+
+    PressKeys(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(m_frame.isVisible());
+}
+
+// Picture windows in the frame's MDI area: where they open, maximising, and a maximised browser.
+class TPictureWindowPlacementTest : public TUnsavedChangesTest {};
+
+TEST_F(TPictureWindowPlacementTest, ANewPictureWindowOpensInsideTheArea)
+{
+    m_frame.resize(1000, 800);
+    QCoreApplication::processEvents();
+    TIniFile ini(m_settings.Path());
+    ini.WriteString("ImgForm", "NormPos", "900,700,1300,1100");  // where the last one was closed
+    ini.UpdateFile();
+    TImageForm* window = AddPicture("big.kla");
+    window->LayOutForPicture();
+    const QRect area = m_frame.MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(window->geometry())) << window->x() << "," << window->y();
+    EXPECT_GE(window->width(), 380);
+}
+
+TEST_F(TPictureWindowPlacementTest, AMaximisedPictureWindowFillsTheAreaAndRestoresItsLimit)
+{
+    m_frame.resize(1000, 1000);
+    QCoreApplication::processEvents();
+    TImageForm* window = AddPicture("tall.kla");
+    window->LayOutForPicture();
+    const QRect normal = window->geometry();
+    QAction* maximise = nullptr;
+    for (QAction* action : window->systemMenu()->actions())
+        if (action->text().remove('&') == "Maximize") maximise = action;
+    ASSERT_NE(maximise, nullptr);
+    maximise->trigger();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->geometry(), m_frame.MdiArea()->viewport()->rect());
+    EXPECT_GT(window->height(), 650);
+    window->showNormal();
+    EXPECT_EQ(window->geometry(), normal);
+    EXPECT_EQ(window->maximumHeight(), 650);
+}
+
+TEST_F(TPictureWindowPlacementTest, OpeningAPictureKeepsTheBrowserMaximised)
+{
+    QMdiSubWindow* browser = m_frame.MdiArea()->subWindowList().front();
+    browser->showMaximized();
+    TImageForm* picture = AddPicture("over.kla");
+    picture->LayOutForPicture();
+    EXPECT_TRUE(browser->isMaximized());
+    EXPECT_FALSE(picture->isMaximized());
+    EXPECT_EQ(m_frame.MdiArea()->activeSubWindow(), picture);
 }
 
 }  // namespace

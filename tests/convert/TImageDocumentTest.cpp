@@ -319,6 +319,22 @@ TEST_F(TImageDocumentTest, PaletteChangeRedrawsPaletteColoursOnly)
     EXPECT_EQ(m_document.Picture(), mixed);
 }
 
+// Unsaved changes are what the commands did, not showing a picture or choosing a palette.
+TEST_F(TImageDocumentTest, OnlyCommandsLeaveUnsavedChanges)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    EXPECT_FALSE(m_document.Modified());
+    m_document.BeginOperation();  // a dialog opened and cancelled
+    EXPECT_FALSE(m_document.Modified());
+    m_document.Btn16ColClick();
+    EXPECT_TRUE(m_document.Modified());
+    m_document.SetModified(false);  // saved
+    m_document.PaletteBoxChange(1);
+    EXPECT_FALSE(m_document.Modified());
+    m_document.UndoBtnClick();
+    EXPECT_TRUE(m_document.Modified());
+}
+
 TEST_F(TImageDocumentTest, BadPaletteChangesNothing)
 {
     test::TScopedSettingsFile settings("[Palettes]\nNum=2\n[Palette1]\n[Palette2]\nc0=$00\n");

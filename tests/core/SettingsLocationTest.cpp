@@ -33,30 +33,33 @@ private:
     std::optional<std::string> m_old;
 };
 
-TEST(SettingsLocation, MainFileLiesBesideTheExecutable)
-{
-    SetSettingsFilePath({});
-    EXPECT_EQ(SettingsFilePath(), ExecutableFolder() / "velkar.ini");
-    EXPECT_TRUE(std::filesystem::exists(ExecutableFolder() / "core_tests"));
-}
-
-TEST(SettingsLocation, FrameFileFollowsXdgConfigHome)
+TEST(SettingsLocation, UsersFileFollowsXdgConfigHome)
 {
     SetSettingsFilePath({});
     {
         TScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/cfg");
-        EXPECT_EQ(FrameSettingsFilePath(), std::filesystem::path("/tmp/cfg/velkar/velkar.ini"));
+        EXPECT_EQ(SettingsFilePath(), std::filesystem::path("/tmp/cfg/velkar/velkar.ini"));
     }
     TScopedEnv xdg("XDG_CONFIG_HOME", "");
     TScopedEnv home("HOME", "/home/artist");
-    EXPECT_EQ(FrameSettingsFilePath(), std::filesystem::path("/home/artist/.config/velkar/velkar.ini"));
+    EXPECT_EQ(SettingsFilePath(), std::filesystem::path("/home/artist/.config/velkar/velkar.ini"));
 }
 
-TEST(SettingsLocation, OverrideServesBothFiles)
+TEST(SettingsLocation, ShippedDefaultsLieBesideTheExecutableAndUnderTheUsersFileOnly)
+{
+    SetSettingsFilePath({});
+    EXPECT_TRUE(std::filesystem::exists(ExecutableFolder() / "core_tests"));
+    EXPECT_EQ(DefaultSettingsFilePath(), ExecutableFolder() / "velkar.ini");
+    EXPECT_EQ(DefaultsBeneath(SettingsFilePath()), ExecutableFolder() / "velkar.ini");
+    EXPECT_TRUE(DefaultsBeneath("/tmp/some-other.ini").empty());
+}
+
+TEST(SettingsLocation, OverrideIsTheOnlyFile)
 {
     SetSettingsFilePath("/tmp/other.ini");
     EXPECT_EQ(SettingsFilePath(), std::filesystem::path("/tmp/other.ini"));
-    EXPECT_EQ(FrameSettingsFilePath(), std::filesystem::path("/tmp/other.ini"));
+    EXPECT_TRUE(DefaultSettingsFilePath().empty());
+    EXPECT_TRUE(DefaultsBeneath("/tmp/other.ini").empty());
     SetSettingsFilePath({});
 }
 

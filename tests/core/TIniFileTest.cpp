@@ -140,5 +140,60 @@ TEST(TIniFile, AChangedFileTakesEffectAtTheNextRead)
     EXPECT_EQ(TIniFile(path).ReadInteger("A", "x", 0), 1234);
 }
 
+// The user's file over the shipped defaults: keys by key, lists joined, writes to the user's only.
+class TLayeredIniFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_user.parent_path());
+        WriteTextFile(m_defaults, "[Palettes]\nNum=2\nDefaultNum=1\n[Palette1]\nName=Shipped\n[Formats]\nNum=0\n");
+        WriteTextFile(m_user, "[palettes]\ndefaultnum=2\n[Pos]\nSaveDir=/home\n");
+    }
+    TTempDir m_dir;
+    std::filesystem::path m_defaults = m_dir / "shipped.ini";
+    std::filesystem::path m_user = m_dir / "user" / "velkar.ini";
+};
+
+TEST_F(TLayeredIniFile, TheUsersKeysWinAndTheRestComeFromTheDefaults)
+{
+    const TIniFile ini(m_user, m_defaults);
+    EXPECT_EQ(ini.ReadInteger("Palettes", "DefaultNum", 0), 2);
+    EXPECT_EQ(ini.ReadInteger("Palettes", "Num", 0), 2);
+    EXPECT_EQ(ini.ReadString("Palette1", "Name", "empty"), "Shipped");
+    EXPECT_EQ(ini.ReadString("Pos", "SaveDir", ""), "/home");
+    EXPECT_EQ(ini.ReadString("Palette9", "Name", "empty"), "empty");
+    EXPECT_TRUE(ini.ValueExists("Formats", "Num"));
+    EXPECT_TRUE(ini.SectionExists("Palette1"));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"palettes", "Pos", "Palette1", "Formats"}));
+    EXPECT_EQ(ini.ReadSection("Palettes"), (std::vector<std::string>{"defaultnum", "Num"}));
+}
+
+TEST_F(TLayeredIniFile, WritesAndErasesChangeOnlyTheUsersFile)
+{
+    const std::string shipped = ReadTextFile(m_defaults);
+    {
+        TIniFile ini(m_user, m_defaults);
+        ini.WriteInteger("Palettes", "Num", 1);
+        ini.EraseSection("Palette1");  // the shipped section shows through
+        ini.DeleteKey("Palettes", "DefaultNum");
+    }
+    EXPECT_EQ(ReadTextFile(m_defaults), shipped);
+    EXPECT_EQ(ReadTextFile(m_user), "[palettes]\nNum=1\n[Pos]\nSaveDir=/home\n");
+    const TIniFile ini(m_user, m_defaults);
+    EXPECT_EQ(ini.ReadInteger("Palettes", "DefaultNum", 0), 1);
+    EXPECT_EQ(ini.ReadString("Palette1", "Name", ""), "Shipped");
+}
+
+TEST_F(TLayeredIniFile, AMissingUsersFileIsMadeWithItsFolderOnTheFirstWrite)
+{
+    const auto fresh = m_dir / "config" / "velkar" / "velkar.ini";
+    {
+        TIniFile ini(fresh, m_defaults);
+        EXPECT_EQ(ini.ReadString("Palette1", "Name", ""), "Shipped");
+        ini.WriteString("DirForm", "List1.Checked", "1");
+    }
+    EXPECT_EQ(ReadTextFile(fresh), "[DirForm]\nList1.Checked=1\n");
+}
+
 }  // namespace
 }  // namespace velkar

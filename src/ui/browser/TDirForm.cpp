@@ -461,8 +461,12 @@ void TDirForm::closeEvent(QCloseEvent* event)
     } catch (const std::exception&) {
         // A settings file that cannot be written must not keep the window open.
     }
+    // A picture window that stays open (its changes not to be lost) keeps its browser open too.
     for (const QPointer<QMdiSubWindow>& window : m_ownedWindows)
-        if (!window.isNull()) window->close();
+        if (!window.isNull() && window->isVisible() && !window->close()) {
+            event->ignore();
+            return;
+        }
     m_ownedWindows.clear();
     QMdiSubWindow::closeEvent(event);
 }

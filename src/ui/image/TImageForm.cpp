@@ -8,6 +8,7 @@
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
+#include "ui/WindowPlacement.h"
 #include "ui/image/DrawingCursors.h"
 #include "ui/image/DrawingLayers.h"
 #include "ui/image/MenuOptions.h"
@@ -245,6 +246,15 @@ void TImageForm::LayOutForPicture()
     const QSize frameExtra = size() - m_monitor->size();
     resize(client + (frameExtra.isValid() ? frameExtra : QSize(0, 0)));
     m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+    KeepInsideMdiArea(*this);
+}
+
+// The height limit is for the window in its normal state: maximised, it fills the MDI area.
+void TImageForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) setMaximumHeight(QWIDGETSIZE_MAX);
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMaximized()) setMaximumHeight(kMaxHeight);
 }
 
 void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile)
@@ -308,14 +318,17 @@ void TImageForm::UpdateUndoButton()
 }
 
 template <class TCommand>
-void TImageForm::RunCommand(TCommand command)
+bool TImageForm::RunCommand(TCommand command)
 {
+    bool ran = true;
     try {
         command();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Velkar", QString::fromUtf8(error.what()));
+        ran = false;
     }
     UpdateUndoButton();
+    return ran;
 }
 
 TConvertOptions TImageForm::MenuOptions() const
@@ -344,11 +357,40 @@ void TImageForm::FormActivate()
 
 void TImageForm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closeConfirmed && !ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     if (m_selection != nullptr) m_selection->Cancel();
     if (MagnifierOn()) ZoomBtnClick();
     m_storage.Save(this);
     m_frame.SetBandBarEnabled(false);
     QMdiSubWindow::closeEvent(event);
+}
+
+namespace {
+
+TUnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& caption)
+{
+    const auto button = QMessageBox::question(parent, "Velkar", QString("Save the changes to \"%1\"?").arg(caption),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    if (button == QMessageBox::Save) return TUnsavedAnswer::Save;
+    if (button == QMessageBox::Discard) return TUnsavedAnswer::Discard;
+    return TUnsavedAnswer::Cancel;
+}
+
+}  // namespace
+
+bool TImageForm::ConfirmClose()
+{
+    if (m_document.Modified()) {
+        const TUnsavedAnswer answer = m_askUnsaved ? m_askUnsaved(windowTitle()) : AskWithMessageBox(this, windowTitle());
+        if (answer == TUnsavedAnswer::Cancel) return false;
+        if (answer == TUnsavedAnswer::Save && !SavePictureAs()) return false;
+    }
+    m_closeConfirmed = true;
+    return true;
 }
 
 void TImageForm::SwitchOffClick()
@@ -565,6 +607,11 @@ std::string& LastChosenSaveExtension()
 
 void TImageForm::SaveBtnClick()
 {
+    SavePictureAs();
+}
+
+bool TImageForm::SavePictureAs()
+{
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
     const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
@@ -578,7 +625,7 @@ void TImageForm::SaveBtnClick()
                                  QString::fromStdString(opened.empty() ? opened : opened.substr(1)),
                                  filters.value(initial)};
     const auto chosen = m_askSaveFile ? m_askSaveFile(question) : AskWithFileDialog(this, question);
-    if (!chosen) return;
+    if (!chosen) return false;
     LastChosenSaveExtension() = chosen->extension().string();
     setWindowTitle(QString::fromStdString(chosen->string()));
     TSaveRequest request;
@@ -588,17 +635,20 @@ void TImageForm::SaveBtnClick()
     const QAction* selectArea = m_frame.FindAction("Selectarea1");
     if (selectArea != nullptr && selectArea->isChecked()) {
         const TSaveWriter writer = SaveWriterFor(chosen->extension().string(), formats);
-        if (writer == TSaveWriter::None) return;  // nothing to save in: nothing to select either
+        if (writer == TSaveWriter::None) return false;  // nothing to save in: nothing to select either
         const bool fliArea = writer == TSaveWriter::Fli || writer == TSaveWriter::Ifli;
         TSelectionFrame selection(*m_view, QRect(0, 0, fliArea ? kFliVisibleWidth : kC64Width, kC64Height));
         m_selection = &selection;
         const std::optional<QRect> area = selection.Run();
         m_selection = nullptr;
-        if (!area) return;
+        if (!area) return false;
         request.fitting = TFitting::SelectArea;
         request.selection = TRect{area->left(), area->top(), area->right() + 1, area->bottom() + 1};
     }
-    RunCommand([&] { SavePicture(m_document, request); });
+    TSaveResult result = TSaveResult::NoFormat;
+    if (!RunCommand([&] { result = SavePicture(m_document, request); }) || result != TSaveResult::Written) return false;
+    m_document.SetModified(false);
+    return true;
 }
 
 // Palette and undo -------------------------------------------------------------------------------

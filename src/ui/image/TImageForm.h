@@ -51,6 +51,11 @@ struct TSaveQuestion {
 };
 using TAskSaveFile = std::function<std::optional<std::filesystem::path>(const TSaveQuestion&)>;
 
+// What the user answers when a picture with unsaved changes is to be closed; the question names
+// the window by its caption.
+enum class TUnsavedAnswer { Save, Discard, Cancel };
+using TAskUnsavedChanges = std::function<TUnsavedAnswer(const QString& caption)>;
+
 class TImageForm : public QMdiSubWindow, public TPictureCommands {
     Q_OBJECT
 
@@ -79,6 +84,14 @@ public:
 
     // Replaces the save dialog (tests answer it themselves).
     void SetSaveFileQuestion(TAskSaveFile ask) { m_askSaveFile = std::move(ask); }
+    // Replaces the Save / Discard / Cancel question asked before a changed picture is closed.
+    void SetUnsavedChangesQuestion(TAskUnsavedChanges ask) { m_askUnsaved = std::move(ask); }
+    // Before the window closes: a picture with unsaved changes asks whether to save them. Save
+    // saves (and the window may close only when the save went through), Discard lets the changes
+    // go, Cancel keeps the window. True when the window may close; that answer stands for its next
+    // close, unless revoked (a quit that another window cancelled).
+    bool ConfirmClose();
+    void RevokeCloseConfirmation() { m_closeConfirmed = false; }
     // The selection frame of "Select area" while the save waits for its right click, else nullptr.
     TSelectionFrame* SelectionFrame() const { return m_selection; }
     // What the drawing tools ask the user. The colour chooser offers cellCount colours (the 16 C64
@@ -142,6 +155,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void FormActivate();
@@ -160,8 +174,11 @@ private:
     void ShowScrap(int index);
     void ShowScrapButtons();
     // Runs a document command; its error, if any, goes to a message box.
+    // Runs the command, reporting an error in a message box; true when it ran without one.
     template <class TCommand>
-    void RunCommand(TCommand command);
+    bool RunCommand(TCommand command);
+    // The save command; true when the picture was written.
+    bool SavePictureAs();
     TConvertOptions MenuOptions() const;
     // The rotate menu's mode ("Cut rotated picture into image" unless another is checked).
     TRotateMode RotateMode() const;
@@ -209,6 +226,8 @@ private:
     std::unique_ptr<TPrivateTempFile> m_pagingFile;
     int m_scrapIndex = 1;  // the GEOS entry shown, 1-based
     TAskSaveFile m_askSaveFile;
+    TAskUnsavedChanges m_askUnsaved;
+    bool m_closeConfirmed = false;
     TSelectionFrame* m_selection = nullptr;
     TColourChooser m_chooseColour;
     TTextAsker m_askText;
