@@ -243,6 +243,32 @@ TEST(TMainFormPlacement, ABrowserReopensAtItsStoredPlaceKeptInsideTheArea)
     }
 }
 
+// A frame restored maximised reaches its full size only after its first browser is shown (the
+// window manager sizes it later): the browser fits into the small area first, then goes back to
+// its stored place as the area grows. Once the user has moved it, the user's place holds.
+TEST(TMainFormPlacement, ABrowserShownInAFrameStillGrowingEndsAtItsStoredPlace)
+{
+    test::TScopedSettingsFile settings("[Palettes]\nNum=1\n[DirForm]\nNormPos=300,200,700,560\n");
+    TMainForm frame;
+    frame.resize(500, 400);
+    frame.show();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    QMdiSubWindow* browser = windows.front();
+    EXPECT_TRUE(QRect(QPoint(0, 0), frame.MdiArea()->viewport()->size()).contains(browser->geometry()));
+    frame.resize(1000, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->geometry(), QRect(300, 200, 400, 360));
+
+    browser->move(100, 50);
+    frame.resize(700, 500);
+    QCoreApplication::processEvents();
+    frame.resize(1000, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->pos(), QPoint(100, 50));
+}
+
 TEST(TMainFormPlacement, TheFrameIsKeptOnTheScreen)
 {
     test::TScopedSettingsFile settings("[Pos]\nLeft=5000\nTop=-100\nWidth=600\nHeight=400\n");

@@ -9,6 +9,7 @@
 #include "disk/D64Opening.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/QtBitmap.h"
+#include "ui/WindowPlacement.h"
 #include "ui/browser/DesktopFileIcons.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QScopedValueRollback>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -474,7 +476,31 @@ void TDirForm::closeEvent(QCloseEvent* event)
 void TDirForm::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
+    if (!m_wantedGeometry) m_wantedGeometry = geometry();
+    if (QMdiArea* area = mdiArea()) area->viewport()->installEventFilter(this);
     KeepInsideArea();
+}
+
+// The frame may still be growing to its final (maximised) size when the browser is first shown: the
+// browser then fits into the area as it is, and goes back towards its wanted place as the area grows.
+bool TDirForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QMdiArea* area = mdiArea();
+    if (area != nullptr && watched == area->viewport() && event->type() == QEvent::Resize && m_wantedGeometry)
+        KeepInsideArea();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TDirForm::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (!m_placing && isVisible()) m_wantedGeometry.reset();
+}
+
+void TDirForm::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!m_placing && isVisible()) m_wantedGeometry.reset();
 }
 
 // The whole window stays in sight in the frame, however small the frame or wherever a stored
@@ -485,10 +511,12 @@ void TDirForm::KeepInsideArea()
     if (area == nullptr || isMaximized() || isMinimized()) return;
     const QSize room = area->viewport()->size();
     if (room.isEmpty()) return;
-    resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
-    const int x = std::clamp(pos().x(), 0, std::max(0, room.width() - width()));
-    const int y = std::clamp(pos().y(), 0, std::max(0, room.height() - height()));
-    move(x, y);
+    const QRect wanted = m_wantedGeometry.value_or(geometry());
+    const QSize size = wanted.size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    const QRect inside = KeptInside(QRect(wanted.topLeft(), size), QRect(QPoint(0, 0), room));
+    if (inside == geometry()) return;
+    const QScopedValueRollback placing(m_placing, true);
+    setGeometry(inside);
 }
 
 // Folders and views ------------------------------------------------------------------------------------

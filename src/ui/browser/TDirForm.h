@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "convert/OpenPicture.h"
 #include "ui/TFormStorage.h"
 #include "ui/browser/TCbmFileListView.h"
@@ -95,6 +97,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar(QVBoxLayout* layout);
@@ -150,6 +155,10 @@ private:
     QStatusBar* m_statusBar = nullptr;
     bool m_previewAtBottom = true;
     bool m_hotTracking = false;
+    // Where the browser is meant to be (its stored place, or where it was first shown) until the
+    // user moves or sizes it; m_placing marks the browser's own moves.
+    std::optional<QRect> m_wantedGeometry;
+    bool m_placing = false;
     bool m_treeRowsDropping = false;  // the tree's model is dropping rows: its item moves by itself
     QActionGroup* m_viewGroup = nullptr;
     QActionGroup* m_sortGroup = nullptr;
