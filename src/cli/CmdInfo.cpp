@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/PictureLoading.h"
+#include "convert/OpenPicture.h"
 #include "formats/TGeoPic.h"
 
 #include <iostream>
@@ -18,6 +19,7 @@ int RunInfo(TArgList& args)
                       << picture->GetHeight();
             if (const auto* geos = dynamic_cast<const TGeoPic*>(picture.get()))
                 std::cout << "\tKind=" << geos->Kind() << "\tScrapCount=" << int{geos->ScrapCount()};
+            if (const std::string layout = ReadAsLayout(*picture); !layout.empty()) std::cout << "\tReadAs=" << layout;
             std::cout << '\n';
         } catch (const EFileFailed& failed) {
             ReportFileError(failed.File(), failed.what());

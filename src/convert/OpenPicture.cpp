@@ -6,6 +6,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
 #include "formats/TIniPic.h"
+#include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".fp2", ".fun", ".gun"}, TCompare::Lower, Row("TIfliPic", Registry, B)},
         {{".eci", ".ecp"}, TCompare::Lower, Row("TEciPic", Registry, B)},
         {{".mci", ".drl", ".dlp"}, TCompare::Lower, Row("TMciPic", Registry, B)},
-        {{".fli", ".bml"}, TCompare::Lower, Row("TFliPic", Registry, B)},
+        {{".fli", ".bml", ".fd2"}, TCompare::Lower, Row("TFliPic", Registry, B)},
         {{".bfl", ".bfli"}, TCompare::Lower, {"TBfliPic", Registry, B, {}, true, false}},
         {{".afl", ".hfc"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
         {{".geo", ".GEO"}, TCompare::Exact, {"TGeoPic", Registry, B, {}, false, true}},
@@ -165,6 +166,8 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
         // two-bitmap layout holds mixed colours.
         if (entry.className == "TIniPic") state.formatName = picture.FileExtension();
         if (const auto* iniPic = dynamic_cast<const TIniPic*>(&picture)) {
+            // A misnamed file is named by the section it was read by.
+            if (!iniPic->ReadAsFileExt().empty()) state.formatName = iniPic->ReadAsFileExt();
             const TIniPicView view = IniPicView(*iniPic);
             state.paletteMapped = view.paletteMapped;
             state.mixedColours = !view.paletteMapped;
@@ -174,6 +177,15 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
         return state;
     }
     return PcPictureState(extension);
+}
+
+std::string ReadAsLayout(const TGraphic& picture)
+{
+    if (const auto* iniPic = dynamic_cast<const TIniPic*>(&picture); iniPic && !iniPic->ReadAsFileExt().empty())
+        return iniPic->ReadAsName() + " (" + iniPic->ReadAsFileExt() + ")";
+    if (const auto* mciPic = dynamic_cast<const TMciPic*>(&picture); mciPic && mciPic->ReadAsTruePaint())
+        return "True Paint (self-starting program)";
+    return {};
 }
 
 std::vector<TOpenRoute> DispatchRoutes(const std::string& extension, const std::vector<std::string>& settingsExtensions)
@@ -219,7 +231,7 @@ void ShowRoutedPicture(const TGraphic& picture, const TOpenRoute& route, const s
     const std::string extension = fileName.extension().string();
     TOpenState state = route.load == TLoadRoute::RegistryPicture ? PcPictureState(extension)
                                                                  : OpenStateFor(picture, extension);
-    if (route.formatName) state.formatName = *route.formatName;
+    if (route.formatName && ReadAsLayout(picture).empty()) state.formatName = *route.formatName;
     ShowInDocument(picture, state, route.tallIndexMap, fileName, document);
 }
 

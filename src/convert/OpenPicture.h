@@ -27,6 +27,12 @@ struct TOpenState {
 // its dot, any case). This is the one table of window state per class.
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension);
 
+// The layout the last load read the file as when that is not the one its extension names: a
+// misnamed settings-defined picture read by another section ("Advanced Art Studio (.ocp)"), a True
+// Paint program saved as .mci ("True Paint (self-starting program)"). Empty when the file is what
+// its extension says. The status bar and velkar-cli info name it.
+std::string ReadAsLayout(const TGraphic& picture);
+
 // --- the browser's open dispatch ---
 
 // Who a picture window belongs to: the frame keeps it open, a browser closes it with itself.

@@ -47,6 +47,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterLoadPic(registry);      // shp
     RegisterEciPic(registry);       // eci, ecp
     RegisterBfliPic(registry);      // bfl, bfli
+    RegisterFliPicOtherNames(registry);  // fd2
 }
 
 }  // namespace velkar

@@ -44,4 +44,9 @@ void RegisterFliPic(TPictureRegistry& registry)
     registry.Register<TFliPic>("fli", "FLI-Designer (fbi)");
 }
 
+void RegisterFliPicOtherNames(TPictureRegistry& registry)
+{
+    registry.Register<TFliPic>("fd2", "FLI-Designer (fd2)");
+}
+
 }  // namespace velkar

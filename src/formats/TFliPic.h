@@ -40,5 +40,8 @@ private:
 };
 
 void RegisterFliPic(TPictureRegistry& registry);
+// The other names FLI-Designer files carry (fd2); registered after every other format, so that they
+// take no extension from another class or a settings-defined format.
+void RegisterFliPicOtherNames(TPictureRegistry& registry);
 
 }  // namespace velkar

@@ -32,6 +32,20 @@ private:
     std::string m_section;
 };
 
+// A comma-separated list of number-strings; empty: none.
+std::vector<std::int32_t> NumberList(const std::string& text)
+{
+    std::vector<std::int32_t> numbers;
+    if (TrimAscii(text).empty()) return numbers;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        numbers.push_back(StrToInt(TrimAscii(text.substr(start, comma - start))));
+        if (comma == std::string::npos) return numbers;
+        start = comma + 1;
+    }
+}
+
 // "$HHLL": characters 2-3 are the high byte, 4-5 the low byte, each two hexadecimal digits.
 std::uint8_t LoadAddressField(const std::string& text, std::size_t first)
 {
@@ -83,6 +97,8 @@ void ReadParts(const TSectionReader& keys, TIniFormat& format)
     format.cram = keys.NumberIf(format.cramYes, "CRAm");
     format.oneByte = keys.Flag("OneByte");
     format.fromLine = keys.ByteIf(format.bram2Yes, "FromLine");
+    if (!format.vram1Yes && !keys.Text("VRamValue").empty())
+        format.fixedVideo = static_cast<std::uint8_t>(keys.Number("VRamValue"));
 }
 
 }  // namespace
@@ -112,6 +128,7 @@ TIniFormat ReadIniFormat(const TIniFile& ini, int number)
     format.headerLength = static_cast<std::uint8_t>(keys.Number("HeaderLength", "0"));
     format.fileLengthYes = keys.Flag("FileLengthYes");
     format.fileLength = keys.NumberIf(format.fileLengthYes, "FileLength");
+    if (format.fileLengthYes) format.otherFileLengths = NumberList(keys.Text("FileLengths"));
     ReadPacking(keys, format);
     ReadParts(keys, format);
     ReadSize(keys, format);
@@ -121,12 +138,26 @@ TIniFormat ReadIniFormat(const TIniFile& ini, int number)
     return format;
 }
 
+bool SameLayout(const TIniFormat& a, const TIniFormat& b)
+{
+    const auto withoutChecks = [](TIniFormat format) {
+        format.name.clear();
+        format.loadAddress = 0;
+        format.fileLengthYes = false;
+        format.fileLength = 0;
+        format.otherFileLengths.clear();
+        return format;
+    };
+    return withoutChecks(a) == withoutChecks(b);
+}
+
 TIniWriteFormat ReadIniWriteFormat(const TIniFile& ini, int number)
 {
     const TSectionReader keys(ini, number);
     TIniWriteFormat format;
     format.loadAddressYes = keys.Flag("LoadAdressYes", true);
-    const std::string loadAddress = keys.Text("LoadAdress");
+    const std::string savedAddress = keys.Text("SaveLoadAdress");
+    const std::string loadAddress = savedAddress.empty() ? keys.Text("LoadAdress") : savedAddress;
     format.loadAddressHigh = LoadAddressField(loadAddress, 1);
     format.loadAddressLow = LoadAddressField(loadAddress, 3);
     format.headerLength = static_cast<std::uint8_t>(keys.Number("HeaderLength", "0"));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkar {
 
@@ -21,6 +22,9 @@ struct TIniFormat {
     std::uint8_t headerLength = 0;  // bytes before the data; 0: two with a load address, else none
     bool fileLengthYes = false;
     std::int32_t fileLength = 0;
+    // Further lengths real files of the format have (extra bytes at the end, or a few missing);
+    // the reader accepts them beside FileLength, the writer always writes FileLength.
+    std::vector<std::int32_t> otherFileLengths;
 
     bool packed = false;
     bool packByteFirst = false;  // a run is escape, count, value (else escape, value, count)
@@ -43,12 +47,21 @@ struct TIniFormat {
     bool oneByte = false;  // two bitmaps: one background colour for all lines
     bool oneCRam = false;  // one colour-RAM colour for the whole picture
     std::uint8_t fromLine = 0;  // first line whose background comes from the second table
+    // The video-RAM byte of every cell of a single-bitmap picture without video RAM: hires set bits
+    // show its high nibble, clear bits its low nibble. Unset: the background colour on black.
+    std::optional<std::uint8_t> fixedVideo;
 
     std::int32_t pixelsX = 0;  // 160 means multicolour; 0 when no size key is set
     std::int32_t pixelsY = 0;
     bool pixelsOffsetYes = false;  // the shown size is read from two bytes of the file
     std::int32_t pixOffsetX = 0, pixOffsetY = 0;  // 1-based file positions
+
+    bool operator==(const TIniFormat&) const = default;
 };
+
+// Whether two descriptions decode a file they both accept into the same picture: everything but
+// the name and the load-address and length checks agrees.
+bool SameLayout(const TIniFormat& a, const TIniFormat& b);
 
 // What the writer takes from a section: where a multicolour picture's parts go.
 struct TIniWriteFormat {
@@ -64,8 +77,10 @@ struct TIniWriteFormat {
 std::optional<int> FindIniFormatSection(const TIniFile& ini, std::string_view fileExt);
 
 TIniFormat ReadIniFormat(const TIniFile& ini, int number);
-// Raises EConvertError for a missing or malformed FileLength, Bitmap1, VRam1, BRam1 or CRam, or a
-// LoadAdress that is not of the form $HHLL.
+// The written load address is SaveLoadAdress when the section has one (its LoadAdress may then be
+// 0, accepting any address when reading), else LoadAdress. Raises EConvertError for a missing or
+// malformed FileLength, Bitmap1, VRam1, BRam1 or CRam, or a written load address that is not of
+// the form $HHLL.
 TIniWriteFormat ReadIniWriteFormat(const TIniFile& ini, int number);
 
 std::string IniFormatSectionName(int number);

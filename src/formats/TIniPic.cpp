@@ -1,6 +1,7 @@
 #include "formats/TIniPic.h"
 
 #include "core/EVelkarError.h"
+#include "core/NumberText.h"
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
 #include "core/TByteReader.h"
@@ -68,14 +69,53 @@ TDisplaySize DisplaySizeOf(const TIniFormat& format, std::span<const std::uint8_
             static_cast<int>(std::clamp<std::int64_t>(height, 0, kC64Height))};
 }
 
+bool AcceptsLength(const TIniFormat& format, std::size_t size)
+{
+    if (!format.fileLengthYes) return true;
+    const auto length = static_cast<std::int64_t>(size);
+    return length == format.fileLength ||
+           std::find(format.otherFileLengths.begin(), format.otherFileLengths.end(), length) != format.otherFileLengths.end();
+}
+
 bool Accepts(const TIniFormat& format, std::span<const std::uint8_t> bytes)
 {
-    if (format.fileLengthYes && static_cast<std::int64_t>(bytes.size()) != format.fileLength) return false;
+    if (!AcceptsLength(format, bytes.size())) return false;
     if (format.loadAddressYes && format.loadAddress != 0) {
         const std::int32_t loadAddress = ByteAt(bytes, 0) | (ByteAt(bytes, 1) << 8);
         if (loadAddress != format.loadAddress) return false;
     }
     return true;
+}
+
+// A description that reads a file its own one rejects.
+struct TOtherLayout {
+    TIniFormat format;
+    std::string fileExt;
+};
+
+// A file another section's length check names: read as that section's layout when every section
+// naming it describes the same layout (Koala pictures under their several extensions); nothing
+// when the length fits layouts that differ, or none. Sections without a length check accept any
+// file and so identify none; a section with malformed keys takes no part.
+std::optional<TOtherLayout> OtherLayoutFor(const TIniFile& ini, const std::string& ownExt,
+                                           std::span<const std::uint8_t> bytes)
+{
+    std::optional<TOtherLayout> found;
+    for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini)) {
+        if (EqualsIgnoreCase(row.fileExt, ownExt)) continue;
+        TIniFormat candidate;
+        try {
+            candidate = ReadIniFormat(ini, row.number);
+        } catch (const EConvertError&) {
+            continue;
+        }
+        if (!candidate.fileLengthYes || !Accepts(candidate, bytes)) continue;
+        if (!found)
+            found = TOtherLayout{std::move(candidate), row.fileExt};
+        else if (!SameLayout(found->format, candidate))
+            return std::nullopt;
+    }
+    return found;
 }
 
 bool IsPacked(const TIniFormat& format, std::span<const std::uint8_t> raw)
@@ -217,7 +257,8 @@ void DecodeSingleBitmap(const TDecodeContext& context, const TColourList& palett
         if (y % 8 == 0) {
             for (int c = 0; c < kCellColumns; ++c) {
                 const std::int64_t cell = static_cast<std::int64_t>(CellOf(8 * c, y));
-                const std::uint8_t video = format.vram1Yes ? data.At(CellDataPosition(format.vram1) + cell) : background;
+                const std::uint8_t video = format.vram1Yes ? data.At(CellDataPosition(format.vram1) + cell)
+                                                           : format.fixedVideo.value_or(background);
                 std::uint8_t colour = 0;
                 if (format.oneCRam)
                     colour = data.LowNibble(CellDataPosition(format.cram));
@@ -352,6 +393,8 @@ TIniPic::TIniPic() : m_palette(LoadDefaultPaletteTable()), m_mixTable(SharedMixT
 void TIniPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
     m_holdsMixedColours = false;
+    m_readAsFileExt.clear();
+    m_readAsName.clear();
     const TIniFile ini(SettingsFilePath());
     const std::optional<int> section = FindIniFormatSection(ini, FileExtension());
     if (!section) {
@@ -360,7 +403,14 @@ void TIniPic::DecodeStream(std::span<const std::uint8_t> bytes)
         MarkUnrecognised();
         return;
     }
-    const TIniFormat format = ReadIniFormat(ini, *section);
+    TIniFormat format = ReadIniFormat(ini, *section);
+    if (!Accepts(format, bytes)) {
+        if (std::optional<TOtherLayout> other = OtherLayoutFor(ini, FileExtension(), bytes)) {
+            format = std::move(other->format);
+            m_readAsFileExt = std::move(other->fileExt);
+            m_readAsName = format.name;
+        }
+    }
     m_holdsMixedColours = format.bitmap2Yes;
     // A C64 file is at most 64 KB and its load address; a longer file is read as far as that.
     const auto raw = bytes.first(std::min(bytes.size(), kMaxFileSize));
@@ -438,8 +488,13 @@ TColourList IniPicViewColours(const TIniPicView& view, const TPaletteTable& pale
 void RegisterIniFormats(TPictureRegistry& registry)
 {
     const TIniFile ini(SettingsFilePath());
-    for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini))
-        if (!row.extension.empty()) registry.Register<TIniPic>(row.extension, row.name);
+    for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini)) {
+        if (row.extension.empty()) continue;
+        registry.Register<TIniPic>(row.extension, row.name);
+        // A longer extension (.koala, .mpic) is also registered whole, so that its files open.
+        const std::string whole = row.fileExt.substr(1);
+        if (whole.size() > row.extension.size()) registry.Register<TIniPic>(whole, row.name);
+    }
 }
 
 }  // namespace velkar

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace velkar {
@@ -39,6 +40,12 @@ public:
     // indices 16 * a + b (a the first bitmap's colour rank, b the second's).
     bool HoldsMixedColours() const { return m_holdsMixedColours; }
 
+    // When the description of the file's extension rejected the file and its length named another
+    // section's layout unambiguously (a misnamed file): that section's FileExt and Name, which the
+    // last load used. Empty when the file was read by its own description.
+    const std::string& ReadAsFileExt() const { return m_readAsFileExt; }
+    const std::string& ReadAsName() const { return m_readAsName; }
+
     // Writes the index map (320 x 200, multicolour, even columns read) into the section whose
     // FileExt is the extension: exactly FileLength bytes. No matching section: nothing is written.
     // Raises EConvertError for malformed keys and EVelkarError for a FileLength a C64 file cannot
@@ -55,6 +62,8 @@ private:
     TMixTable m_mixTable;
     std::uint8_t m_backgroundColour = 0;
     bool m_holdsMixedColours = false;
+    std::string m_readAsFileExt;
+    std::string m_readAsName;
 };
 
 // How a picture window shows a settings-defined picture's index map. Single-bitmap pictures hold
@@ -72,7 +81,7 @@ TIniPicView IniPicView(const TIniPic& picture);
 TColourList IniPicViewColours(const TIniPicView& view, const TPaletteTable& palette);
 
 // Registers every Format<n> section of the settings file: its FileExt's extension (at most three
-// characters after the dot) with its Name.
+// characters after the dot) with its Name, and a longer extension also as a whole.
 void RegisterIniFormats(TPictureRegistry& registry);
 
 }  // namespace velkar

@@ -2,6 +2,7 @@
 
 #include "formats/C64Bitmap.h"
 #include "formats/InterlaceHelpers.h"
+#include "formats/TruePaintUnpack.h"
 
 #include <algorithm>
 #include <bit>
@@ -48,6 +49,18 @@ std::vector<std::uint8_t> MemoryImage(const TMciLayout& layout, std::span<const 
     if (fileSize == layout.unpackedSize) return CopiedMemoryImage(BytesFrom(raw, kDataOffset), kMemoryImageSize);
     const std::uint8_t escape = layout.escapeInFile ? ByteAt(raw, layout.escapeOffset) : layout.fixedEscape;
     return UnpackedMemoryImage(raw, layout.packedStart, escape, layout.unpackedSize, kMemoryImageSize);
+}
+
+// True Paint's self-starting programs hold a plain Multicolor-Interlace file, packed backwards;
+// empty when the file is no such program.
+std::vector<std::uint8_t> TruePaintImage(const TMciLayout& layout, std::span<const std::uint8_t> bytes)
+{
+    if (&layout != &kMultiColorInterlace || bytes.size() == layout.unpackedSize ||
+        LoadAddressOf(bytes) != kProgramLoadAddress)
+        return {};
+    const auto unpacked = UnpackTruePaint(bytes);
+    if (!unpacked) return {};
+    return CopiedMemoryImage(BytesFrom(*unpacked, kDataOffset), kMemoryImageSize);
 }
 
 TMulticolourFrame FrameAt(std::span<const std::uint8_t> image, const TMciLayout& layout, std::size_t screen,
@@ -132,6 +145,7 @@ TMciPic::TMciPic()
 
 void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
+    m_readAsTruePaint = false;
     const std::uint16_t loadAddress = LoadAddressOf(bytes);
     const TMciLayout* layout = LayoutOf(FileExtension(), loadAddress);
     if (layout == nullptr || (loadAddress != layout->loadAddress && loadAddress != kProgramLoadAddress)) {
@@ -142,7 +156,9 @@ void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
     // layout does not unpack.
     if (loadAddress == kProgramLoadAddress) MarkSelfStartingProgram();
     const auto raw = bytes.first(std::min(bytes.size(), kRawBufferSize));
-    const std::vector<std::uint8_t> image = MemoryImage(*layout, raw, bytes.size());
+    std::vector<std::uint8_t> image = TruePaintImage(*layout, bytes);
+    m_readAsTruePaint = !image.empty();
+    if (!m_readAsTruePaint) image = MemoryImage(*layout, raw, bytes.size());
     const TMulticolourFrame first = FrameAt(image, *layout, layout->firstScreen, layout->firstBitmap);
     const TMulticolourFrame second = FrameAt(image, *layout, layout->secondScreen, layout->secondBitmap);
     MixMulticolourFrames(first, second, {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);

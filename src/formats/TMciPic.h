@@ -21,6 +21,8 @@
 //   offset 10242  $8000  8000  bitmap of frame 2
 //
 // Files saved as BASIC programs with a depacker start at $0801 instead; both layouts accept them.
+// A Multicolor-Interlace one that True Paint saved (its own backward packing, TruePaintUnpack.h)
+// is unpacked as that program would.
 
 #include "core/C64Colours.h"
 #include "core/TPictureRegistry.h"
@@ -40,11 +42,18 @@ public:
     // and the Images options.
     TMciPic();
 
+    // Whether the last load read a True Paint program (a self-starting, packed Multicolor-Interlace
+    // file) rather than a plain or escape-packed picture file.
+    bool ReadAsTruePaint() const { return m_readAsTruePaint; }
+
     // An unpacked Multicolor-Interlace file of the index map's mixed-colour indices.
     void SaveToStream(std::vector<std::uint8_t>& stream) const override;
 
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
+
+private:
+    bool m_readAsTruePaint = false;
 };
 
 // The screen nibbles, colour RAM and background ranks that one cell of the writer shows.

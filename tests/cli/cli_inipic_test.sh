@@ -60,4 +60,19 @@ print('png', header, first, 'index', index)
 sys.exit(0 if first == (0x88, 0x88, 0x88) and index == 240 and header[1] == 8 else 1)
 PY
 
+# With the shipped descriptions: a 10018-byte file named .aas is Advanced Art Studio, and info says
+# which layout it was read as; a Koala picture saved at $2F38 reads without a warning.
+shipped="$(dirname "$cli")/velkar.ini"
+python3 -c "
+import sys
+ocp = bytearray(10018); ocp[1] = 0x20; ocp[2] = 0xC0; ocp[9018] = 0x05
+open(sys.argv[1], 'wb').write(ocp)
+koala = bytearray(10003); koala[0] = 0x38; koala[1] = 0x2F; koala[2] = 0xC0; koala[9002] = 0x05
+open(sys.argv[2], 'wb').write(koala)" "$work/misnamed.aas" "$work/moved.koa"
+"$cli" --ini "$shipped" info "$work/misnamed.aas" >"$work/out" 2>"$work/err" || fail "misnamed info: $(cat "$work/err")"
+grep -qF "TIniPic	320x200	ReadAs=Advanced Art Studio (.ocp)" "$work/out" || fail "misnamed info: $(cat "$work/out")"
+"$cli" --ini "$shipped" info "$work/moved.koa" >"$work/out" 2>"$work/err" || fail "koala info: $(cat "$work/err")"
+grep -qF "moved.koa	TIniPic	320x200" "$work/out" && ! grep -qF "ReadAs" "$work/out" || fail "koala info: $(cat "$work/out")"
+[[ ! -s "$work/err" ]] || fail "koala warns: $(cat "$work/err")"
+
 exit $((failures > 0))

@@ -36,7 +36,7 @@ TEST(RegisterBuiltInFormats, TheFixedOrderOfTheC64Classes)
         {"bs", "Printfox"},            {"pg", "Printfox"},             {"pm", "Printmaster"},
         {"psa", "Printshop-A"},        {"psb", "Printshop-B"},         {"ps", "Printshop"},
         {"shp", "Loadstar"},           {"eci", "ECI (Afli-Interlaced)"}, {"ecp", "ECI packed"},
-        {"bfl", "BFLI"},               {"bfli", "BFLI"}};
+        {"bfl", "BFLI"},               {"bfli", "BFLI"},               {"fd2", "FLI-Designer (fd2)"}};
     EXPECT_EQ(rows, expected);
 }
 

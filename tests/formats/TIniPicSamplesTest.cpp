@@ -33,8 +33,6 @@ struct TSampleCase {
 // RAM, background) independently of the decoder.
 constexpr TSampleCase kSamples[] = {
     {"koa/dlph__Cyber30a-x.koa", ".koa", true, {0, 3, 11, 11, 0, 0}},
-    {"koa/dlph__PIC_GDC.koa", ".koa", false, {0, 0, 0, 0, 0, 0}},
-    {"koa/gp__pic.koa", ".koa", false, {0, 0, 0, 0, 0, 0}},
     {"koa/nxl__shrine.koa", ".koa", true, {0, 14, 3, 0, 0, 14}},
     {"kla/aftr__frighthof83-yazoo.kla", ".kla", true, {0, 1, 0, 6, 4, 6}},
     {"kla/gp__BKG.kla", ".kla", true, {0, 15, 0, 0, 0, 15}},
@@ -51,11 +49,10 @@ constexpr TSampleCase kSamples[] = {
     {"art/dlph__Frontpic.art", ".art", true, {7, 0, 1, 0, 15, 0}},
     {"art/dlph__tomahawk-fromzx.art", ".art", true, {3, 3, 3, 3, 3, 3}},
     {"aas/aftr__desolate-deev.aas", ".aas", true, {9, 7, 9, 8, 0, 2}},
-    {"hpi/onyx__AMBER.HBM", ".hpi", true, {1, 1, 0, 1, 1, 1}},
-    {"hpi/onyx__test.fgs", ".hpi", true, {1, 1, 1, 1, 1, 1}},
+    {"hpi/onyx__AMBER.HBM", ".hpi", true, {0, 0, 1, 0, 0, 0}},
+    {"hpi/onyx__test.fgs", ".hpi", true, {0, 0, 0, 0, 0, 0}},
     {"dd/dlph__albert.dd", ".dd", true, {11, 1, 11, 11, 11, 11}},
     {"dd/onyx__abydos.dd", ".dd", true, {0, 0, 1, 1, 1, 1}},
-    {"dd/onyx__natalie.dd", ".dd", false, {0, 0, 0, 0, 0, 0}},
     {"jj/dlph__JJMACROSS.JJ", ".jj", true, {15, 15, 15, 15, 15, 0}},
     {"a64/dlph__PPA3BYI.A64", ".a64", true, {1, 6, 10, 1, 11, 5}},
     {"blp/dlph__worldmap.pi", ".pi", true, {1, 5, 1, 1, 0, 6}},
@@ -103,6 +100,86 @@ TEST_F(TIniPicSamples, ShippedDescriptionsDecodeTheirSamples)
             EXPECT_EQ(picture.IndexMap().Value(x, y), sample.colours[i]) << x << "," << y;
         }
     }
+}
+
+// Real files as they come: other load addresses, other lengths, other extensions, misnamed files.
+// Each reads as the canonical file with the same content: the format's usual load address and
+// length under the extension that names its layout.
+struct TWildCase {
+    const char* path;
+    const char* extension;           // the name it is opened by
+    const char* canonicalExtension;
+    std::uint16_t canonicalLoadAddress;
+    std::size_t canonicalLength;
+    const char* readAs;              // the other layout a misnamed file is read as; "" for none
+};
+
+constexpr TWildCase kWildSamples[] = {
+    {"koa/dlph__PIC_GDC.koa", ".koa", ".koa", 0x6000, 10003, ""},
+    {"koa/gp__pic.koa", ".koa", ".koa", 0x6000, 10003, ""},
+    {"koala/onyx__paralax.koala", ".koala", ".koa", 0x6000, 10003, ""},
+    {"dd/onyx__natalie.dd", ".dd", ".dd", 0x5C00, 9218, ""},
+    {"art/dlph__Frontpic.art", ".aas", ".aas", 0x2000, 9002, ""},
+    {"aas/aftr__desolate-deev.aas", ".art", ".art", 0x2000, 9009, ""},
+    {"fcp/aftr__frighthof83-yazoo.fcp", ".fcp", ".ipt", 0x4000, 10003, ""},
+    {"fcp/aftr__frighthof83-yazoo.fcp", ".fpt", ".ipt", 0x4000, 10003, ""},
+    {"ipt/onyx__Samar.ipt", ".lre", ".ipt", 0x4000, 10003, ""},
+    {"ocp/dlph__demo-meyes.mpic", ".mpic", ".ocp", 0x2000, 10018, ""},
+    {"ocp/dlph__demo-meyes.mpic", ".mpi", ".ocp", 0x2000, 10018, ""},
+    {"blp/dlph__worldmap.pi", ".bpl", ".blp", 0xA000, 10242, ""},
+    {"a64/dlph__PPA3BYI.A64", ".wig", ".a64", 0x4000, 10242, ""},
+    {"iph/dlph__Frontpic.iph", ".hre", ".iph", 0x4000, 9002, ""},
+    {"iph/onyx__MEN_OR_MAN_.IPH", ".hpc", ".iph", 0x4000, 9002, ""},
+    {"ocp/aftr__frighthof83-yazoo.ocp", ".aas", ".ocp", 0x2000, 10018, ".ocp"},
+    {"iph/dlph__Frontpic.iph", ".hpi", ".iph", 0x4000, 9002, ".art"},
+    {"kla/gp__riders.kla", ".ocp", ".kla", 0x6000, 10003, ".koa"},
+};
+
+TBytes CanonicalCopy(TBytes bytes, std::uint16_t loadAddress, std::size_t length)
+{
+    bytes.resize(length, 0);
+    bytes[0] = static_cast<std::uint8_t>(loadAddress & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(loadAddress >> 8);
+    return bytes;
+}
+
+bool ShowsAnything(const TByteMap& map)
+{
+    for (int y = 0; y < map.Height(); ++y)
+        for (int x = 0; x < map.Width(); ++x)
+            if (map.Value(x, y) != map.Value(0, 0)) return true;
+    return false;
+}
+
+TEST_F(TIniPicSamples, FilesFromTheWildReadAsTheirCanonicalFile)
+{
+    for (const TWildCase& sample : kWildSamples) {
+        SCOPED_TRACE(std::string(sample.path) + " as " + sample.extension);
+        const TBytes bytes = ReadWholeFile(test::SamplesDir() / sample.path);
+        const TIniPic picture = test::LoadNamed(std::string("wild") + sample.extension, bytes);
+        const TIniPic canonical = test::LoadNamed(
+            std::string("canonical") + sample.canonicalExtension,
+            CanonicalCopy(bytes, sample.canonicalLoadAddress, sample.canonicalLength));
+        EXPECT_EQ(canonical.LoadStatus(), TLoadStatus::Ok);
+        ASSERT_TRUE(ShowsAnything(canonical.IndexMap()));
+        EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok);
+        EXPECT_EQ(picture.ReadAsFileExt(), sample.readAs);
+        EXPECT_EQ(picture.IndexMap(), canonical.IndexMap());
+    }
+}
+
+TEST_F(TIniPicSamples, LongExtensionsAreRegisteredWhole)
+{
+    TPictureRegistry registry;
+    RegisterBuiltInFormats(registry);
+    for (const char* extension : {"koala", "koa", "mpic", "mpi"}) {
+        const TPictureFormat* format = registry.FindExtension(extension);
+        ASSERT_NE(format, nullptr) << extension;
+        EXPECT_EQ(format->className, "TIniPic") << extension;
+    }
+    const auto picture = registry.LoadByName(test::SamplesDir() / "koala/onyx__paralax.koala");
+    EXPECT_EQ(picture->LoadStatus(), TLoadStatus::Ok);
+    EXPECT_TRUE(ShowsAnything(picture->IndexMap()));
 }
 
 // The Format<n> section of the shipped settings for a FileExt.

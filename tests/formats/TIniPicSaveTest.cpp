@@ -55,6 +55,26 @@ TEST(TIniPicSave, KoalaRoundTrip)
     EXPECT_EQ(reread.IndexMap(), map);
 }
 
+TEST(TIniPicSave, TheSavedLoadAddressIsWrittenWhereOneIsGiven)
+{
+    std::string tolerant = test::KoalaBody(".kany");
+    tolerant.replace(tolerant.find("LoadAdress=$6000"), 16, "LoadAdress=0\nSaveLoadAdress=$6000");
+    const test::TScopedSettingsFile settings(test::SettingsWithFormats({tolerant, test::KoalaBody(".koa")}));
+    for (const char* extension : {".kany", ".koa"}) {
+        TIniPic writer;
+        writer.SetFileExtension(extension);
+        writer.IndexMap().SetSize(320, 200);
+        writer.IndexMap().Clear(3);
+        writer.SetBackgroundColour(0);
+        test::TBytes file;
+        writer.SaveToStream(file);
+        ASSERT_EQ(file.size(), test::kKoalaSize) << extension;
+        EXPECT_EQ(file[0], 0x00) << extension;
+        EXPECT_EQ(file[1], 0x60) << extension;
+        EXPECT_EQ(test::LoadNamed(std::string("again") + extension, file).IndexMap(), writer.IndexMap()) << extension;
+    }
+}
+
 TEST(TIniPicSave, CellSlots)
 {
     const TScopedSettingsFile settings(SettingsWithFormats({KoalaBody()}));

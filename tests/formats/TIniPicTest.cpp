@@ -281,6 +281,130 @@ TEST(TIniPic, LoadAddressZeroAcceptsAnyButSkipsTwoBytes)
     EXPECT_EQ(picture.IndexMap().Value(0, 0), 9);
 }
 
+// A tolerant Koala description: any load address, a further length, a load address for saving.
+std::string TolerantKoalaBody(const std::string& fileExt)
+{
+    std::string body = KoalaBody(fileExt);
+    const std::string strict = "LoadAdress=$6000\n";
+    body.replace(body.find(strict), strict.size(), "LoadAdress=0\nSaveLoadAdress=$6000\nFileLengths=10006, 10002\n");
+    return body;
+}
+
+TEST(TIniPic, FurtherLengthsAndAnyLoadAddressReadAsTheCanonicalFile)
+{
+    const TScopedSettingsFile settings(SettingsWithFormats({TolerantKoalaBody(".koa")}));
+    TBytes canonical = test::KoalaFile();
+    canonical[2] = 0b11'10'01'00;
+    canonical[8002] = 0x2A;
+    canonical[9002] = 0x07;
+    canonical[10002] = 0x06;
+    const TIniPic expected = LoadNamed("p.koa", canonical);
+    ASSERT_EQ(expected.IndexMap().Value(0, 0), 7);
+
+    struct TCase {
+        const char* what;
+        std::size_t length;
+        std::uint16_t loadAddress;
+        TLoadStatus status;
+    };
+    const TCase cases[] = {
+        {"another load address", 10003, 0x2F38, TLoadStatus::Ok},
+        {"load address 0", 10003, 0x0000, TLoadStatus::Ok},
+        {"three bytes more", 10006, 0x4000, TLoadStatus::Ok},
+        // The background byte is missing: shown as far as the file goes, flagged.
+        {"one byte short", 10002, 0x6000, TLoadStatus::Truncated},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBytes file = canonical;
+        file.resize(c.length, 0x99);
+        file[0] = static_cast<std::uint8_t>(c.loadAddress & 0xFF);
+        file[1] = static_cast<std::uint8_t>(c.loadAddress >> 8);
+        const TIniPic picture = LoadNamed("p.koa", file);
+        EXPECT_EQ(picture.LoadStatus(), c.status);
+        EXPECT_TRUE(picture.ReadAsFileExt().empty());
+        if (c.status == TLoadStatus::Ok) {
+            EXPECT_EQ(picture.IndexMap(), expected.IndexMap());
+        } else {
+            EXPECT_EQ(picture.IndexMap().Value(6, 0), 0);  // background: not in the file
+            EXPECT_EQ(picture.IndexMap().Value(0, 0), 7);  // the colour RAM is
+        }
+    }
+    TBytes unlisted = canonical;
+    unlisted.push_back(0);
+    EXPECT_EQ(LoadNamed("p.koa", unlisted).LoadStatus(), TLoadStatus::Unrecognised);
+}
+
+TEST(TIniPic, MalformedFurtherLengthsRaiseTheConversionError)
+{
+    std::string body = KoalaBody(".koa");
+    body += "FileLengths=10006,ten\n";
+    const TScopedSettingsFile settings(SettingsWithFormats({body}));
+    EXPECT_THROW(LoadNamed("p.koa", test::KoalaFile()), EConvertError);
+}
+
+TEST(TIniPic, AFixedVideoByteColoursABitmapWithoutVideoRam)
+{
+    const TScopedSettingsFile settings(SettingsWithFormats({"FileExt=.hb\nBitmap1Yes=1\nBitmap1=2\nPixels320=1\nVRamValue=$10\n",
+                                                            "FileExt=.hc\nBitmap1Yes=1\nBitmap1=2\nPixels320=1\n"}));
+    TBytes file(8000, 0);
+    file[0] = 0b1000'0000;
+    const TIniPic whiteOnBlack = LoadNamed("p.hb", file);
+    EXPECT_EQ(whiteOnBlack.IndexMap().Value(0, 0), 1);
+    EXPECT_EQ(whiteOnBlack.IndexMap().Value(1, 0), 0);
+    // Without the key: the background (white) for clear bits, black for set ones.
+    const TIniPic blackOnWhite = LoadNamed("p.hc", file);
+    EXPECT_EQ(blackOnWhite.IndexMap().Value(0, 0), 0);
+    EXPECT_EQ(blackOnWhite.IndexMap().Value(1, 0), 1);
+}
+
+TEST(TIniPic, AMisnamedFileIsReadAsTheLayoutItsLengthNames)
+{
+    // A hires layout of 9002 bytes under two names, and a multicolour one of 9003 bytes.
+    const std::string hires = "LoadAdressYes=1\nLoadAdress=0\nFileLengthYes=1\nFileLength=9002\nBitmap1Yes=1\n"
+                              "Bitmap1=2\nVRam1Yes=1\nVRAm1=8002\nPixels320=1\n";
+    const std::string multicolour = "LoadAdressYes=1\nLoadAdress=0\nFileLengthYes=1\nFileLength=9003\nBitmap1Yes=1\n"
+                                    "Bitmap1=2\nVRam1Yes=1\nVRAm1=8002\nPixels160=1\n";
+    const TScopedSettingsFile settings(SettingsWithFormats(
+        {TolerantKoalaBody(".koa"), "FileExt=.hr1\nName=Hires one\n" + hires, "FileExt=.hr2\nName=Hires two\n" + hires,
+         "FileExt=.mc\nName=Multi\n" + multicolour, "FileExt=.mc2\nName=Multi two\n" + multicolour + "CRamYes=1\nCRAm=2\n",
+         "FileExt=.any\nName=Any length\n" + multicolour.substr(0, multicolour.find("FileLengthYes"))}));
+    TBytes hiresFile(9002, 0);
+    hiresFile[2] = 0x80;
+    hiresFile[8002] = 0x52;
+    const TIniPic expected = LoadNamed("p.hr1", hiresFile);
+    const TIniPic misnamed = LoadNamed("p.koa", hiresFile);
+    EXPECT_EQ(misnamed.LoadStatus(), TLoadStatus::Ok);
+    EXPECT_EQ(misnamed.ReadAsFileExt(), ".hr1");  // the first of two sections with the same layout
+    EXPECT_EQ(misnamed.ReadAsName(), "Hires one");
+    EXPECT_EQ(misnamed.IndexMap(), expected.IndexMap());
+    EXPECT_EQ(misnamed.IndexMap().Value(0, 0), 5);
+
+    // 9003 bytes fit two layouts that differ: nothing is guessed.
+    const TIniPic ambiguous = LoadNamed("p.koa", TBytes(9003, 0x11));
+    EXPECT_EQ(ambiguous.LoadStatus(), TLoadStatus::Unrecognised);
+    EXPECT_TRUE(ambiguous.ReadAsFileExt().empty());
+    // A length no section names.
+    EXPECT_EQ(LoadNamed("p.koa", TBytes(4000, 0x11)).LoadStatus(), TLoadStatus::Unrecognised);
+    // A file its own section accepts is read by it, whatever else its length fits.
+    TBytes koala = test::KoalaFile();
+    EXPECT_TRUE(LoadNamed("p.koa", koala).ReadAsFileExt().empty());
+}
+
+TEST(TIniPic, LongExtensionsAreRegisteredWholeAndCut)
+{
+    const TScopedSettingsFile settings(SettingsWithFormats({TolerantKoalaBody(".koala")}));
+    TPictureRegistry registry;
+    RegisterIniFormats(registry);
+    ASSERT_EQ(registry.Formats().size(), 2u);
+    EXPECT_EQ(registry.Formats()[0].extension, "koa");
+    EXPECT_EQ(registry.Formats()[1].extension, "koala");
+    TBytes file = test::KoalaFile();
+    file[9002] = 0x07;
+    file[2] = 0xFF;
+    EXPECT_EQ(LoadNamed("p.KOALA", file).IndexMap().Value(0, 0), 7);
+}
+
 struct TSizeCase {
     const char* name;
     std::string size;
