@@ -152,12 +152,11 @@ void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
         ShowUnrecognised();
         return;
     }
-    // Some paint programs save self-starting programs with a packer of their own, which this
-    // layout does not unpack.
-    if (loadAddress == kProgramLoadAddress) MarkSelfStartingProgram();
     const auto raw = bytes.first(std::min(bytes.size(), kRawBufferSize));
     std::vector<std::uint8_t> image = TruePaintImage(*layout, bytes);
     m_readAsTruePaint = !image.empty();
+    // Other self-starting programs carry a packer of their own, which this layout does not unpack.
+    if (!m_readAsTruePaint && loadAddress == kProgramLoadAddress) MarkSelfStartingProgram();
     if (!m_readAsTruePaint) image = MemoryImage(*layout, raw, bytes.size());
     const TMulticolourFrame first = FrameAt(image, *layout, layout->firstScreen, layout->firstBitmap);
     const TMulticolourFrame second = FrameAt(image, *layout, layout->secondScreen, layout->secondBitmap);

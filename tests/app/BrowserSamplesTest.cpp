@@ -99,10 +99,16 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
 {
     ASSERT_NE(m_browser, nullptr);
     const test::TTempDir dir;
-    std::string noise(10003, '\0');
+    // Noise of a length no Koala layout has: a file of the right length reads whatever its bytes.
+    std::string noise(5000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 151 + 7) % 251);
     test::WriteTextFile(dir / "x.kla", noise);
     test::WriteTextFile(dir / "empty.fli", "");
+    // A program loaded at $0801 that is no True Paint picture: a BASIC line and noise.
+    std::string program(19434, '\x55');
+    program[0] = '\x01';
+    program[1] = '\x08';
+    test::WriteTextFile(dir / "program.mci", program);
     struct TCase {
         std::filesystem::path path;
         const char* note;
@@ -111,8 +117,8 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
     const std::vector<TCase> cases{
         {dir / "x.kla", "content not recognised as TIniPic, shown black", true},
         {dir / "empty.fli", "content not recognised as TFliPic, shown black", true},
-        {test::SamplesDir() / "mci/p2p__TruePaintI.d64__PARRIOT.mci",
-         "self-starting C64 program, not a plain TMciPic file; it may show noise", false},
+        {dir / "program.mci", "self-starting C64 program, not a plain TMciPic file; it may show noise", false},
+        {test::SamplesDir() / "mci/p2p__TruePaintI.d64__PARRIOT.mci", "", false},
         {test::SamplesDir() / "mci/dlph__test.mci", "", false},
     };
     for (const TCase& c : cases) {
