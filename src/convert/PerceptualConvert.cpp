@@ -10,7 +10,7 @@
 namespace velkar {
 namespace {
 
-// How far an ordered threshold moves a pixel's lightness at full strength (CIELAB L*): about the
+// How far an ordered threshold makes a pixel lighter or darker at full strength (work units): about the
 // step between neighbouring C64 lightness levels once a cell has kept only a few of them.
 constexpr float kOrderedSpread = 32.0f;
 // How many of a cell's most likely colours its candidate sets are drawn from.
@@ -19,26 +19,24 @@ constexpr int kMulticolourCandidates = 5;  // besides the background
 
 constexpr std::array<std::uint8_t, 5> kGreys{0, 11, 12, 15, 1};
 
-using TLabPalette = std::array<TVec3, 16>;
+using TWorkPalette = std::array<TVec3, 16>;
 
-// The space the conversion dithers in: sRGB values scaled to 0..100, the space in which the eye's
-// blur at a normal viewing distance is measured, weighted per channel by how much each one adds to
-// lightness.
-constexpr TVec3 kChannelWeights{1.0f, 1.0f, 1.0f};
-
+// The space the conversion dithers and matches in: sRGB values scaled to 0..100. A dithered
+// pattern is seen as the blur of its sRGB values; on the sample photos dithering there came closer
+// to the photo, as the eye's blur measures it, than dithering in CIELAB did.
 TVec3 WorkColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     constexpr float kScale = 100.0f / 255.0f;
-    return {red * kScale * kChannelWeights.x, green * kScale * kChannelWeights.y, blue * kScale * kChannelWeights.z};
+    return {red * kScale, green * kScale, blue * kScale};
 }
 
 TVec3 WorkColour(TColour32 colour) { return WorkColour(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
-TLabPalette LabPalette(const TPaletteTable& rankPalette)
+TWorkPalette WorkPalette(const TPaletteTable& rankPalette)
 {
-    TLabPalette lab{};
-    for (std::uint8_t c = 0; c < 16; ++c) lab[c] = WorkColour(ColourOfIndex(rankPalette, c));
-    return lab;
+    TWorkPalette colours{};
+    for (std::uint8_t c = 0; c < 16; ++c) colours[c] = WorkColour(ColourOfIndex(rankPalette, c));
+    return colours;
 }
 
 // The colours a pixel may take, at most four.
@@ -53,8 +51,8 @@ struct TColourSet {
     }
 };
 
-// The picture at the mode's pixel size in CIELAB: a double pixel is the mean of its two pixels in
-// linear light, as the eye mixes them.
+// The picture at the mode's pixel size in the work space: a double pixel is the mean of its two
+// pixels in linear light, as the eye mixes them.
 struct TWorkPicture {
     int width = 0;
     int height = 0;
@@ -91,7 +89,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     return work;
 }
 
-std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TLabPalette& palette, float& distance)
+std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPalette& palette, float& distance)
 {
     std::uint8_t best = set.colours[0];
     distance = std::numeric_limits<float>::max();
@@ -110,7 +108,7 @@ std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TLabPale
 // threshold) and what it adds to the pixels not yet placed.
 class TDitherer {
 public:
-    TDitherer(const TWorkPicture& work, const TLabPalette& palette, const TDitherChoice& choice)
+    TDitherer(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& choice)
         : m_work(work), m_palette(palette), m_method(choice.method),
           m_strength(static_cast<float>(std::clamp(choice.strength, 0, 100)) / 100.0f),
           m_kernel(DiffusionKernel(choice.method)), m_error(work.target.size())
@@ -122,7 +120,7 @@ public:
         }
     }
 
-    const TLabPalette& Palette() const { return m_palette; }
+    const TWorkPalette& Palette() const { return m_palette; }
     const TWorkPicture& Work() const { return m_work; }
     bool Diffuses() const { return !m_kernel.empty() && m_strength > 0; }
     std::span<const TDiffusionTap> Kernel() const { return m_kernel; }
@@ -134,7 +132,8 @@ public:
     {
         const std::size_t i = static_cast<std::size_t>(y) * m_work.width + x;
         TVec3 v = m_work.target[i] + m_error[i];
-        v.x += OrderedThreshold(m_method, x, y) * kOrderedSpread * m_strength;
+        const float shift = OrderedThreshold(m_method, x, y) * kOrderedSpread * m_strength;
+        v += TVec3{shift, shift, shift};
         return {std::clamp(v.x, m_low.x, m_high.x), std::clamp(v.y, m_low.y, m_high.y),
                 std::clamp(v.z, m_low.z, m_high.z)};
     }
@@ -161,7 +160,7 @@ private:
     }
 
     const TWorkPicture& m_work;
-    const TLabPalette& m_palette;
+    const TWorkPalette& m_palette;
     TDitherMethod m_method;
     float m_strength;
     std::span<const TDiffusionTap> m_kernel;
@@ -205,7 +204,7 @@ float TrialError(const TDitherer& ditherer, const TBlock& block, const TColourSe
 // The block's colours by how likely they are to be needed: first the colours some pixel has as
 // its nearest (most such pixels first), then those that are second nearest, for dithering
 // between. A block already made of palette colours thus always finds its own colours first.
-std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TLabPalette& palette, const TBlock& block,
+std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TWorkPalette& palette, const TBlock& block,
                                         std::span<const std::uint8_t> allowed)
 {
     std::array<int, 16> score{};
@@ -296,7 +295,7 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 
 // --- modes without cell limits ---
 
-TPerceptualResult ConvertFree(const TWorkPicture& work, const TLabPalette& palette, const TDitherChoice& dither,
+TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither,
                               std::span<const std::uint8_t> colours)
 {
     TPerceptualResult result;
@@ -355,7 +354,7 @@ void ConvertCells(TDitherer& ditherer, const TCellGrid& grid, int pixelWidth, TB
     }
 }
 
-TPerceptualResult ConvertHires(const TWorkPicture& work, const TLabPalette& palette, const TDitherChoice& dither)
+TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
 {
     TPerceptualResult result;
     result.map.SetSize(work.width, work.height);
@@ -369,7 +368,7 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TLabPalette& pale
 }
 
 // The squared distance of every work pixel to every colour, for estimating the background.
-std::vector<std::array<float, 16>> DistancesToColours(const TWorkPicture& work, const TLabPalette& palette)
+std::vector<std::array<float, 16>> DistancesToColours(const TWorkPicture& work, const TWorkPalette& palette)
 {
     std::vector<std::array<float, 16>> distances(work.target.size());
     for (std::size_t i = 0; i < work.target.size(); ++i)
@@ -380,7 +379,7 @@ std::vector<std::array<float, 16>> DistancesToColours(const TWorkPicture& work, 
 
 // The background that leaves the whole picture the least error, estimated without dithering:
 // every cell takes the best three of its likely colours beside it, each pixel the nearest of the four.
-std::uint8_t ChooseBackground(const TWorkPicture& work, const TLabPalette& palette, const TCellGrid& grid)
+std::uint8_t ChooseBackground(const TWorkPicture& work, const TWorkPalette& palette, const TCellGrid& grid)
 {
     const auto distances = DistancesToColours(work, palette);
     std::vector<std::vector<std::uint8_t>> likely;
@@ -421,7 +420,7 @@ std::uint8_t ChooseBackground(const TWorkPicture& work, const TLabPalette& palet
     return best;
 }
 
-TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TLabPalette& palette, const TDitherChoice& dither)
+TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
 {
     TPerceptualResult result;
     result.map.SetSize(work.width * 2, work.height);
@@ -445,7 +444,7 @@ TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TLabPalette
 TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTable& rankPalette, TPerceptualMode mode,
                                     const TDitherChoice& dither)
 {
-    const TLabPalette palette = LabPalette(rankPalette);
+    const TWorkPalette palette = WorkPalette(rankPalette);
     switch (mode) {
     case TPerceptualMode::Hires: return ConvertHires(MakeWorkPicture(picture, 1, false), palette, dither);
     case TPerceptualMode::Multicolour:

@@ -1,8 +1,8 @@
 #pragma once
 
 // The perceptual conversion: a true-colour picture into a C64 mode, judged by the difference the
-// eye sees. Colours are compared in CIELAB, so that a skin tone goes to the C64 colour that looks
-// nearest rather than the one nearest in RGB numbers; the error of every pixel is carried to its
+// eye sees at a normal viewing distance, where a dithered pattern blurs into one colour. The error
+// of every pixel (a double pixel being the mean of its two in linear light) is carried to its
 // neighbours (or an ordered threshold spreads the colours), across cell borders, in a serpentine
 // scan; and each cell's colours are chosen by trying the likely sets with the cell dithered and
 // keeping the one that leaves the least error, not by counting colours. The multicolour
