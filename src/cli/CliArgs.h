@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/TConvertOptions.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,5 +41,13 @@ private:
 };
 
 int ParsePositiveInt(const std::string& option, const std::string& text);
+
+// The conversion method options that convert, batch and bench share: --method classic|perceptual,
+// --dither-method none|bayer4|bayer8|fs|sierra-lite|atkinson, --strength 0..100 and
+// --fit stretch|keep|crop. False when arg is none of them; EUsageError for a bad value.
+bool ParseMethodOption(const std::string& arg, TArgList& args, TConvertOptions& options);
+// After parsing: a dithering choice other than the default belongs to the perceptual method (the
+// classic one has its own, --dither).
+void CheckMethodOptions(const TConvertOptions& options);
 
 }  // namespace velkar::cli

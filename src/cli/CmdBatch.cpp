@@ -24,6 +24,7 @@ struct TBatchCommand {
     std::string selection;
     std::vector<std::string> files;
     std::optional<TGallerySettings> gallery;
+    TConvertOptions options;
 };
 
 TGallerySettings& Gallery(TBatchCommand& command)
@@ -89,6 +90,7 @@ TBatchCommand ParseBatchOptions(TArgList& args)
         } else if (arg == "--selection") {
             command.selection = args.ValueOf(arg);
         } else if (ParseGalleryOption(arg, args, command)) {
+        } else if (ParseMethodOption(arg, args, command.options)) {
         } else if (!arg.empty() && arg.front() == '-') {
             throw EUsageError("batch: unknown option " + arg);
         } else {
@@ -97,6 +99,7 @@ TBatchCommand ParseBatchOptions(TArgList& args)
     }
     if (command.format.empty()) throw EUsageError("batch needs --format EXT");
     if (command.outputFolder.empty()) throw EUsageError("batch needs --out DIR");
+    CheckMethodOptions(command.options);
     return command;
 }
 
@@ -146,6 +149,7 @@ int RunBatch(TArgList& args)
     settings.outputFolder = command.outputFolder;
     settings.overwrite = command.overwrite;
     settings.quiet = command.quiet;
+    settings.options = command.options;
     std::vector<std::string> entries;
     try {
         entries = BatchEntries(command);

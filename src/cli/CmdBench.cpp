@@ -13,6 +13,7 @@ namespace {
 struct TBenchOptions {
     int repeat = 100;
     std::optional<TBatchFormat> convert;
+    TConvertOptions options;
     std::vector<std::string> files;
 };
 
@@ -25,6 +26,7 @@ TBenchOptions ParseBenchOptions(TArgList& args)
             options.repeat = ParsePositiveInt(arg, args.ValueOf(arg));
         } else if (arg == "--convert") {
             options.convert = FindBatchFormat(args.ValueOf(arg));
+        } else if (ParseMethodOption(arg, args, options.options)) {
         } else if (!arg.empty() && arg.front() == '-') {
             throw EUsageError("bench: unknown option " + arg);
         } else {
@@ -32,6 +34,7 @@ TBenchOptions ParseBenchOptions(TArgList& args)
         }
     }
     if (options.files.empty()) throw EUsageError("bench needs at least one FILE");
+    CheckMethodOptions(options.options);
     return options;
 }
 
@@ -50,7 +53,8 @@ void PrintFigure(const std::string& label, const TBenchFigure& figure)
 // Decodes the file's bytes repeat times through fresh objects of its class: the file is read once,
 // so the figure is the decoder's alone; with a format, each decode is also converted and encoded
 // as the batch run does, nothing written.
-TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<TBatchFormat>& convert)
+TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<TBatchFormat>& convert,
+                       const TConvertOptions& options)
 {
     const TPictureFormat* format = PictureRegistry().Find(file);
     if (format == nullptr) throw EFileFailed(file, "Unknown picture file extension (." + RegistryExtension(file) + ")");
@@ -68,7 +72,7 @@ TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<
             picture->LoadNamedStream(file, bytes);
             if (convert) {
                 const std::string extension = BatchOutputExtension(convert->text);
-                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat), TConvertOptions{},
+                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat), options,
                                  extension);
             }
             ++figure.decodes;
@@ -89,7 +93,7 @@ int RunBench(TArgList& args)
     int status = 0;
     for (const std::string& file : options.files) {
         try {
-            const TBenchFigure figure = BenchFile(file, options.repeat, options.convert);
+            const TBenchFigure figure = BenchFile(file, options.repeat, options.convert, options.options);
             PrintFigure(file, figure);
             total.decodes += figure.decodes;
             total.seconds += figure.seconds;

@@ -71,7 +71,9 @@ TConvertCommand ParseConvertOptions(TArgList& args)
     while (!args.Empty()) {
         const std::string arg = args.Next();
         TConvertOptions& options = command.save.options;
-        if (arg == "-o") {
+        if (ParseMethodOption(arg, args, options)) {
+            continue;
+        } else if (arg == "-o") {
             command.output = args.ValueOf(arg);
         } else if (arg == "--two-colour") {
             options.twoColours = ParseTwoColours(args.ValueOf(arg));
@@ -102,6 +104,7 @@ TConvertCommand ParseConvertOptions(TArgList& args)
     }
     if (command.input.empty()) throw EUsageError("convert needs IN");
     if (command.output.empty()) throw EUsageError("convert needs OUT");
+    CheckMethodOptions(command.save.options);
     command.save.fileName = command.output;
     return command;
 }

@@ -31,19 +31,24 @@ constexpr std::array kCommands{
     TCommand{"convert",
              "convert IN OUT [--two-colour black|blue|red] [--dither 16|256-single|256-double]\n"
              "        [--render 136|16] [--palette N] [--select X,Y,W,H] [--preview OUT.png]\n"
-             "        [--index OUT.pgm] [--overwrite]\n"
+             "        [--index OUT.pgm] [--overwrite] [METHOD OPTIONS]\n"
              "  open IN as the browser does and save it as OUT, the format chosen by OUT's extension\n"
              "  (fp2 fli mci 4bt clp bmp gif jpg png and the saveable settings formats), the C64 formats\n"
              "  fitted by stretching (--select: that rectangle of it) and converted as they need, the PC\n"
              "  formats written as the picture is shown;\n"
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
-             "  and its index map as they are after the save\n",
+             "  and its index map as they are after the save;\n"
+             "  METHOD OPTIONS: --method classic|perceptual (classic, the default, converts as it always\n"
+             "  has; perceptual matches colours as the eye sees them, for multicolour and GoDot formats),\n"
+             "  --dither-method none|bayer4|bayer8|fs|sierra-lite|atkinson (perceptual; fs by default),\n"
+             "  --strength 0..100 (perceptual; 100), --fit stretch|keep|crop (stretch: the whole screen;\n"
+             "  keep: its shape kept, borders in the background colour; crop: its centre fills the screen)\n",
              RunConvert},
     TCommand{"batch",
              "batch --format EXT --out DIR [--overwrite] [--quiet] [--jobs N] [--keep-going]\n"
              "      [--selection FILE.sel] [--html [--html-png] [--html-columns N] [--html-rows N]\n"
              "      [--html-names] [--html-sizes] [--html-title T] [--html-background FILE]\n"
-             "      [--html-embed] [--html-copy-c64]] [FILES...]\n"
+             "      [--html-embed] [--html-copy-c64]] [METHOD OPTIONS] [FILES...]\n"
              "  convert the selection file's pictures and FILES into DIR as EXT (fp2 fli mci 4bt bmp\n"
              "  gif jpg png and the saveable settings formats), the last first; DIR is made if missing;\n"
              "  log lines on stdout unless --quiet, a progress bar on stderr when it is a terminal;\n"
@@ -51,10 +56,11 @@ constexpr std::array kCommands{
              "  a failing file ends the run unless --keep-going; --html then writes DIR/index.html\n"
              "  (index2.html, ...): previews (GIF, --html-png PNG) in DIR/previews, N columns\n"
              "  (1..10, 5) and rows (1..50, 10) a page, file names, sizes, a title, a background\n"
-             "  picture copied beside the page, <embed> instead of <img>, links to the C64 files\n",
+             "  picture copied beside the page, <embed> instead of <img>, links to the C64 files;\n"
+             "  METHOD OPTIONS as for convert\n",
              RunBatch},
-    TCommand{"bench", "bench [--repeat N] [--convert EXT] FILES...\n  decode each file N times (default 100), with"
-                      " --convert EXT also converted and encoded\n  as the batch run does:\n"
+    TCommand{"bench", "bench [--repeat N] [--convert EXT [METHOD OPTIONS]] FILES...\n  decode each file N times (default 100), with"
+                      " --convert EXT also converted and encoded\n  as the batch run does (METHOD OPTIONS as for convert):\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",
              RunBench},
     TCommand{"d64", "d64 list IMAGE [--json]\n"

@@ -1,5 +1,7 @@
 #include "convert/SavePicture.h"
 
+#include "convert/PerceptualSave.h"
+
 #include "core/EVelkarError.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
@@ -68,14 +70,15 @@ bool FitForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest
     if (IsPcWriter(writer)) return false;
     if (request.fitting == TFitting::SelectArea) {
         const TRect area = ClippedSelection(request.selection, picture);
-        document.TakeTrueColourResult(IsClip(request.fileName) ? CutOut(picture, area)
-                                                               : FittedPicture(picture, area, FittingArea(writer)));
+        document.TakeTrueColourResult(IsClip(request.fileName)
+                                          ? CutOut(picture, area)
+                                          : FitPicture(picture, area, FittingArea(writer), request.options));
         return true;
     }
     if (!NeedsFitting(writer, picture.Width(), picture.Height())) return false;
     // The stretched picture no longer matches the index map or keeps the cell rules of an earlier
     // conversion: as true colour it is converted from scratch, not taken as already converted.
-    document.TakeTrueColourResult(FittedPicture(picture, picture.BoundsRect(), FittingArea(writer)));
+    document.TakeTrueColourResult(FitPicture(picture, picture.BoundsRect(), FittingArea(writer), request.options));
     return true;
 }
 
@@ -84,6 +87,10 @@ bool FitForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest
 // already having a palette colour.
 void EnsureWriterMode(TSaveWriter writer, bool fitted, TImageDocument& document, const TConvertOptions& options)
 {
+    if (options.method == TConvertMethod::Perceptual) {
+        RunPerceptualConversion(writer, document, options);
+        return;
+    }
     switch (writer) {
     case TSaveWriter::GoDot:
         if (fitted) document.Btn16ColClick();
@@ -235,6 +242,10 @@ TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const 
 
 void RunWriterConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options)
 {
+    if (options.method == TConvertMethod::Perceptual) {
+        RunPerceptualConversion(writer, document, options);
+        return;
+    }
     switch (writer) {
     case TSaveWriter::GoDot: document.Btn16ColClick(); break;
     case TSaveWriter::Ifli: document.Btn136ColClick(options); break;

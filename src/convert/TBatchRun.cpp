@@ -1,5 +1,7 @@
 #include "convert/TBatchRun.h"
 
+#include "convert/PerceptualSave.h"
+
 #include "convert/TImageDocument.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
@@ -43,7 +45,7 @@ void PrepareForWriter(TImageDocument& document, TSaveWriter writer, const TConve
     if (NeedsFitting(writer, picture.Width(), picture.Height())) {
         // The whole picture into the whole area, as saving fits it: the old run's rectangles one
         // pixel short left the screen's last column and line black.
-        document.SetPicture(FittedPicture(picture, picture.BoundsRect(), FittingArea(writer)));
+        document.SetPicture(FitPicture(picture, picture.BoundsRect(), FittingArea(writer), options));
     }
     RunWriterConversion(writer, document, options);
 }

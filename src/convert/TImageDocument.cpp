@@ -263,6 +263,18 @@ void TImageDocument::Btn136ColClick(const TConvertOptions& options)
     NotifyEdited();
 }
 
+void TImageDocument::TakeConvertedMap(const TByteMap& map, int colourCount, TPictureMode mode, std::uint8_t background)
+{
+    RecordUndoStep();
+    m_indexMap = map;
+    m_paletteMapped = true;
+    m_colourCount = colourCount;
+    m_pictureMode = mode;
+    m_backgroundColour = background;
+    DrawMap(m_c64Colors32);
+    Notify(TDocumentChange::Picture);
+}
+
 void TImageDocument::ColMCIBtnClick()
 {
     RecordUndoStep();

@@ -91,6 +91,9 @@ public:
     void BtnFliColClick();                                // "16 colors (Multicolor-FLI)"
     void Btn136ColClick(const TConvertOptions& options);  // "136 colors (IFLI)"
     void ColMCIBtnClick();                                // "136 colors (MCI)"
+    // A conversion made elsewhere (the perceptual method): records one undo step, then takes the
+    // map of C64 colour indices with its colour count, mode and multicolour background.
+    void TakeConvertedMap(const TByteMap& map, int colourCount, TPictureMode mode, std::uint8_t background);
 
     // --- picture operations ---
     // Resize, the colour adjustments and the effects record their undo step before their dialog

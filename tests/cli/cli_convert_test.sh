@@ -15,6 +15,7 @@ pixels() { tail -c "$2" "$1" | od -An -v -tu1; }
 cd "$work"
 gm convert -size 320x200 gradient:yellow-navy -depth 8 PNG24:screen.png
 gm convert -size 96x64 gradient:red-cyan -depth 8 PNG24:small.png
+gm convert -size 400x300 gradient:orange-blue -depth 8 PNG24:photo.png
 
 # Each C64 row of the save table, written and rendered back.
 for ext in fli fp2 mci 4bt clp koa; do
@@ -116,6 +117,33 @@ mkdir ended
 grep -q "previews/a.mci.gif" ended/index.html || fail "--keep-going wrote no gallery of the converted file"
 "$cli" batch --format fli --out web --html-columns 11 many/p1.png >/dev/null 2>&1
 [[ $? == 2 ]] || fail "--html-columns 11 is not a usage error"
+
+# The perceptual method: multicolour and GoDot files read back into the converted map; its dither,
+# strength and fit choices; the classic one stays the default; bad values are usage errors.
+for args in "" "--dither-method bayer8 --strength 60" "--dither-method atkinson --fit keep" "--dither-method none --fit crop"; do
+    for ext in koa 4bt; do
+        # shellcheck disable=SC2086
+        "$cli" convert photo.png "perc.$ext" --method perceptual $args --index "perc-$ext.pgm" --overwrite ||
+            { fail "perceptual convert to .$ext ($args)"; continue; }
+        "$cli" render "perc.$ext" -o "perc-$ext.png" --index "perc-back-$ext.pgm" || fail "render perceptual .$ext"
+        [[ "$(pixels "perc-$ext.pgm" 64000)" == "$(pixels "perc-back-$ext.pgm" 64000)" ]] ||
+            fail "perceptual .$ext ($args) does not read back into the converted index map"
+    done
+done
+"$cli" convert screen.png classic.koa --method classic --index classic.pgm || fail "--method classic"
+[[ "$(pixels classic.pgm 64000)" == "$(pixels conv-koa.pgm 64000)" ]] || fail "--method classic is not the default"
+"$cli" batch --format koa --out perc-batch --quiet --method perceptual --fit crop small.png || fail "batch --method perceptual"
+[[ -s perc-batch/small.koa ]] || fail "the perceptual batch wrote no file"
+for bad in "--dither-method x" "--method y" "--strength 101" "--fit z" "--strength 50"; do
+    # shellcheck disable=SC2086
+    "$cli" convert small.png bad.koa $bad 2>bad.err; [[ $? == 2 ]] || fail "convert $bad is not a usage error"
+done
+"$cli" convert small.png bad.koa --method perceptual --dither-method x 2>bad.err
+grep -q "unknown dither method 'x'" bad.err || fail "the unknown dither method is not named: $(cat bad.err)"
+"$cli" batch --format koa --out perc-batch --dither-method x small.png 2>/dev/null; [[ $? == 2 ]] ||
+    fail "batch --dither-method x is not a usage error"
+"$cli" convert screen.png perc.fli --method perceptual 2>/dev/null && fail "perceptual FLI claimed success"
+[[ ! -e perc.fli ]] || fail "a refused perceptual FLI left a file"
 
 [[ $failures == 0 ]] && echo "all convert checks passed"
 exit $((failures > 0))

@@ -1,0 +1,145 @@
+// The quality measure of the conversions: every colour photo of the samples is stretched to
+// 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
+// palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
+// closer). Prints one row per photo, mode and method, with the time of one conversion (the best of
+// a few runs, in this process, on one core). Grey results are compared with the photo made grey.
+//
+//   velkar_quality [--out FOLDER] [--repeat N] [PHOTO...]
+//
+// With --out each result is also written as a PNG for looking at beside the photo.
+#include "convert/CellPicture.h"
+#include "convert/PerceptualConvert.h"
+#include "convert/TImageDocument.h"
+#include "core/FileIo.h"
+#include "formats/JpegFile.h"
+#include "formats/PngFile.h"
+#include "imaging/PictureDifference.h"
+#include "imaging/Resample.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace velkar;
+
+const char* const kPhotos[] = {"astronaut.png", "chelsea.png", "coffee.png", "rocket.jpg"};
+
+TBitmap32 LoadPhoto(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, 64u << 20);
+    const std::string extension = path.extension().string();
+    return (extension == ".jpg" ? DecodeJpeg(bytes) : DecodePng(bytes)).picture;
+}
+
+void LoadTrueColour(TImageDocument& document, const TBitmap32& picture)
+{
+    document.SetPicture(picture);
+    document.SetColourCount(256);
+    document.SetPaletteMapped(false);
+    document.SetPictureMode(TPictureMode::TrueColour);
+}
+
+TBitmap32 Grey(TBitmap32 picture)
+{
+    MakeGrey(picture);
+    return picture;
+}
+
+// A conversion of the stretched photo to the picture it shows.
+using TConversion = std::function<TBitmap32(const TBitmap32&)>;
+
+TConversion Classic(std::function<void(TImageDocument&)> command)
+{
+    return [command](const TBitmap32& photo) {
+        TImageDocument document;
+        LoadTrueColour(document, photo);
+        command(document);
+        return document.Picture();
+    };
+}
+
+TConversion Perceptual(TPerceptualMode mode)
+{
+    return [mode](const TBitmap32& photo) {
+        static const TImageDocument palettes;
+        const TPerceptualResult result = PerceptualConvert(photo, palettes.RankPalette(), mode, {});
+        TBitmap32 shown;
+        result.map.WriteTo(shown, palettes.C64Colors32());
+        return shown;
+    };
+}
+
+struct TModeRow {
+    const char* mode;
+    const char* method;
+    TConversion convert;
+    bool grey = false;
+};
+
+std::vector<TModeRow> ModeRows()
+{
+    return {
+        {"multicolour", "classic", Classic([](TImageDocument& d) { d.BtnMcColClick({}); })},
+        {"multicolour", "perceptual", Perceptual(TPerceptualMode::Multicolour)},
+        {"hires", "perceptual", Perceptual(TPerceptualMode::Hires)},
+        {"godot16", "classic", Classic([](TImageDocument& d) { d.Btn16ColClick(); })},
+        {"godot16", "perceptual", Perceptual(TPerceptualMode::GoDot)},
+        {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
+        {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
+        {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path out;
+    int repeat = 3;
+    std::vector<std::filesystem::path> photos;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else {
+            photos.emplace_back(arg);
+        }
+    }
+    if (photos.empty())
+        for (const char* name : kPhotos) photos.push_back(std::filesystem::path(VELKAR_SAMPLES_DIR) / "photos" / name);
+    if (!out.empty()) std::filesystem::create_directories(out);
+    std::printf("%-14s %-12s %-11s %8s %9s\n", "photo", "mode", "method", "deltaE", "ms");
+    for (const auto& path : photos) {
+        TBitmap32 photo;
+        try {
+            photo = ResizeBicubic(LoadPhoto(path), 320, 200);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.what());
+            return 1;
+        }
+        const std::string name = path.stem().string();
+        if (!out.empty()) WriteFileAtomically(out / (name + ".png"), EncodePng(photo));
+        for (const TModeRow& row : ModeRows()) {
+            TBitmap32 result;
+            double best = 1e30;
+            for (int r = 0; r < repeat; ++r) {
+                const auto start = std::chrono::steady_clock::now();
+                result = row.convert(photo);
+                best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            const double error = BlurredDeltaE(row.grey ? Grey(photo) : photo, result);
+            std::printf("%-14s %-12s %-11s %8.2f %9.2f\n", name.c_str(), row.mode, row.method, error, best);
+            if (!out.empty())
+                WriteFileAtomically(out / (name + "-" + row.mode + "-" + row.method + ".png"), EncodePng(result));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The perceptual conversion: a true-colour picture into a C64 mode, judged by the difference the
+// eye sees at a normal viewing distance, where a dithered pattern blurs into one colour. The error
+// of every pixel (a double pixel being the mean of its two in linear light) is carried to its
+// neighbours (or an ordered threshold spreads the colours), across cell borders, in a serpentine
+// scan; and each cell's colours are chosen by trying the likely sets with the cell dithered and
+// keeping the one that leaves the least error, not by counting colours. The multicolour
+// background is chosen for the error of the whole picture. Every result keeps its mode's rules by
+// construction: a pixel only ever takes a colour its cell (or line) is allowed.
+
+#include "convert/TConvertOptions.h"
+#include "core/C64Colours.h"
+#include "core/TBitmap32.h"
+#include "core/TByteMap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velkar {
+
+enum class TPerceptualMode : std::uint8_t {
+    Hires,        // two colours in every 8 x 8 cell
+    Multicolour,  // double pixels; the background and three colours of its own in every cell
+    GoDot,        // the 16 colours, no cell limits
+    Grey,         // the five greys (black, dark grey, grey, light grey, white), no cell limits
+};
+
+struct TPerceptualResult {
+    TByteMap map;                         // C64 colour indices, the picture cut to whole cells
+    std::uint8_t background = 0;  // Multicolour
+};
+
+struct TDitherChoice {
+    TDitherMethod method = TDitherMethod::FloydSteinberg;
+    int strength = 100;  // percent, clamped to 0..100
+};
+
+// The picture, cut to whole cells, converted into the mode with the palette (by luminance rank).
+// Pixels outside the picture's whole cells are dropped, so a picture smaller than a cell gives an
+// empty map. In multicolour, fully transparent pixels are no part of the picture (the borders of a
+// picture fitted in its shape): they take the background and carry no error.
+TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTable& rankPalette, TPerceptualMode mode,
+                                    const TDitherChoice& dither);
+
+}  // namespace velkar

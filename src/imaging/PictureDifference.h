@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/TBitmap32.h"
+
+namespace velkar {
+
+// How far a converted picture is from its original as the eye sees both at a normal viewing
+// distance: each is blurred with a Gaussian of sigma 1 pixel (the scale at which dithering mixes
+// colours), both are taken to CIELAB (sRGB, D65), and the CIE76 differences are averaged over all
+// pixels. Lower is closer; 0 for equal pictures. Both pictures must have the same size (else the
+// result is a NaN).
+double BlurredDeltaE(const TBitmap32& original, const TBitmap32& converted);
+
+}  // namespace velkar
