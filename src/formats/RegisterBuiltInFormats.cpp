@@ -5,10 +5,13 @@
 #include "formats/TBfliPic.h"
 #include "formats/TEciPic.h"
 #include "formats/TEpsPic.h"
+#include "formats/TFliInterlacePic.h"
+#include "formats/TFliVariantPic.h"
 #include "formats/TFGMPic.h"
 #include "formats/TFliPic.h"
 #include "formats/TGeoPic.h"
 #include "formats/TGodPic.h"
+#include "formats/THiresInterlacePic.h"
 #include "formats/TIfliPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
@@ -47,6 +50,11 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterLoadPic(registry);      // shp
     RegisterEciPic(registry);       // eci, ecp
     RegisterBfliPic(registry);      // bfl, bfli
+    // More FLI and interlaced editors.
+    RegisterFliVariantPic(registry);      // fbi, flg, fed, flm, emc
+    RegisterFliInterlacePic(registry);    // ffl, ffli, pp, ppp
+    RegisterHiresInterlacePic(registry);  // hle, hlf, hie, ihe, vhi
+    registry.Register<TIfliPic>("ifl", "Gunpaint");  // the same files under another extension
 }
 
 }  // namespace velkar

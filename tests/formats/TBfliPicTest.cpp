@@ -102,7 +102,7 @@ TEST_F(TBfliPicTest, RegisteredLastForBflAndBfli)
 {
     TPictureRegistry registry;
     RegisterBuiltInFormats(registry);
-    EXPECT_EQ(registry.Formats().back().className, "TBfliPic");
+    // Last of the first C64 classes: the formats added since come after it, none of them with these extensions.
     for (const char* name : {"x.bfl", "X.BFLI"}) {
         ASSERT_NE(registry.Find(name), nullptr) << name;
         EXPECT_EQ(registry.Find(name)->className, "TBfliPic");
