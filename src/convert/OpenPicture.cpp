@@ -46,6 +46,7 @@ const std::array kClassStates{
     TClassState{"TFliVariantPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TFliInterlacePic", {true, true, false, 136, M::InterlacedFli, "IFLI"}},
     TClassState{"THiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
+    TClassState{"TCfliPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -113,6 +114,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".ffl", ".ffli", ".pp", ".ppp"}, TCompare::Lower, Row("TFliInterlacePic", Registry, B)},
         {{".hle", ".hlf", ".hie", ".ihe", ".vhi"}, TCompare::Lower, Row("THiresInterlacePic", Registry, B)},
         {{".ifl"}, TCompare::Lower, Row("TIfliPic", Registry, B)},
+        {{".cfli"}, TCompare::Lower, Row("TCfliPic", Registry, B)},
     };
     return table;
 }

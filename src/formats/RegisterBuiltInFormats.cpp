@@ -3,6 +3,7 @@
 #include "formats/TAfliPic.h"
 #include "formats/TAmicaPic.h"
 #include "formats/TBfliPic.h"
+#include "formats/TCfliPic.h"
 #include "formats/TEciPic.h"
 #include "formats/TEpsPic.h"
 #include "formats/TFliInterlacePic.h"
@@ -55,6 +56,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFliInterlacePic(registry);    // ffl, ffli, pp, ppp
     RegisterHiresInterlacePic(registry);  // hle, hlf, hie, ihe, vhi
     registry.Register<TIfliPic>("ifl", "Gunpaint");  // the same files under another extension
+    RegisterCfliPic(registry);            // cfli
 }
 
 }  // namespace velkar

@@ -36,6 +36,7 @@ TEST(FliInterlaceRegistration, EveryExtensionOpensWithItsProgramsClass)
         {"a.ihe", "THiresInterlacePic", "Interlace Hires Editor"},
         {"a.vhi", "THiresInterlacePic", "Vertical Hires Interlace Editor"},
         {"a.ifl", "TIfliPic", "Gunpaint"},
+        {"a.cfli", "TCfliPic", "CFLI Designer"},
     };
     for (const TRow& row : rows) {
         const TPictureFormat* format = registry.Find(row.fileName);
