@@ -44,6 +44,10 @@ const std::array kClassStates{
     TClassState{"TGeoPic", {true, false, true, 16, M::Multicolour, "GeoPaint"}},
     TClassState{"TGodPic", {true, false, true, 16, M::TrueColour, "GoDot-Format"}},
     TClassState{"TIniPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TFliVariantPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TFliInterlacePic", {true, true, false, 136, M::InterlacedFli, "IFLI"}},
+    TClassState{"THiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
+    TClassState{"TCfliPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -107,6 +111,11 @@ const std::vector<TDispatchRow>& DispatchTable()
          TCompare::Lower,
          Row("", Picture, B)},
         {{".4bt", ".4BT", ".clp", ".CLP"}, TCompare::Exact, Row("TGodPic", Registry, B)},
+        {{".fbi", ".flg", ".fed", ".flm", ".emc"}, TCompare::Lower, Row("TFliVariantPic", Registry, B)},
+        {{".ffl", ".ffli", ".pp", ".ppp"}, TCompare::Lower, Row("TFliInterlacePic", Registry, B)},
+        {{".hle", ".hlf", ".hie", ".ihe", ".vhi"}, TCompare::Lower, Row("THiresInterlacePic", Registry, B)},
+        {{".ifl"}, TCompare::Lower, Row("TIfliPic", Registry, B)},
+        {{".cfli"}, TCompare::Lower, Row("TCfliPic", Registry, B)},
     };
     return table;
 }

@@ -111,6 +111,12 @@ std::optional<TFliMemory> ReadFliMemory(std::span<const std::uint8_t> file, std:
 
 void RenderMulticolourFli(const TFliScreen& view, TByteMap& map, int firstRow)
 {
+    static constexpr TLineBackgrounds kBlackLines{};
+    RenderMulticolourFli(view, kBlackLines, map, firstRow);
+}
+
+void RenderMulticolourFli(const TFliScreen& view, const TLineBackgrounds& backgrounds, TByteMap& map, int firstRow)
+{
     const TPaddedScreen screen(view);
     for (int y = 0; y < kC64Height; ++y) {
         std::uint8_t* row = map.ScanLine(firstRow + y);
@@ -118,7 +124,8 @@ void RenderMulticolourFli(const TFliScreen& view, TByteMap& map, int firstRow)
             const TCellLine cell = screen.CellLine(kCellColumns * (y / 8) + column, y % 8);
             // Each bit pair picks a colour for two pixels: the four pairs as four 16-bit halves of
             // one 64-bit store, the leftmost pair first in memory.
-            const std::array<std::uint64_t, 4> pairs{0, (cell.screen >> 4) * kPixelPair, (cell.screen & 15) * kPixelPair,
+            const std::array<std::uint64_t, 4> pairs{(backgrounds[static_cast<std::size_t>(y)] & 15) * kPixelPair,
+                                                     (cell.screen >> 4) * kPixelPair, (cell.screen & 15) * kPixelPair,
                                                      (cell.colourRam & 15) * kPixelPair};
             const unsigned bits = cell.bitmap;
             const std::uint64_t pixels = pairs[bits >> 6] | pairs[(bits >> 4) & 3] << 16 |

@@ -73,6 +73,13 @@ std::optional<TFliMemory> ReadFliMemory(std::span<const std::uint8_t> file, std:
 // 00 black, 10 low nibble of the line's screen byte, 01 its high nibble, 11 the cell's colour RAM.
 void RenderMulticolourFli(const TFliScreen& screen, TByteMap& map, int firstRow);
 
+// The background colour of each of the 200 lines (low nibble), for the editors that change $D021 on
+// every raster line.
+using TLineBackgrounds = std::array<std::uint8_t, static_cast<std::size_t>(kC64Height)>;
+
+// As above, bit pair 00 showing the line's background instead of black.
+void RenderMulticolourFli(const TFliScreen& screen, const TLineBackgrounds& backgrounds, TByteMap& map, int firstRow);
+
 // Draws a hires FLI screen into the 320 x 200 map: a set bit shows the high nibble of the line's
 // screen byte, a clear bit the low nibble.
 void RenderHiresFli(const TFliScreen& screen, TByteMap& map);

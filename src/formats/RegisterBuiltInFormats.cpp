@@ -3,12 +3,16 @@
 #include "formats/TAfliPic.h"
 #include "formats/TAmicaPic.h"
 #include "formats/TBfliPic.h"
+#include "formats/TCfliPic.h"
 #include "formats/TEciPic.h"
 #include "formats/TEpsPic.h"
+#include "formats/TFliInterlacePic.h"
+#include "formats/TFliVariantPic.h"
 #include "formats/TFGMPic.h"
 #include "formats/TFliPic.h"
 #include "formats/TGeoPic.h"
 #include "formats/TGodPic.h"
+#include "formats/THiresInterlacePic.h"
 #include "formats/TIfliPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
@@ -48,6 +52,12 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterEciPic(registry);       // eci, ecp
     RegisterBfliPic(registry);      // bfl, bfli
     RegisterFliPicOtherNames(registry);  // fd2
+    // More FLI and interlaced editors.
+    RegisterFliVariantPic(registry);      // fbi, flg, fed, flm, emc
+    RegisterFliInterlacePic(registry);    // ffl, ffli, pp, ppp
+    RegisterHiresInterlacePic(registry);  // hle, hlf, hie, ihe, vhi
+    registry.Register<TIfliPic>("ifl", "Gunpaint");  // the same files under another extension
+    RegisterCfliPic(registry);            // cfli
 }
 
 }  // namespace velkar

@@ -37,6 +37,10 @@ TEST(RegisterBuiltInFormats, TheFixedOrderOfTheC64Classes)
         {"psa", "Printshop-A"},        {"psb", "Printshop-B"},         {"ps", "Printshop"},
         {"shp", "Loadstar"},           {"eci", "ECI (Afli-Interlaced)"}, {"ecp", "ECI packed"},
         {"bfl", "BFLI"},               {"bfli", "BFLI"},               {"fd2", "FLI-Designer (fd2)"}};
+    // The formats added since come after these rows.
+    ASSERT_GE(rows.size(), expected.size());
+    rows.resize(expected.size());
+
     EXPECT_EQ(rows, expected);
 }
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <filesystem>
 
 namespace velkar {
@@ -104,13 +102,7 @@ TEST_F(TBfliPicTest, RegisteredLastForBflAndBfli)
 {
     TPictureRegistry registry;
     RegisterBuiltInFormats(registry);
-    // Only the other names of older classes (fd2) come after them.
-    const auto& formats = registry.Formats();
-    const auto last = std::find_if(formats.rbegin(), formats.rend(),
-                                   [](const TPictureFormat& format) { return format.className == "TBfliPic"; });
-    ASSERT_NE(last, formats.rend());
-    EXPECT_EQ(std::distance(formats.rbegin(), last), 1);
-    EXPECT_EQ(formats.back().extension, "fd2");
+    // Last of the first C64 classes: the formats added since come after it, none of them with these extensions.
     for (const char* name : {"x.bfl", "X.BFLI"}) {
         ASSERT_NE(registry.Find(name), nullptr) << name;
         EXPECT_EQ(registry.Find(name)->className, "TBfliPic");
