@@ -53,6 +53,12 @@ constexpr std::array kCommands{
              "  (1..10, 5) and rows (1..50, 10) a page, file names, sizes, a title, a background\n"
              "  picture copied beside the page, <embed> instead of <img>, links to the C64 files\n",
              RunBatch},
+    TCommand{"thumbnail",
+             "thumbnail IN OUT.png [SIZE]\n"
+             "  the picture as the browser's thumbnails show it, its proportions kept and its longest\n"
+             "  side SIZE pixels (default 256, at most 4096), written as PNG; for a file that is not a\n"
+             "  picture nothing is written and the exit status is 1 (the desktop's thumbnailer)\n",
+             RunThumbnail},
     TCommand{"bench", "bench [--repeat N] [--convert EXT] FILES...\n  decode each file N times (default 100), with"
                       " --convert EXT also converted and encoded\n  as the batch run does:\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",
