@@ -31,10 +31,28 @@ void BM_ThumbnailPng(benchmark::State& state)
     velkar::RegisterBuiltInFormats(velkar::PictureRegistry());
     state.SetLabel(file.filename().string());
     for (auto _ : state) {
-        const auto png = velkar::EncodePng(velkar::MakeThumbnail(file, velkar::kDefaultThumbnailSize));
+        const auto png = velkar::EncodePng(velkar::MakeThumbnail(file, velkar::kDefaultThumbnailSize), velkar::TPngPacking::Fastest);
         benchmark::DoNotOptimize(png.data());
     }
 }
 BENCHMARK(BM_ThumbnailPng)->DenseRange(0, std::size(kTypicalPictures) - 1)->Unit(benchmark::kMicrosecond);
+
+// The same without the PNG encoding: what reading, showing and scaling take.
+void BM_ThumbnailPicture(benchmark::State& state)
+{
+    const std::filesystem::path file = std::filesystem::path(VELKAR_SAMPLES_DIR) / kTypicalPictures[state.range(0)];
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError("the sample is not beside the project");
+        return;
+    }
+    velkar::PictureRegistry().Clear();
+    velkar::RegisterBuiltInFormats(velkar::PictureRegistry());
+    state.SetLabel(file.filename().string());
+    for (auto _ : state) {
+        const auto thumbnail = velkar::MakeThumbnail(file, velkar::kDefaultThumbnailSize);
+        benchmark::DoNotOptimize(thumbnail.Bits());
+    }
+}
+BENCHMARK(BM_ThumbnailPicture)->DenseRange(0, std::size(kTypicalPictures) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -45,7 +45,7 @@ int RunThumbnail(TArgList& args)
     const TThumbnailOptions options = ParseThumbnailOptions(args);
     std::vector<std::uint8_t> png;
     try {
-        png = EncodePng(MakeThumbnail(options.file, options.size));
+        png = EncodePng(MakeThumbnail(options.file, options.size), TPngPacking::Fastest);
     } catch (const std::exception& error) {
         ReportFileError(options.file, error.what());
         return 1;
