@@ -20,16 +20,25 @@ const char* const kTypicalPictures[] = {
     "geo/a10__gdesk64v106d.d64__GEOSMP1-1999.PIC.geo",
 };
 
-void BM_ThumbnailPng(benchmark::State& state)
+// The benchmark's sample with the registry filled; empty (and the benchmark skipped) when the
+// sample is not there.
+std::filesystem::path PreparedSample(benchmark::State& state)
 {
     const std::filesystem::path file = std::filesystem::path(VELKAR_SAMPLES_DIR) / kTypicalPictures[state.range(0)];
     if (!std::filesystem::exists(file)) {
         state.SkipWithError("the sample is not beside the project");
-        return;
+        return {};
     }
     velkar::PictureRegistry().Clear();
     velkar::RegisterBuiltInFormats(velkar::PictureRegistry());
     state.SetLabel(file.filename().string());
+    return file;
+}
+
+void BM_ThumbnailPng(benchmark::State& state)
+{
+    const std::filesystem::path file = PreparedSample(state);
+    if (file.empty()) return;
     for (auto _ : state) {
         const auto png = velkar::EncodePng(velkar::MakeThumbnail(file, velkar::kDefaultThumbnailSize), velkar::TPngPacking::Fastest);
         benchmark::DoNotOptimize(png.data());
@@ -40,14 +49,8 @@ BENCHMARK(BM_ThumbnailPng)->DenseRange(0, std::size(kTypicalPictures) - 1)->Unit
 // The same without the PNG encoding: what reading, showing and scaling take.
 void BM_ThumbnailPicture(benchmark::State& state)
 {
-    const std::filesystem::path file = std::filesystem::path(VELKAR_SAMPLES_DIR) / kTypicalPictures[state.range(0)];
-    if (!std::filesystem::exists(file)) {
-        state.SkipWithError("the sample is not beside the project");
-        return;
-    }
-    velkar::PictureRegistry().Clear();
-    velkar::RegisterBuiltInFormats(velkar::PictureRegistry());
-    state.SetLabel(file.filename().string());
+    const std::filesystem::path file = PreparedSample(state);
+    if (file.empty()) return;
     for (auto _ : state) {
         const auto thumbnail = velkar::MakeThumbnail(file, velkar::kDefaultThumbnailSize);
         benchmark::DoNotOptimize(thumbnail.Bits());
