@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer + UndefinedBehaviorSanitizer and -Werror,
-# runs every test, then builds the fuzz targets with clang and runs each for a bounded number of
-# inputs. Fails on any failing test or fuzz crash.
+# runs every test, builds and checks the Debian package, then builds the fuzz targets with clang
+# and runs each for a bounded number of inputs. Fails on any failing test or fuzz crash.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -21,6 +21,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== the Debian package (a Release build in build/package), installed into a scratch root and checked"
+bash tests/install/check_package.sh "$samples"
 
 echo "== fuzz smoke runs (up to $fuzz_runs inputs or $fuzz_seconds s each, $jobs at a time)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

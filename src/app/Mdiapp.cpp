@@ -1,4 +1,5 @@
 // The program entry of the desktop application.
+#include "app/TInstanceChannel.h"
 #include "app/TMainForm.h"
 #include "formats/RegisterBuiltInFormats.h"
 
@@ -8,11 +9,23 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velkar");
+    // Files named on the command line (a double click in the file manager) go to the program
+    // that already runs, when one does; otherwise this start opens them itself.
+    const QStringList files = velkar::AbsoluteFileArguments(QApplication::arguments().mid(1));
+    velkar::TInstanceChannel channel;
+    if (!files.isEmpty() && channel.SendToRunning(files)) return 0;
     velkar::RegisterBuiltInFormats(velkar::PictureRegistry());
     velkar::TMainForm frame;
     frame.showMaximized();
-    // Files named on the command line open as if dropped on the frame.
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) frame.OpenPictureWindow(arguments[i].toStdString());
+    const auto openFiles = [&frame](const QStringList& names) {
+        for (const QString& name : names) frame.OpenPictureWindow(name.toStdString());
+    };
+    QObject::connect(&channel, &velkar::TInstanceChannel::FilesReceived, &frame, [&frame, openFiles](const QStringList& names) {
+        openFiles(names);
+        frame.activateWindow();
+        frame.raise();
+    });
+    channel.Listen();
+    openFiles(files);
     return QApplication::exec();
 }

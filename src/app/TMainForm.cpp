@@ -136,7 +136,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildBandBar();
     ListStoredControls();
     setGeometry(ReadFramePosition());
-    InstallC64Fonts(ExecutableFolder());
+    InstallC64Fonts(ShippedDataFolder());
     m_storage.Restore(nullptr);
     for (auto it = m_lastChecked.begin(); it != m_lastChecked.end(); ++it) it.value() = it.key()->checkedAction();
     SetBandBarEnabled(false);

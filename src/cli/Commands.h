@@ -22,6 +22,7 @@ int RunBench(TArgList& args);
 int RunD64(TArgList& args);
 int RunConvert(TArgList& args);
 int RunBatch(TArgList& args);
+int RunThumbnail(TArgList& args);
 
 // The batch output format of an extension (with or without its dot, any case); raises EUsageError
 // naming the formats there are.

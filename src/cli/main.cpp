@@ -59,6 +59,12 @@ constexpr std::array kCommands{
              "  picture copied beside the page, <embed> instead of <img>, links to the C64 files;\n"
              "  METHOD OPTIONS as for convert\n",
              RunBatch},
+    TCommand{"thumbnail",
+             "thumbnail IN OUT.png [SIZE]\n"
+             "  the picture as the browser's thumbnails show it, its proportions kept and its longest\n"
+             "  side SIZE pixels (default 256, at most 4096), written as PNG; for a file that is not a\n"
+             "  picture nothing is written and the exit status is 1 (the desktop's thumbnailer)\n",
+             RunThumbnail},
     TCommand{"bench", "bench [--repeat N] [--convert EXT [METHOD OPTIONS]] FILES...\n  decode each file N times (default 100), with"
                       " --convert EXT also converted and encoded\n  as the batch run does (METHOD OPTIONS as for convert):\n"
                       "  FILE<TAB>decodes=... seconds=... us_per_decode=..., then a total line\n",

@@ -60,14 +60,18 @@ void SetSettingsFilePath(std::filesystem::path path)
     Override().path = std::move(path);
 }
 
+std::filesystem::path ShippedDataFolder()
+{
+    const std::filesystem::path folder = ExecutableFolder();
+    std::error_code error;
+    if (std::filesystem::exists(folder / kSettingsFileName, error)) return folder;
+    return folder.parent_path() / "share" / "velkar";
+}
+
 std::filesystem::path DefaultSettingsFilePath()
 {
     if (!OverridePath().empty()) return {};
-    const std::filesystem::path folder = ExecutableFolder();
-    const std::filesystem::path beside = folder / kSettingsFileName;
-    std::error_code error;
-    if (std::filesystem::exists(beside, error)) return beside;
-    return folder.parent_path() / "share" / "velkar" / kSettingsFileName;
+    return ShippedDataFolder() / kSettingsFileName;
 }
 
 std::filesystem::path DefaultsBeneath(const std::filesystem::path& file)

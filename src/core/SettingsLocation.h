@@ -16,6 +16,10 @@ std::filesystem::path ExecutableFolder();
 std::filesystem::path SettingsFilePath();
 void SetSettingsFilePath(std::filesystem::path path);
 
+// The folder of the files shipped with the program (velkar.ini, the C64 fonts): the executable's
+// own folder when velkar.ini is there (the build tree), else the installation's share/velkar.
+std::filesystem::path ShippedDataFolder();
+
 // The velkar.ini shipped with the program: beside the executable (the build tree), else in the
 // installation's share/velkar folder. Read as the defaults, never written. Empty while an override
 // is in force.

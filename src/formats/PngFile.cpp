@@ -150,7 +150,7 @@ TPcImage DecodePng(std::span<const std::uint8_t> bytes)
     return image;
 }
 
-std::vector<std::uint8_t> EncodePng(const TBitmap32& picture)
+std::vector<std::uint8_t> EncodePng(const TBitmap32& picture, TPngPacking packing)
 {
     if (picture.Empty()) throw EVelkarError("PNG: empty picture");
     std::vector<std::uint8_t> out;
@@ -161,6 +161,12 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& picture)
     bool written = false;
     if (info != nullptr) {
         png_set_write_fn(png, &out, AppendToVector, FlushNothing);
+        if (packing == TPngPacking::Fastest) {
+            // C64 pictures are runs of few colours: the quickest deflate level without row
+            // filters still packs them well.
+            png_set_compression_level(png, 1);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        }
         written = WriteRows(png, info, picture, row);
     }
     png_destroy_write_struct(&png, &info);

@@ -49,9 +49,11 @@ TBitmap32 MakeGrey(int width, int height)
 TEST(PngFileTest, OurPngReadsBackExactly)
 {
     const TBitmap32 picture = test::MakeGradient(7, 5);
-    const TPcImage image = DecodePng(EncodePng(picture));
-    EXPECT_EQ(image.picture, picture);
-    EXPECT_FALSE(image.truncated);
+    for (const TPngPacking packing : {TPngPacking::Smallest, TPngPacking::Fastest}) {
+        const TPcImage image = DecodePng(EncodePng(picture, packing));
+        EXPECT_EQ(image.picture, picture);
+        EXPECT_FALSE(image.truncated);
+    }
 }
 
 TEST(PngFileTest, ReadsEveryKindGraphicsMagickWrites)
