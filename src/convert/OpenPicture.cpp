@@ -43,6 +43,19 @@ const std::array kClassStates{
     TClassState{"TGeoPic", {true, false, true, 16, M::Multicolour, "GeoPaint"}},
     TClassState{"TGodPic", {true, false, true, 16, M::TrueColour, "GoDot-Format"}},
     TClassState{"TIniPic", {true, false, true, 4, M::Multicolour, ""}},
+    // Plain and packed bitmaps of further paint programs.
+    TClassState{"THiresBitmapPic", {true, false, true, 2, M::Multicolour, ""}},
+    TClassState{"TRunPaintMonoPic", {true, false, true, 2, M::Multicolour, ""}},
+    TClassState{"TStarPainterPic", {true, false, true, 2, M::Multicolour, ""}},
+    TClassState{"THiresEditorPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TImageSystemPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TCentauriLogoPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TCduPaintPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TCheesePic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TGarfieldPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TDolphinEdPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TPicasso64Pic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TRainbowPainterPic", {true, false, true, 4, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -106,6 +119,19 @@ const std::vector<TDispatchRow>& DispatchTable()
          TCompare::Lower,
          Row("", Picture, B)},
         {{".4bt", ".4BT", ".clp", ".CLP"}, TCompare::Exact, Row("TGodPic", Registry, B)},
+        // Plain and packed bitmaps of further paint programs.
+        {{".hir", ".hbm", ".fgs", ".mon", ".gcd"}, TCompare::Lower, Row("THiresBitmapPic", Registry, B)},
+        {{".rpo", ".gih"}, TCompare::Lower, Row("TRunPaintMonoPic", Registry, B)},
+        {{".gr", ".cs"}, TCompare::Lower, Row("TStarPainterPic", Registry, B)},
+        {{".het", ".rph", ".ddp"}, TCompare::Lower, Row("THiresEditorPic", Registry, B)},
+        {{".ish"}, TCompare::Lower, Row("TImageSystemPic", Registry, B)},
+        {{".cle"}, TCompare::Lower, Row("TCentauriLogoPic", Registry, B)},
+        {{".cdu"}, TCompare::Lower, Row("TCduPaintPic", Registry, B)},
+        {{".che"}, TCompare::Lower, Row("TCheesePic", Registry, B)},
+        {{".cwg"}, TCompare::Lower, Row("TGarfieldPic", Registry, B)},
+        {{".dol", ".bed"}, TCompare::Lower, Row("TDolphinEdPic", Registry, B)},
+        {{".p64", ".fly"}, TCompare::Lower, Row("TPicasso64Pic", Registry, B)},
+        {{".rp"}, TCompare::Lower, Row("TRainbowPainterPic", Registry, B)},
     };
     return table;
 }

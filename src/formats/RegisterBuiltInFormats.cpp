@@ -20,6 +20,20 @@
 #include "formats/TPcPic.h"
 #include "formats/TVbmPic.h"
 
+// Plain and packed bitmaps of further paint programs.
+#include "formats/TCduPaintPic.h"
+#include "formats/TCentauriLogoPic.h"
+#include "formats/TCheesePic.h"
+#include "formats/TDolphinEdPic.h"
+#include "formats/TGarfieldPic.h"
+#include "formats/THiresBitmapPic.h"
+#include "formats/THiresEditorPic.h"
+#include "formats/TImageSystemPic.h"
+#include "formats/TPicasso64Pic.h"
+#include "formats/TRainbowPainterPic.h"
+#include "formats/TRunPaintMonoPic.h"
+#include "formats/TStarPainterPic.h"
+
 namespace velkar {
 
 // The order is behaviour: a format registered later wins for the same extension, so the
@@ -47,6 +61,20 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterLoadPic(registry);      // shp
     RegisterEciPic(registry);       // eci, ecp
     RegisterBfliPic(registry);      // bfl, bfli
+
+    // Plain and packed bitmaps of further paint programs.
+    RegisterHiresBitmapPic(registry);     // hir, hbm, fgs, mon, gcd
+    RegisterRunPaintMonoPic(registry);    // rpo, gih
+    RegisterStarPainterPic(registry);     // gr, cs
+    RegisterHiresEditorPic(registry);     // het, rph, ddp
+    RegisterImageSystemPic(registry);     // ish
+    RegisterCentauriLogoPic(registry);    // cle
+    RegisterCduPaintPic(registry);        // cdu
+    RegisterCheesePic(registry);          // che
+    RegisterGarfieldPic(registry);        // cwg
+    RegisterDolphinEdPic(registry);       // dol, bed
+    RegisterPicasso64Pic(registry);       // p64, fly
+    RegisterRainbowPainterPic(registry);  // rp
 }
 
 }  // namespace velkar

@@ -37,6 +37,9 @@ TEST(RegisterBuiltInFormats, TheFixedOrderOfTheC64Classes)
         {"psa", "Printshop-A"},        {"psb", "Printshop-B"},         {"ps", "Printshop"},
         {"shp", "Loadstar"},           {"eci", "ECI (Afli-Interlaced)"}, {"ecp", "ECI packed"},
         {"bfl", "BFLI"},               {"bfli", "BFLI"}};
+    // The formats added since come after these rows, so none of them changes what these rows open.
+    ASSERT_GE(rows.size(), expected.size());
+    rows.resize(expected.size());
     EXPECT_EQ(rows, expected);
 }
 

@@ -102,7 +102,8 @@ TEST_F(TBfliPicTest, RegisteredLastForBflAndBfli)
 {
     TPictureRegistry registry;
     RegisterBuiltInFormats(registry);
-    EXPECT_EQ(registry.Formats().back().className, "TBfliPic");
+    // Last of the original rows (RegisterBuiltInFormats checks the order); no later class takes
+    // these extensions.
     for (const char* name : {"x.bfl", "X.BFLI"}) {
         ASSERT_NE(registry.Find(name), nullptr) << name;
         EXPECT_EQ(registry.Find(name)->className, "TBfliPic");
