@@ -56,6 +56,10 @@ const std::array kClassStates{
     TClassState{"TDolphinEdPic", {true, false, true, 4, M::Multicolour, ""}},
     TClassState{"TPicasso64Pic", {true, false, true, 4, M::Multicolour, ""}},
     TClassState{"TRainbowPainterPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TDrazPaintPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TMicroIllustratorPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TBoogieDownPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TZoomaticPic", {true, false, true, 4, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -132,6 +136,10 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".dol", ".bed"}, TCompare::Lower, Row("TDolphinEdPic", Registry, B)},
         {{".p64", ".fly"}, TCompare::Lower, Row("TPicasso64Pic", Registry, B)},
         {{".rp"}, TCompare::Lower, Row("TRainbowPainterPic", Registry, B)},
+        {{".drz", ".drp"}, TCompare::Lower, Row("TDrazPaintPic", Registry, B)},
+        {{".mil"}, TCompare::Lower, Row("TMicroIllustratorPic", Registry, B)},
+        {{".bdp"}, TCompare::Lower, Row("TBoogieDownPic", Registry, B)},
+        {{".zom"}, TCompare::Lower, Row("TZoomaticPic", Registry, B)},
     };
     return table;
 }

@@ -78,6 +78,11 @@ TByteMap HiresIndexMap(std::span<const std::uint8_t, kBitmapSize> bitmap,
     return map;
 }
 
+TDecodedBitmap DecodeUnpacked(std::span<const std::uint8_t> image, const TMulticolourLayout& layout, bool complete)
+{
+    return {MulticolourFromImage(image, layout), complete ? TLoadStatus::Ok : TLoadStatus::Truncated};
+}
+
 template <class TLayout>
 TDecodedBitmap DecodeLayoutFile(std::span<const std::uint8_t> file, std::span<const TLayout> layouts)
 {

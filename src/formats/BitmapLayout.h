@@ -40,6 +40,9 @@ struct THiresLayout {
     TSetBitColour setBit = TSetBitColour::White;
 };
 
+// What several packed formats unpack into: a Koala Painter memory without its load address.
+constexpr TMulticolourLayout kKoalaMemoryLayout{10001, 0, 8000, 9000, 10000};
+
 // Whether every part of a layout lies inside its file: tables of layouts check this at compile time.
 constexpr bool Fits(const TMulticolourLayout& layout)
 {
@@ -85,6 +88,9 @@ struct TDecodedBitmap {
     TByteMap indexMap{kC64Width, kC64Height};
     TLoadStatus status = TLoadStatus::Ok;
 };
+
+// An unpacked memory image of a multicolour layout; complete is false when the data ended early.
+TDecodedBitmap DecodeUnpacked(std::span<const std::uint8_t> image, const TMulticolourLayout& layout, bool complete);
 
 // A file of one of the layouts, chosen by its length (ChooseLayout); any other length decodes as
 // all black, unrecognised.

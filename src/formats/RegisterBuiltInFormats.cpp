@@ -33,6 +33,10 @@
 #include "formats/TRainbowPainterPic.h"
 #include "formats/TRunPaintMonoPic.h"
 #include "formats/TStarPainterPic.h"
+#include "formats/TBoogieDownPic.h"
+#include "formats/TDrazPaintPic.h"
+#include "formats/TMicroIllustratorPic.h"
+#include "formats/TZoomaticPic.h"
 
 namespace velkar {
 
@@ -75,6 +79,10 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterDolphinEdPic(registry);       // dol, bed
     RegisterPicasso64Pic(registry);       // p64, fly
     RegisterRainbowPainterPic(registry);  // rp
+    RegisterDrazPaintPic(registry);       // drz, drp
+    RegisterMicroIllustratorPic(registry);  // mil
+    RegisterBoogieDownPic(registry);      // bdp
+    RegisterZoomaticPic(registry);        // zom
 }
 
 }  // namespace velkar

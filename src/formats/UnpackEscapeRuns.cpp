@@ -16,6 +16,7 @@ std::size_t UnpackEscapeRuns(TByteReader& reader, const TEscapeRuns& rule, std::
         }
         const std::uint8_t first = reader.U8();
         const std::uint8_t second = reader.U8();
+        if (reader.Overrun()) break;  // a run cut by the end of the data
         const bool countFirst = rule.order == TRunOrder::CountThenValue;
         std::size_t count = countFirst ? first : second;
         const std::uint8_t value = countFirst ? second : first;

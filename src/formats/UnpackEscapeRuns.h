@@ -31,7 +31,7 @@ constexpr TEscapeRuns CountFirstRuns(std::uint8_t escape)
 }
 
 // Unpacks from reader into out until out is full or the reader ends; a run that does not fit is cut
-// at out's end, and a run's bytes past the data's end read as 0. Returns the count of bytes written
+// at out's end, and a run cut by the end of the data writes nothing. Returns the count of bytes written
 // from out's start.
 std::size_t UnpackEscapeRuns(TByteReader& reader, const TEscapeRuns& rule, std::span<std::uint8_t> out);
 
