@@ -48,6 +48,23 @@ const std::array kClassStates{
     TClassState{"TFliInterlacePic", {true, true, false, 136, M::InterlacedFli, "IFLI"}},
     TClassState{"THiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
     TClassState{"TCfliPic", {true, false, true, 16, M::Fli, ""}},
+    // Plain and packed bitmaps of further paint programs.
+    TClassState{"THiresBitmapPic", {true, false, true, 2, M::Multicolour, ""}},
+    TClassState{"TRunPaintMonoPic", {true, false, true, 2, M::Multicolour, ""}},
+    TClassState{"TStarPainterPic", {true, false, true, 2, M::Multicolour, ""}},
+    TClassState{"THiresEditorPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TImageSystemPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TCentauriLogoPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TCduPaintPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TCheesePic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TGarfieldPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TDolphinEdPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TPicasso64Pic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TRainbowPainterPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TDrazPaintPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TMicroIllustratorPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TBoogieDownPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TZoomaticPic", {true, false, true, 4, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -116,6 +133,23 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".hle", ".hlf", ".hie", ".ihe", ".vhi"}, TCompare::Lower, Row("THiresInterlacePic", Registry, B)},
         {{".ifl"}, TCompare::Lower, Row("TIfliPic", Registry, B)},
         {{".cfli"}, TCompare::Lower, Row("TCfliPic", Registry, B)},
+        // Plain and packed bitmaps of further paint programs.
+        {{".hir", ".hbm", ".fgs", ".mon", ".gcd"}, TCompare::Lower, Row("THiresBitmapPic", Registry, B)},
+        {{".rpo", ".gih"}, TCompare::Lower, Row("TRunPaintMonoPic", Registry, B)},
+        {{".gr", ".cs"}, TCompare::Lower, Row("TStarPainterPic", Registry, B)},
+        {{".het", ".rph", ".ddp"}, TCompare::Lower, Row("THiresEditorPic", Registry, B)},
+        {{".ish"}, TCompare::Lower, Row("TImageSystemPic", Registry, B)},
+        {{".cle"}, TCompare::Lower, Row("TCentauriLogoPic", Registry, B)},
+        {{".cdu"}, TCompare::Lower, Row("TCduPaintPic", Registry, B)},
+        {{".che"}, TCompare::Lower, Row("TCheesePic", Registry, B)},
+        {{".cwg"}, TCompare::Lower, Row("TGarfieldPic", Registry, B)},
+        {{".dol", ".bed"}, TCompare::Lower, Row("TDolphinEdPic", Registry, B)},
+        {{".p64", ".fly"}, TCompare::Lower, Row("TPicasso64Pic", Registry, B)},
+        {{".rp"}, TCompare::Lower, Row("TRainbowPainterPic", Registry, B)},
+        {{".drz", ".drp"}, TCompare::Lower, Row("TDrazPaintPic", Registry, B)},
+        {{".mil"}, TCompare::Lower, Row("TMicroIllustratorPic", Registry, B)},
+        {{".bdp"}, TCompare::Lower, Row("TBoogieDownPic", Registry, B)},
+        {{".zom"}, TCompare::Lower, Row("TZoomaticPic", Registry, B)},
     };
     return table;
 }

@@ -24,6 +24,24 @@
 #include "formats/TPcPic.h"
 #include "formats/TVbmPic.h"
 
+// Plain and packed bitmaps of further paint programs.
+#include "formats/TCduPaintPic.h"
+#include "formats/TCentauriLogoPic.h"
+#include "formats/TCheesePic.h"
+#include "formats/TDolphinEdPic.h"
+#include "formats/TGarfieldPic.h"
+#include "formats/THiresBitmapPic.h"
+#include "formats/THiresEditorPic.h"
+#include "formats/TImageSystemPic.h"
+#include "formats/TPicasso64Pic.h"
+#include "formats/TRainbowPainterPic.h"
+#include "formats/TRunPaintMonoPic.h"
+#include "formats/TStarPainterPic.h"
+#include "formats/TBoogieDownPic.h"
+#include "formats/TDrazPaintPic.h"
+#include "formats/TMicroIllustratorPic.h"
+#include "formats/TZoomaticPic.h"
+
 namespace velkar {
 
 // The order is behaviour: a format registered later wins for the same extension, so the
@@ -58,6 +76,24 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterHiresInterlacePic(registry);  // hle, hlf, hie, ihe, vhi
     registry.Register<TIfliPic>("ifl", "Gunpaint");  // the same files under another extension
     RegisterCfliPic(registry);            // cfli
+
+    // Plain and packed bitmaps of further paint programs.
+    RegisterHiresBitmapPic(registry);     // hir, hbm, fgs, mon, gcd
+    RegisterRunPaintMonoPic(registry);    // rpo, gih
+    RegisterStarPainterPic(registry);     // gr, cs
+    RegisterHiresEditorPic(registry);     // het, rph, ddp
+    RegisterImageSystemPic(registry);     // ish
+    RegisterCentauriLogoPic(registry);    // cle
+    RegisterCduPaintPic(registry);        // cdu
+    RegisterCheesePic(registry);          // che
+    RegisterGarfieldPic(registry);        // cwg
+    RegisterDolphinEdPic(registry);       // dol, bed
+    RegisterPicasso64Pic(registry);       // p64, fly
+    RegisterRainbowPainterPic(registry);  // rp
+    RegisterDrazPaintPic(registry);       // drz, drp
+    RegisterMicroIllustratorPic(registry);  // mil
+    RegisterBoogieDownPic(registry);      // bdp
+    RegisterZoomaticPic(registry);        // zom
 }
 
 }  // namespace velkar

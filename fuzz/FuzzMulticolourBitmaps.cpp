@@ -1,0 +1,21 @@
+// Any bytes as a file of each plain multicolour bitmap program.
+#include "FuzzPicture.h"
+#include "formats/TCduPaintPic.h"
+#include "formats/TCentauriLogoPic.h"
+#include "formats/TCheesePic.h"
+#include "formats/TDolphinEdPic.h"
+#include "formats/TGarfieldPic.h"
+#include "formats/TPicasso64Pic.h"
+#include "formats/TRainbowPainterPic.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace velkar;
+    fuzz::FuzzPicture<TCentauriLogoPic>(data, size);
+    fuzz::FuzzPicture<TCduPaintPic>(data, size);
+    fuzz::FuzzPicture<TCheesePic>(data, size);
+    fuzz::FuzzPicture<TGarfieldPic>(data, size);
+    fuzz::FuzzPicture<TDolphinEdPic>(data, size);
+    fuzz::FuzzPicture<TPicasso64Pic>(data, size);
+    return fuzz::FuzzPicture<TRainbowPainterPic>(data, size);
+}
