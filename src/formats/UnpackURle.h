@@ -20,11 +20,12 @@ struct TUnpacked {
 };
 
 // Forward U-RLE: reads source[start..) and fills size bytes from the first on. Stops when the output
-// is full (a last run is cut there) or the source ends; a count or value past the end reads as 0.
+// is full (a last run is cut there) or the source ends; a run cut by the end of the data writes
+// nothing, and the output is then not complete.
 TUnpacked UnpackURle(std::span<const std::uint8_t> source, std::size_t start, std::uint8_t escape, std::size_t size);
 
 // Backward U-RLE: reads source[first..end) from end - 1 down to first and fills size bytes from the
-// last one down. Stops as UnpackURle does; a count or value below first reads as 0.
+// last one down. Stops as UnpackURle does; a run cut at first writes nothing.
 TUnpacked UnpackBackwardURle(std::span<const std::uint8_t> source, std::size_t first, std::size_t end,
                              std::uint8_t escape, std::size_t size);
 

@@ -23,7 +23,7 @@ TEST(UnpackURleTest, ForwardCases)
         {"literals and a run", {0xAA, 1, 0xFE, 3, 7, 2}, 6, {1, 7, 7, 7, 2, 0}, false},
         {"count 0 means 256", {0xAA, 0xFE, 0, 9}, 256, TBytes(256, 9), true},
         {"a run is cut at the end of the output", {0xAA, 0xFE, 200, 5}, 3, {5, 5, 5}, true},
-        {"a run without its value writes zeros", {0xAA, 0xFE, 2}, 2, {0, 0}, true},
+        {"a run cut by the end of the data writes nothing", {0xAA, 0xFE, 2}, 2, {0, 0}, false},
         {"nothing after the start", {0xAA}, 2, {0, 0}, false},
         {"a start past the end", {}, 1, {0}, false},
     };
@@ -51,7 +51,7 @@ TEST(UnpackURleTest, BackwardCasesFillTheOutputFromItsEnd)
         {"a short stream leaves the start zero", {0xEE, 4, 5}, 4, {0, 0, 4, 5}, false},
         {"a run is cut at the start of the output", {0xEE, 6, 100, 0xFE}, 3, {6, 6, 6}, true},
         {"the header byte is never read", {0xFE, 8}, 2, {0, 8}, false},
-        {"an escape at the bottom reads zeros", {0xEE, 0xFE, 1}, 3, {0, 0, 1}, true},
+        {"a run cut at the bottom writes nothing", {0xEE, 0xFE, 1}, 3, {0, 0, 1}, false},
     };
     for (const TBackwardCase& c : cases) {
         const TUnpacked unpacked = UnpackBackwardURle(c.source, 1, c.source.size(), 0xFE, c.size);
