@@ -4,9 +4,10 @@
 // closer). Prints one row per photo, mode and method, with the time of one conversion (the best of
 // a few runs, in this process, on one core). Grey results are compared with the photo made grey.
 //
-//   velkar_quality [--out FOLDER] [--repeat N] [PHOTO...]
+//   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [PHOTO...]
 //
-// With --out each result is also written as a PNG for looking at beside the photo.
+// With --out each result is also written as a PNG for looking at beside the photo. --palette takes
+// the settings file's palette N (1-based) instead of the default one.
 #include "convert/CellPicture.h"
 #include "convert/PerceptualConvert.h"
 #include "convert/TImageDocument.h"
@@ -37,8 +38,11 @@ TBitmap32 LoadPhoto(const std::filesystem::path& path)
     return (extension == ".jpg" ? DecodeJpeg(bytes) : DecodePng(bytes)).picture;
 }
 
+int g_paletteNumber = 0;  // 0: the settings' default
+
 void LoadTrueColour(TImageDocument& document, const TBitmap32& picture)
 {
+    if (g_paletteNumber > 0) document.PaletteBoxChange(g_paletteNumber - 1);
     document.SetPicture(picture);
     document.SetColourCount(256);
     document.SetPaletteMapped(false);
@@ -67,7 +71,11 @@ TConversion Classic(std::function<void(TImageDocument&)> command)
 TConversion Perceptual(TPerceptualMode mode)
 {
     return [mode](const TBitmap32& photo) {
-        static const TImageDocument palettes;
+        static const TImageDocument palettes = [] {
+            TImageDocument document;
+            if (g_paletteNumber > 0) document.PaletteBoxChange(g_paletteNumber - 1);
+            return document;
+        }();
         const TPerceptualResult result = PerceptualConvert(photo, palettes.RankPalette(), mode, {});
         TBitmap32 shown;
         result.map.WriteTo(shown, palettes.C64Colors32());
@@ -107,6 +115,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (arg == "--palette" && i + 1 < argc) {
+            g_paletteNumber = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else {
