@@ -1,23 +1,27 @@
 // The quality measure of the conversions: every colour photo of the samples is stretched to
 // 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
 // palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
-// closer). Prints one row per photo, mode and method, with the time of one conversion (the best of
+// closer). The "bound" row is the least error any conversion with the palette can reach. Prints
+// one row per photo, mode and method, with the time of one conversion (the best of
 // a few runs, in this process, on one core). Grey results are compared with the photo made grey.
 //
-//   velkar_quality [--out FOLDER] [--repeat N] [PHOTO...]
+//   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [PHOTO...]
 //
-// With --out each result is also written as a PNG for looking at beside the photo.
+// With --out each result is also written as a PNG for looking at beside the photo. --palette takes
+// the settings file's palette N (1-based) instead of the default one.
 #include "convert/CellPicture.h"
 #include "convert/PerceptualConvert.h"
 #include "convert/TImageDocument.h"
 #include "core/FileIo.h"
 #include "formats/JpegFile.h"
 #include "formats/PngFile.h"
+#include "imaging/PaletteGamut.h"
 #include "imaging/PictureDifference.h"
 #include "imaging/Resample.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -37,8 +41,11 @@ TBitmap32 LoadPhoto(const std::filesystem::path& path)
     return (extension == ".jpg" ? DecodeJpeg(bytes) : DecodePng(bytes)).picture;
 }
 
+int g_paletteNumber = 0;  // 0: the settings' default
+
 void LoadTrueColour(TImageDocument& document, const TBitmap32& picture)
 {
+    if (g_paletteNumber > 0) document.PaletteBoxChange(g_paletteNumber - 1);
     document.SetPicture(picture);
     document.SetColourCount(256);
     document.SetPaletteMapped(false);
@@ -64,15 +71,48 @@ TConversion Classic(std::function<void(TImageDocument&)> command)
     };
 }
 
+// The palettes every perceptual row converts with and is shown through.
+const TImageDocument& BenchPalettes()
+{
+    static const TImageDocument palettes = [] {
+        TImageDocument document;
+        if (g_paletteNumber > 0) document.PaletteBoxChange(g_paletteNumber - 1);
+        return document;
+    }();
+    return palettes;
+}
+
 TConversion Perceptual(TPerceptualMode mode)
 {
     return [mode](const TBitmap32& photo) {
-        static const TImageDocument palettes;
+        const TImageDocument& palettes = BenchPalettes();
         const TPerceptualResult result = PerceptualConvert(photo, palettes.RankPalette(), mode, {});
         TBitmap32 shown;
         result.map.WriteTo(shown, palettes.C64Colors32());
         return shown;
     };
+}
+
+// The least error any conversion with the palette can have: the photo brought, pixel by pixel,
+// to the nearest mixture of the 16 colours (what a perfect pattern of them would show).
+TBitmap32 PaletteBound(const TBitmap32& photo)
+{
+    const TImageDocument& palettes = BenchPalettes();
+    std::vector<TVec3> colours;
+    for (std::uint8_t c = 0; c < 16; ++c) {
+        const TColour32 colour = ColourOfIndex(palettes.RankPalette(), c);
+        colours.push_back({RedOf(colour) / 255.0f, GreenOf(colour) / 255.0f, BlueOf(colour) / 255.0f});
+    }
+    const TPaletteGamut gamut(colours);
+    const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    TBitmap32 bound(photo.Width(), photo.Height());
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x) {
+            const TColour32 c = photo.Pixel(x, y);
+            const TVec3 mixed = gamut.Project({RedOf(c) / 255.0f, GreenOf(c) / 255.0f, BlueOf(c) / 255.0f});
+            bound.SetPixel(x, y, Colour32(channel(mixed.x), channel(mixed.y), channel(mixed.z)));
+        }
+    return bound;
 }
 
 struct TModeRow {
@@ -90,6 +130,7 @@ std::vector<TModeRow> ModeRows()
         {"hires", "perceptual", Perceptual(TPerceptualMode::Hires)},
         {"godot16", "classic", Classic([](TImageDocument& d) { d.Btn16ColClick(); })},
         {"godot16", "perceptual", Perceptual(TPerceptualMode::GoDot)},
+        {"any", "bound", PaletteBound},
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
         {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
@@ -107,6 +148,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (arg == "--palette" && i + 1 < argc) {
+            g_paletteNumber = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else {

@@ -2,8 +2,10 @@
 
 #include "convert/CellPicture.h"
 #include "imaging/ColourScience.h"
+#include "imaging/PaletteGamut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <limits>
 
@@ -17,13 +19,13 @@ constexpr float kOrderedSpread = 32.0f;
 constexpr int kCandidateColours = 6;
 constexpr int kMulticolourCandidates = 5;  // besides the background
 
-constexpr std::array<std::uint8_t, 5> kGreys{0, 11, 12, 15, 1};
+constexpr std::array<std::uint8_t, 16> kAllColours{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 using TWorkPalette = std::array<TVec3, 16>;
 
-// The space the conversion dithers and matches in: sRGB values scaled to 0..100. A dithered
-// pattern is seen as the blur of its sRGB values; on the sample photos dithering there came closer
-// to the photo, as the eye's blur measures it, than dithering in CIELAB did.
+// The space the conversion dithers in: sRGB values scaled to 0..100. A dithered pattern is seen as
+// the blur of its sRGB values, so the error carried is an sRGB one; the choice of colour measures
+// it in CIELAB's metric at the cell's colour (TBlockMetrics).
 TVec3 WorkColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     constexpr float kScale = 100.0f / 255.0f;
@@ -62,7 +64,24 @@ struct TWorkPicture {
     const TVec3& At(int x, int y) const { return target[static_cast<std::size_t>(y) * width + x]; }
 };
 
-TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey, bool transparentOutside = false)
+// The gamut of the mode's colours, in work units.
+std::shared_ptr<const TPaletteGamut> GamutOf(const TWorkPalette& palette, std::span<const std::uint8_t> colours)
+{
+    std::vector<TVec3> srgb;
+    for (const std::uint8_t c : colours) srgb.push_back(palette[c] * 0.01f);
+    return SharedPaletteGamut(srgb);
+}
+
+// The grey the grey filter makes of a colour, the program's intensity of it.
+TVec3 GreyOf(TColour32 colour)
+{
+    const unsigned grey = (61u * RedOf(colour) + 174u * GreenOf(colour) + 21u * BlueOf(colour)) / 256u;
+    return WorkColour(static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey));
+}
+
+// A double pixel asks for the mean of its two pixels' sRGB values, as a pattern is mixed throughout.
+TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey, const TPaletteGamut& gamut,
+                             bool transparentOutside = false)
 {
     TWorkPicture work;
     work.width = WholeCells(picture.Width()) / pixelWidth;
@@ -72,23 +91,22 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     for (int y = 0; y < work.height; ++y) {
         const TColour32* line = picture.ScanLine(y);
         for (int x = 0; x < work.width; ++x) {
-            TVec3 linear;
+            TVec3 sum;
             bool transparent = true;
             for (int k = 0; k < pixelWidth; ++k) {
                 const TColour32 c = line[x * pixelWidth + k];
                 transparent = transparent && AlphaOf(c) == 0;
-                linear += TVec3{SrgbToLinear(RedOf(c)), SrgbToLinear(GreenOf(c)), SrgbToLinear(BlueOf(c))};
+                sum += grey ? GreyOf(c) : WorkColour(c);
             }
-            linear = linear * (1.0f / static_cast<float>(pixelWidth));
-            if (grey) linear.x = linear.y = linear.z = 0.2126f * linear.x + 0.7152f * linear.y + 0.0722f * linear.z;
-            work.target[static_cast<std::size_t>(y) * work.width + x] =
-                WorkColour(LinearToSrgb(linear.x), LinearToSrgb(linear.y), LinearToSrgb(linear.z));
+            const TVec3 mean = sum * (1.0f / static_cast<float>(pixelWidth));
+            work.target[static_cast<std::size_t>(y) * work.width + x] = gamut.Project(mean * 0.01f) * 100.0f;
             if (transparentOutside && transparent) work.outside[static_cast<std::size_t>(y) * work.width + x] = 1;
         }
     }
     return work;
 }
 
+// The colour of the set nearest to a value, both in a block's metric space.
 std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPalette& palette, float& distance)
 {
     std::uint8_t best = set.colours[0];
@@ -104,12 +122,53 @@ std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPal
     return best;
 }
 
+// The eye's metric in each block of the picture (a cell, or 8 x 8 pixels where the mode has none),
+// taken at the block's mean colour: distances there are CIELAB distances of mixed sRGB values.
+class TBlockMetrics {
+public:
+    TBlockMetrics(const TWorkPicture& work, const TWorkPalette& palette, int blockWidth)
+        : m_blockWidth(blockWidth), m_columns((work.width + blockWidth - 1) / blockWidth)
+    {
+        const int rows = (work.height + kCellSize - 1) / kCellSize;
+        for (int by = 0; by < rows; ++by)
+            for (int bx = 0; bx < m_columns; ++bx) {
+                TVec3 sum;
+                int count = 0;
+                for (int y = by * kCellSize; y < std::min(work.height, (by + 1) * kCellSize); ++y)
+                    for (int x = bx * blockWidth; x < std::min(work.width, (bx + 1) * blockWidth); ++x, ++count)
+                        sum += work.At(x, y);
+                const TVec3 mean = sum * (1.0f / static_cast<float>(std::max(count, 1)));
+                TLabMetric metric = LabMetricAt(mean * 0.01f);
+                for (TVec3& row : metric.rows) row = row * 0.01f;  // work units are sRGB x 100
+                TWorkPalette seen{};
+                for (std::size_t c = 0; c < 16; ++c) seen[c] = metric.Apply(palette[c]);
+                m_metrics.push_back(metric);
+                m_palettes.push_back(seen);
+            }
+    }
+
+    std::size_t BlockOf(int x, int y) const
+    {
+        return static_cast<std::size_t>((y / kCellSize) * m_columns + x / m_blockWidth);
+    }
+    const TLabMetric& Metric(std::size_t block) const { return m_metrics[block]; }
+    // The palette in the block's metric space.
+    const TWorkPalette& Palette(std::size_t block) const { return m_palettes[block]; }
+
+private:
+    int m_blockWidth;
+    int m_columns;
+    std::vector<TLabMetric> m_metrics;
+    std::vector<TWorkPalette> m_palettes;
+};
+
 // The dithering of the whole picture: the error each placed pixel leaves (or the ordered
 // threshold) and what it adds to the pixels not yet placed.
 class TDitherer {
 public:
-    TDitherer(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& choice)
-        : m_work(work), m_palette(palette), m_method(choice.method),
+    TDitherer(const TWorkPicture& work, const TWorkPalette& palette, const TBlockMetrics& metrics,
+              const TDitherChoice& choice)
+        : m_work(work), m_palette(palette), m_metrics(metrics), m_method(choice.method),
           m_strength(static_cast<float>(std::clamp(choice.strength, 0, 100)) / 100.0f),
           m_kernel(DiffusionKernel(choice.method)), m_error(work.target.size())
     {
@@ -121,6 +180,7 @@ public:
     }
 
     const TWorkPalette& Palette() const { return m_palette; }
+    const TBlockMetrics& Metrics() const { return m_metrics; }
     const TWorkPicture& Work() const { return m_work; }
     bool Diffuses() const { return !m_kernel.empty() && m_strength > 0; }
     std::span<const TDiffusionTap> Kernel() const { return m_kernel; }
@@ -143,8 +203,10 @@ public:
     {
         if (m_work.Outside(x, y)) return set.colours[0];
         const TVec3 value = Adjusted(x, y);
+        const std::size_t block = m_metrics.BlockOf(x, y);
         float distance = 0;
-        const std::uint8_t colour = NearestOf(value, set, m_palette, distance);
+        const std::uint8_t colour =
+            NearestOf(m_metrics.Metric(block).Apply(value), set, m_metrics.Palette(block), distance);
         if (Diffuses()) Carry(x, y, (value - m_palette[colour]) * m_strength, direction);
         return colour;
     }
@@ -161,6 +223,7 @@ private:
 
     const TWorkPicture& m_work;
     const TWorkPalette& m_palette;
+    const TBlockMetrics& m_metrics;
     TDitherMethod m_method;
     float m_strength;
     std::span<const TDiffusionTap> m_kernel;
@@ -175,46 +238,71 @@ struct TBlock {
     int left, top, width, height;
 };
 
-float TrialError(const TDitherer& ditherer, const TBlock& block, const TColourSet& set)
+// A block's pixels as they stand before its trials: in its metric space (which is linear, so the
+// trials dither there throughout), with the error already carried into them.
+struct TBlockValues {
+    std::array<TVec3, 64> values;
+    std::array<bool, 64> outside;
+};
+
+TBlockValues ValuesOf(const TDitherer& ditherer, const TBlock& block, const TLabMetric& metric)
 {
-    std::array<TVec3, 64> local;
-    for (int y = 0; y < block.height; ++y)
-        for (int x = 0; x < block.width; ++x)
-            local[static_cast<std::size_t>(y * block.width + x)] = ditherer.Adjusted(block.left + x, block.top + y);
-    const bool diffuses = ditherer.Diffuses();
-    float total = 0;
+    TBlockValues values;
     for (int y = 0; y < block.height; ++y)
         for (int x = 0; x < block.width; ++x) {
-            if (ditherer.Work().Outside(block.left + x, block.top + y)) continue;
-            const TVec3& value = local[static_cast<std::size_t>(y * block.width + x)];
+            const auto i = static_cast<std::size_t>(y * block.width + x);
+            values.values[i] = metric.Apply(ditherer.Adjusted(block.left + x, block.top + y));
+            values.outside[i] = ditherer.Work().Outside(block.left + x, block.top + y);
+        }
+    return values;
+}
+
+// Gives up once the error passes `limit` (the best set's so far).
+float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockValues& start, const TWorkPalette& palette,
+                 const TColourSet& set, float limit)
+{
+    std::array<TVec3, 64> local = start.values;
+    const bool diffuses = ditherer.Diffuses();
+    float total = 0;
+    for (int y = 0; y < block.height; ++y) {
+        for (int x = 0; x < block.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * block.width + x);
+            if (start.outside[i]) continue;
+            const TVec3& value = local[i];
             float distance = 0;
-            const std::uint8_t colour = NearestOf(value, set, ditherer.Palette(), distance);
+            const std::uint8_t colour = NearestOf(value, set, palette, distance);
             total += distance;
             if (!diffuses) continue;
-            const TVec3 error = (value - ditherer.Palette()[colour]) * ditherer.Strength();
+            const TVec3 error = (value - palette[colour]) * ditherer.Strength();
             for (const TDiffusionTap& tap : ditherer.Kernel()) {
                 const int tx = x + tap.dx, ty = y + tap.dy;
                 if (tx < 0 || tx >= block.width || ty >= block.height) continue;
                 local[static_cast<std::size_t>(ty * block.width + tx)] += error * tap.weight;
             }
         }
+        if (total >= limit) break;
+    }
     return total;
 }
 
 // The block's colours by how likely they are to be needed: first the colours some pixel has as
 // its nearest (most such pixels first), then those that are second nearest, for dithering
 // between. A block already made of palette colours thus always finds its own colours first.
-std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TWorkPalette& palette, const TBlock& block,
+std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TBlockMetrics& metrics, const TBlock& block,
                                         std::span<const std::uint8_t> allowed)
 {
+    const std::size_t metricBlock = metrics.BlockOf(block.left, block.top);
+    const TLabMetric& metric = metrics.Metric(metricBlock);
+    const TWorkPalette& palette = metrics.Palette(metricBlock);
     std::array<int, 16> score{};
     for (int y = block.top; y < block.top + block.height; ++y)
         for (int x = block.left; x < block.left + block.width; ++x) {
             if (work.Outside(x, y)) continue;
             std::uint8_t first = allowed[0], second = allowed[0];
             float d1 = std::numeric_limits<float>::max(), d2 = d1;
+            const TVec3 seen = metric.Apply(work.At(x, y));
             for (const std::uint8_t c : allowed) {
-                const float d = SquaredLength(work.At(x, y) - palette[c]);
+                const float d = SquaredLength(seen - palette[c]);
                 if (d < d1) {
                     d2 = d1, second = first;
                     d1 = d, first = c;
@@ -229,8 +317,6 @@ std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TWorkPal
     std::stable_sort(order.begin(), order.end(), [&score](std::uint8_t a, std::uint8_t b) { return score[a] > score[b]; });
     return order;
 }
-
-constexpr std::array<std::uint8_t, 16> kAllColours{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 // Every set of `size` colours drawn from the first `from` of the list, each with the fixed colours.
 std::vector<TColourSet> CandidateSets(const std::vector<std::uint8_t>& likely, int from, int size,
@@ -261,10 +347,13 @@ std::vector<TColourSet> CandidateSets(const std::vector<std::uint8_t>& likely, i
 
 TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const std::vector<TColourSet>& sets, float& error)
 {
+    const std::size_t metricBlock = ditherer.Metrics().BlockOf(block.left, block.top);
+    const TBlockValues start = ValuesOf(ditherer, block, ditherer.Metrics().Metric(metricBlock));
+    const TWorkPalette& palette = ditherer.Metrics().Palette(metricBlock);
     TColourSet best = sets.front();
     error = std::numeric_limits<float>::max();
     for (const TColourSet& set : sets) {
-        const float e = TrialError(ditherer, block, set);
+        const float e = TrialError(ditherer, block, start, palette, set, error);
         if (e < error) {
             error = e;
             best = set;
@@ -300,7 +389,8 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
 {
     TPerceptualResult result;
     result.map.SetSize(work.width, work.height);
-    TDitherer ditherer(work, palette, dither);
+    const TBlockMetrics metrics(work, palette, kCellSize);
+    TDitherer ditherer(work, palette, metrics, dither);
     // Every pixel chooses among all the colours: the set of four is searched in groups.
     std::vector<TColourSet> groups;
     for (std::size_t i = 0; i < colours.size(); i += 4) {
@@ -314,11 +404,12 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
             // The nearest of all: the best of each group, then the best of those.
-            const TVec3 value = ditherer.Adjusted(x, y);
+            const std::size_t block = metrics.BlockOf(x, y);
+            const TVec3 value = metrics.Metric(block).Apply(ditherer.Adjusted(x, y));
             TColourSet finalists;
             for (const TColourSet& group : groups) {
                 float d = 0;
-                finalists.Add(NearestOf(value, group, palette, d));
+                finalists.Add(NearestOf(value, group, metrics.Palette(block), d));
             }
             result.map.SetValue(x, y, ditherer.Place(x, y, finalists, forward ? 1 : -1));
         }
@@ -358,79 +449,56 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
 {
     TPerceptualResult result;
     result.map.SetSize(work.width, work.height);
-    TDitherer ditherer(work, palette, dither);
+    const TBlockMetrics metrics(work, palette, kCellSize);
+    TDitherer ditherer(work, palette, metrics, dither);
     ConvertCells(ditherer, GridOf(work, kCellSize), 1, result.map, [&](const TBlock& cell) {
-        const auto sets = CandidateSets(LikelyColours(work, palette, cell, kAllColours), kCandidateColours, 2, {});
+        const auto sets = CandidateSets(LikelyColours(work, metrics, cell, kAllColours), kCandidateColours, 2, {});
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
     return result;
 }
 
-// The squared distance of every work pixel to every colour, for estimating the background.
-std::vector<std::array<float, 16>> DistancesToColours(const TWorkPicture& work, const TWorkPalette& palette)
+// How far a converted picture is from the work picture as the eye sees both: each blurred by a
+// small binomial kernel, the distance taken in the block's metric.
+double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const std::vector<std::uint8_t>& map,
+                 const TWorkPalette& palette)
 {
-    std::vector<std::array<float, 16>> distances(work.target.size());
-    for (std::size_t i = 0; i < work.target.size(); ++i)
-        for (std::uint8_t c = 0; c < 16; ++c)
-            distances[i][c] = !work.outside.empty() && work.outside[i] ? 0.0f : SquaredLength(work.target[i] - palette[c]);
-    return distances;
-}
-
-// The background that leaves the whole picture the least error, estimated without dithering:
-// every cell takes the best three of its likely colours beside it, each pixel the nearest of the four.
-std::uint8_t ChooseBackground(const TWorkPicture& work, const TWorkPalette& palette, const TCellGrid& grid)
-{
-    const auto distances = DistancesToColours(work, palette);
-    std::vector<std::vector<std::uint8_t>> likely;
-    for (int cy = 0; cy < grid.rows; ++cy)
-        for (int cx = 0; cx < grid.columns; ++cx) {
-            auto colours = LikelyColours(work, palette, grid.Cell(cx, cy), kAllColours);
-            colours.resize(kMulticolourCandidates + 1);
-            likely.push_back(std::move(colours));
-        }
-    std::uint8_t best = 0;
-    double bestCost = std::numeric_limits<double>::max();
-    for (std::uint8_t background = 0; background < 16; ++background) {
-        double cost = 0;
-        for (std::size_t cell = 0; cell < likely.size() && cost < bestCost; ++cell) {
-            std::vector<std::uint8_t> own;
-            for (const std::uint8_t c : likely[cell])
-                if (c != background && own.size() < kMulticolourCandidates) own.push_back(c);
-            const TBlock block = grid.Cell(static_cast<int>(cell) % grid.columns, static_cast<int>(cell) / grid.columns);
-            float cellBest = std::numeric_limits<float>::max();
-            for (const TColourSet& set : CandidateSets(own, kMulticolourCandidates, 3, {})) {
-                float sum = 0;
-                for (int y = block.top; y < block.top + block.height; ++y)
-                    for (int x = block.left; x < block.left + block.width; ++x) {
-                        const auto& d = distances[static_cast<std::size_t>(y) * work.width + x];
-                        float m = d[background];
-                        for (int i = 0; i < set.count; ++i) m = std::min(m, d[set.colours[static_cast<std::size_t>(i)]]);
-                        sum += m;
-                    }
-                cellBest = std::min(cellBest, sum);
+    const int w = work.width, h = work.height;
+    std::vector<TVec3> difference(work.target.size());
+    for (std::size_t i = 0; i < difference.size(); ++i) difference[i] = palette[map[i]] - work.target[i];
+    // The blur is linear: blurring the difference is the difference of the blurs.
+    const auto blurred = [&](const std::vector<TVec3>& from, int dx, int dy) {
+        std::vector<TVec3> to(from.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto at = [&](int ax, int ay) -> const TVec3& {
+                    return from[static_cast<std::size_t>(std::clamp(ay, 0, h - 1)) * w + std::clamp(ax, 0, w - 1)];
+                };
+                to[static_cast<std::size_t>(y) * w + x] =
+                    (at(x - dx, y - dy) + at(x, y) * 2.0f + at(x + dx, y + dy)) * 0.25f;
             }
-            cost += cellBest;
-        }
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = background;
-        }
-    }
-    return best;
+        return to;
+    };
+    const std::vector<TVec3> seen = blurred(blurred(difference, 1, 0), 0, 1);
+    double total = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            total += std::sqrt(metrics.Metric(metrics.BlockOf(x, y)).Squared(seen[static_cast<std::size_t>(y) * w + x]));
+    return total;
 }
 
-TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
+TPerceptualResult ConvertMulticolourWith(const TWorkPicture& work, const TWorkPalette& palette,
+                                         const TBlockMetrics& metrics, const TCellGrid& grid,
+                                         const TDitherChoice& dither, std::uint8_t background)
 {
     TPerceptualResult result;
     result.map.SetSize(work.width * 2, work.height);
-    const TCellGrid grid = GridOf(work, kCellSize / 2);
-    const std::uint8_t background = ChooseBackground(work, palette, grid);
     result.background = background;
-    TDitherer ditherer(work, palette, dither);
+    TDitherer ditherer(work, palette, metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
     ConvertCells(ditherer, grid, 2, result.map, [&](const TBlock& cell) {
-        auto likely = LikelyColours(work, palette, cell, kAllColours);
+        auto likely = LikelyColours(work, metrics, cell, kAllColours);
         std::erase(likely, background);
         const auto sets = CandidateSets(likely, kMulticolourCandidates, 3, fixed);
         float error = 0;
@@ -439,20 +507,94 @@ TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalett
     return result;
 }
 
+// The work picture's pixels in a multicolour map: every other column.
+std::vector<std::uint8_t> DoublePixels(const TByteMap& map)
+{
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(map.Width() / 2) * map.Height());
+    for (int y = 0; y < map.Height(); ++y)
+        for (int x = 0; x < map.Width(); x += 2) pixels.push_back(map.Value(x, y));
+    return pixels;
+}
+
+// A sample of the picture's cells for trying backgrounds on: every `columns`th cell of every
+// `rows`th cell row, put together as a smaller picture.
+TWorkPicture SampledCells(const TWorkPicture& work, const TCellGrid& grid, int columns, int rows)
+{
+    TWorkPicture sample;
+    const int sampledColumns = (grid.columns + columns - 1) / columns, sampledRows = (grid.rows + rows - 1) / rows;
+    sample.width = sampledColumns * grid.cellWidth;
+    sample.height = sampledRows * grid.cellHeight;
+    sample.target.resize(static_cast<std::size_t>(sample.width) * sample.height);
+    if (!work.outside.empty()) sample.outside.resize(sample.target.size());
+    for (int y = 0; y < sample.height; ++y)
+        for (int x = 0; x < sample.width; ++x) {
+            const int fromX = (x / grid.cellWidth) * columns * grid.cellWidth + x % grid.cellWidth;
+            const int fromY = (y / grid.cellHeight) * rows * grid.cellHeight + y % grid.cellHeight;
+            const std::size_t to = static_cast<std::size_t>(y) * sample.width + x;
+            sample.target[to] = work.At(fromX, fromY);
+            if (!work.outside.empty()) sample.outside[to] = work.Outside(fromX, fromY) ? 1 : 0;
+        }
+    return sample;
+}
+
+// Every background converted on a sample of the cells, the most promising first.
+std::vector<std::uint8_t> RankedBackgrounds(const TWorkPicture& work, const TWorkPalette& palette,
+                                            const TCellGrid& grid, const TDitherChoice& dither)
+{
+    const TWorkPicture sample = SampledCells(work, grid, 4, 2);
+    const TCellGrid sampleGrid = GridOf(sample, grid.cellWidth);
+    const TBlockMetrics metrics(sample, palette, grid.cellWidth);
+    std::vector<std::pair<double, std::uint8_t>> ranked;
+    for (std::uint8_t background = 0; background < 16; ++background) {
+        const TPerceptualResult result = ConvertMulticolourWith(sample, palette, metrics, sampleGrid, dither, background);
+        ranked.emplace_back(SeenError(sample, metrics, DoublePixels(result.map), palette), background);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    std::vector<std::uint8_t> backgrounds;
+    for (const auto& [error, background] : ranked) backgrounds.push_back(background);
+    return backgrounds;
+}
+
+// The background matters to every cell: each is tried on a sample of the cells, the best few on
+// the whole picture, and the one the eye sees closest is kept.
+constexpr std::size_t kBackgroundTrials = 2;
+
+TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
+{
+    const TCellGrid grid = GridOf(work, kCellSize / 2);
+    const TBlockMetrics metrics(work, palette, grid.cellWidth);
+    std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, grid, dither);
+    backgrounds.resize(std::min(backgrounds.size(), kBackgroundTrials));
+    TPerceptualResult best;
+    double bestError = std::numeric_limits<double>::max();
+    for (const std::uint8_t background : backgrounds) {
+        TPerceptualResult result = ConvertMulticolourWith(work, palette, metrics, grid, dither, background);
+        const double error = SeenError(work, metrics, DoublePixels(result.map), palette);
+        if (error < bestError) {
+            bestError = error;
+            best = std::move(result);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTable& rankPalette, TPerceptualMode mode,
                                     const TDitherChoice& dither)
 {
     const TWorkPalette palette = WorkPalette(rankPalette);
+    const auto full = GamutOf(palette, kAllColours);
     switch (mode) {
-    case TPerceptualMode::Hires: return ConvertHires(MakeWorkPicture(picture, 1, false), palette, dither);
+    case TPerceptualMode::Hires: return ConvertHires(MakeWorkPicture(picture, 1, false, *full), palette, dither);
     case TPerceptualMode::Multicolour:
-        return ConvertMulticolour(MakeWorkPicture(picture, 2, false, true), palette, dither);
-    case TPerceptualMode::GoDot: return ConvertFree(MakeWorkPicture(picture, 1, false), palette, dither, kAllColours);
+        return ConvertMulticolour(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
+    case TPerceptualMode::GoDot:
+        return ConvertFree(MakeWorkPicture(picture, 1, false, *full), palette, dither, kAllColours);
     case TPerceptualMode::Grey: break;
     }
-    return ConvertFree(MakeWorkPicture(picture, 1, true), palette, dither, kGreys);
+    return ConvertFree(MakeWorkPicture(picture, 1, true, *full), palette, dither, kAllColours);
 }
 
 }  // namespace velkar

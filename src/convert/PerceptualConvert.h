@@ -1,13 +1,16 @@
 #pragma once
 
 // The perceptual conversion: a true-colour picture into a C64 mode, judged by the difference the
-// eye sees at a normal viewing distance, where a dithered pattern blurs into one colour. The error
-// of every pixel (a double pixel being the mean of its two in linear light) is carried to its
-// neighbours (or an ordered threshold spreads the colours), across cell borders, in a serpentine
-// scan; and each cell's colours are chosen by trying the likely sets with the cell dithered and
-// keeping the one that leaves the least error, not by counting colours. The multicolour
-// background is chosen for the error of the whole picture. Every result keeps its mode's rules by
-// construction: a pixel only ever takes a colour its cell (or line) is allowed.
+// eye sees at a normal viewing distance, where a dithered pattern blurs into one colour (the mean
+// of its sRGB values, judged in CIELAB). Colours that no mixture of the palette reaches are first
+// brought to the nearest mixture. The error of every pixel (a double pixel asking for the mean of
+// its two) is carried to its neighbours (or an ordered threshold spreads the colours), across cell
+// borders, in a serpentine scan, and each pixel takes the allowed colour nearest in CIELAB's
+// local metric. Each cell's colours are chosen by trying the likely sets with the cell dithered
+// and keeping the one that leaves the least error, not by counting colours. The multicolour
+// background is chosen by converting with the most promising ones and keeping the one the eye
+// sees closest. Every result keeps its mode's rules by construction: a pixel only ever takes a
+// colour its cell (or line) is allowed.
 
 #include "convert/TConvertOptions.h"
 #include "core/C64Colours.h"
@@ -23,7 +26,7 @@ enum class TPerceptualMode : std::uint8_t {
     Hires,        // two colours in every 8 x 8 cell
     Multicolour,  // double pixels; the background and three colours of its own in every cell
     GoDot,        // the 16 colours, no cell limits
-    Grey,         // the five greys (black, dark grey, grey, light grey, white), no cell limits
+    Grey,         // the picture made grey (the grey filter's intensity), dithered with the 16 colours
 };
 
 struct TPerceptualResult {

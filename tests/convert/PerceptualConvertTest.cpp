@@ -32,8 +32,10 @@ bool Legal(const TPerceptualResult& result, TPerceptualMode mode)
     switch (mode) {
     case TPerceptualMode::Hires: return test::HiresLegal(result.map);
     case TPerceptualMode::Multicolour: return test::MulticolourLegal(result.map, result.background);
-    case TPerceptualMode::GoDot: return OnlyColours(result.map, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    case TPerceptualMode::Grey: return OnlyColours(result.map, {0, 11, 12, 15, 1});
+    // The grey picture is dithered with all 16 colours, as the grey filter re-runs the 16-colour
+    // conversion on the grey picture.
+    case TPerceptualMode::GoDot:
+    case TPerceptualMode::Grey: return OnlyColours(result.map, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     }
     return false;
 }
