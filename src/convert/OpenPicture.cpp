@@ -43,6 +43,10 @@ const std::array kClassStates{
     TClassState{"TGeoPic", {true, false, true, 16, M::Multicolour, "GeoPaint"}},
     TClassState{"TGodPic", {true, false, true, 16, M::TrueColour, "GoDot-Format"}},
     TClassState{"TIniPic", {true, false, true, 4, M::Multicolour, ""}},
+    // Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+    TClassState{"TCharsetPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TSpritePic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TCharPadPic", {true, false, true, 16, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -106,6 +110,10 @@ const std::vector<TDispatchRow>& DispatchTable()
          TCompare::Lower,
          Row("", Picture, B)},
         {{".4bt", ".4BT", ".clp", ".CLP"}, TCompare::Exact, Row("TGodPic", Registry, B)},
+        // Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+        {{".64c", ".g", ".zs", ".lp3"}, TCompare::Lower, Row("TCharsetPic", Registry, B)},
+        {{".spd", ".a"}, TCompare::Lower, Row("TSpritePic", Registry, B)},
+        {{".ctm"}, TCompare::Lower, Row("TCharPadPic", Registry, B)},
     };
     return table;
 }

@@ -19,6 +19,10 @@
 #include "formats/TPShopPic.h"
 #include "formats/TPcPic.h"
 #include "formats/TVbmPic.h"
+// Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+#include "formats/TCharsetPic.h"
+#include "formats/TSpritePic.h"
+#include "formats/TCharPadPic.h"
 
 namespace velkar {
 
@@ -47,6 +51,10 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterLoadPic(registry);      // shp
     RegisterEciPic(registry);       // eci, ecp
     RegisterBfliPic(registry);      // bfl, bfli
+    // Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+    RegisterCharsetPic(registry);   // 64c, g, zs, lp3
+    RegisterSpritePic(registry);    // spd, a
+    RegisterCharPadPic(registry);   // ctm
 }
 
 }  // namespace velkar

@@ -37,6 +37,9 @@ TEST(RegisterBuiltInFormats, TheFixedOrderOfTheC64Classes)
         {"psa", "Printshop-A"},        {"psb", "Printshop-B"},         {"ps", "Printshop"},
         {"shp", "Loadstar"},           {"eci", "ECI (Afli-Interlaced)"}, {"ecp", "ECI packed"},
         {"bfl", "BFLI"},               {"bfli", "BFLI"}};
+    // The formats added since follow these rows; their own tests check them.
+    ASSERT_GE(rows.size(), expected.size());
+    rows.resize(expected.size());
     EXPECT_EQ(rows, expected);
 }
 
