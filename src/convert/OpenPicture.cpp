@@ -47,6 +47,8 @@ const std::array kClassStates{
     TClassState{"TCharsetPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TSpritePic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TCharPadPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TPetsciiPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TFluffPic", {true, false, true, 16, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -114,6 +116,8 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".64c", ".g", ".zs", ".lp3"}, TCompare::Lower, Row("TCharsetPic", Registry, B)},
         {{".spd", ".a"}, TCompare::Lower, Row("TSpritePic", Registry, B)},
         {{".ctm"}, TCompare::Lower, Row("TCharPadPic", Registry, B)},
+        {{".pet", ".pdr", ".pbot", ".scr"}, TCompare::Lower, Row("TPetsciiPic", Registry, B)},
+        {{".flf"}, TCompare::Lower, Row("TFluffPic", Registry, B)},
     };
     return table;
 }

@@ -38,6 +38,23 @@ std::optional<int> TSheetLayout::ItemAt(int x, int y) const
     return item;
 }
 
+TItemGrid DrawTextScreen(TByteMap& map, const TTextScreen& screen)
+{
+    const TSheetLayout layout{8, 8, screen.columns, screen.columns * screen.rows};
+    map.SetSize(layout.Width(), layout.Height());
+    TItemGrid items{layout, "Char", true, {}};
+    const std::uint8_t background = screen.background & 0x0F;
+    for (int cell = 0; cell < layout.count; ++cell) {
+        const std::uint8_t code = ByteAt(screen.codes, std::size_t(cell));
+        const std::uint8_t ink = ByteAt(screen.colours, std::size_t(cell)) & 0x0F;
+        const auto glyph = screen.charset.subspan(std::min(screen.charset.size(), std::size_t{code} * 8));
+        DrawGlyph(map, layout.Left(cell), layout.Top(cell), glyph, kCharacterShape, TGlyphMode::Hires,
+                  {background, ink, background, ink});
+        items.numbers.push_back(code);
+    }
+    return items;
+}
+
 std::string TItemGrid::NameAt(int x, int y) const
 {
     const auto item = layout.ItemAt(x, y);

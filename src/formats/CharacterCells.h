@@ -9,6 +9,7 @@
 // left to right and top to bottom, with an optional gap between cells.
 
 #include "core/TByteMap.h"
+#include "formats/TRawBytesPic.h"
 
 #include <algorithm>
 #include <array>
@@ -77,11 +78,44 @@ struct TItemGrid {
 // The sheet of a sprite set: numbered from 0, in cells as the layout places them.
 TItemGrid NumberedItems(const TSheetLayout& layout, std::string noun, bool hexadecimal);
 
+// A text screen: columns x rows characters, row by row; cell n shows the glyph of codes[n] from
+// charset (8 bytes per character) in the low nibble of colours[n], hires on the background.
+struct TTextScreen {
+    int columns;
+    int rows;
+    std::span<const std::uint8_t> codes;
+    std::span<const std::uint8_t> colours;
+    std::uint8_t background;
+    std::span<const std::uint8_t> charset;
+};
+
+// Sizes map to the screen and draws it; the grid names each cell's code. Missing bytes read as 0.
+TItemGrid DrawTextScreen(TByteMap& map, const TTextScreen& screen);
+
 // Implemented by the pictures made of characters or sprites.
 class TItemSheet {
 public:
     virtual ~TItemSheet() = default;
     virtual const TItemGrid& Items() const = 0;
+};
+
+// What the read-only character, sprite and PETSCII picture classes share: their grid of items, and
+// no bytes written back (nothing asks to save these formats as they are).
+template <class TDerived>
+class TItemSheetPicOf : public TRawBytesPicOf<TDerived, 0, 0>, public TItemSheet {
+public:
+    const TItemGrid& Items() const override { return m_items; }
+
+protected:
+    // A file that failed the format's checks: no picture and no items.
+    void ShowUnrecognised()
+    {
+        m_items = {};
+        this->MarkUnrecognised();
+        this->ShowNothing();
+    }
+
+    TItemGrid m_items;
 };
 
 }  // namespace velkar

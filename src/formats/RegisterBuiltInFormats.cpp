@@ -23,6 +23,8 @@
 #include "formats/TCharsetPic.h"
 #include "formats/TSpritePic.h"
 #include "formats/TCharPadPic.h"
+#include "formats/TPetsciiPic.h"
+#include "formats/TFluffPic.h"
 
 namespace velkar {
 
@@ -55,6 +57,8 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterCharsetPic(registry);   // 64c, g, zs, lp3
     RegisterSpritePic(registry);    // spd, a
     RegisterCharPadPic(registry);   // ctm
+    RegisterPetsciiPic(registry);   // pet, pdr, pbot, scr
+    RegisterFluffPic(registry);     // flf
 }
 
 }  // namespace velkar

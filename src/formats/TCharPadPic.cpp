@@ -95,8 +95,7 @@ void TCharPadPic::DecodeStream(std::span<const std::uint8_t> bytes)
     const std::size_t columns = project ? project->mapWidth * project->tileWidth : 0;
     const std::size_t rows = project ? project->mapHeight * project->tileHeight : 0;
     if (!project || columns == 0 || rows == 0 || columns * rows * 64 > kMaxPixels) {
-        MarkUnrecognised();
-        ShowNothing();
+        ShowUnrecognised();
         return;
     }
     const TCharPadProject& p = *project;

@@ -20,23 +20,17 @@
 // header, or a map too large to show, is not recognised: no picture. Nothing is written back.
 
 #include "formats/CharacterCells.h"
-#include "formats/TRawBytesPic.h"
 
 namespace velkar {
 
 class TPictureRegistry;
 
-class TCharPadPic : public TRawBytesPicOf<TCharPadPic, 0, 0>, public TItemSheet {
+class TCharPadPic : public TItemSheetPicOf<TCharPadPic> {
 public:
     static constexpr const char* kClassName = "TCharPadPic";
 
-    const TItemGrid& Items() const override { return m_items; }
-
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
-
-private:
-    TItemGrid m_items;
 };
 
 void RegisterCharPadPic(TPictureRegistry& registry);

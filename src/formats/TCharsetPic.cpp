@@ -97,8 +97,7 @@ void TCharsetPic::DecodeStream(std::span<const std::uint8_t> bytes)
     m_items = {};
     const bool drawn = FileExtension() == ".lp3" ? DrawLogoScreen(file) : DrawFont(file, FileExtension());
     if (!drawn) {
-        MarkUnrecognised();
-        ShowNothing();
+        ShowUnrecognised();
         return;
     }
     ShowIndexMap();

@@ -14,17 +14,14 @@
 // Files of other lengths or signatures are not recognised: no picture. Nothing is written back.
 
 #include "formats/CharacterCells.h"
-#include "formats/TRawBytesPic.h"
 
 namespace velkar {
 
 class TPictureRegistry;
 
-class TCharsetPic : public TRawBytesPicOf<TCharsetPic, 0, 0>, public TItemSheet {
+class TCharsetPic : public TItemSheetPicOf<TCharsetPic> {
 public:
     static constexpr const char* kClassName = "TCharsetPic";
-
-    const TItemGrid& Items() const override { return m_items; }
 
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
@@ -32,8 +29,6 @@ protected:
 private:
     bool DrawFont(std::span<const std::uint8_t> file, const std::string& extension);
     bool DrawLogoScreen(std::span<const std::uint8_t> file);
-
-    TItemGrid m_items;
 };
 
 void RegisterCharsetPic(TPictureRegistry& registry);

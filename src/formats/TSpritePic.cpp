@@ -76,8 +76,7 @@ void TSpritePic::DecodeStream(std::span<const std::uint8_t> bytes)
     m_items = {};
     const auto set = FileExtension() == ".a" ? SeuckSet(bytes) : SpritePadSet(bytes);
     if (!set) {
-        MarkUnrecognised();
-        ShowNothing();
+        ShowUnrecognised();
         return;
     }
     if (set->first + std::size_t(set->count) * kSpriteStride > bytes.size()) MarkTruncated();

@@ -16,23 +16,17 @@
 // recognised: no picture. Nothing is written back.
 
 #include "formats/CharacterCells.h"
-#include "formats/TRawBytesPic.h"
 
 namespace velkar {
 
 class TPictureRegistry;
 
-class TSpritePic : public TRawBytesPicOf<TSpritePic, 0, 0>, public TItemSheet {
+class TSpritePic : public TItemSheetPicOf<TSpritePic> {
 public:
     static constexpr const char* kClassName = "TSpritePic";
 
-    const TItemGrid& Items() const override { return m_items; }
-
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
-
-private:
-    TItemGrid m_items;
 };
 
 void RegisterSpritePic(TPictureRegistry& registry);
