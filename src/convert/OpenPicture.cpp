@@ -7,6 +7,7 @@
 #include "core/TPictureRegistry.h"
 #include "formats/TIniPic.h"
 #include "formats/TScrapPages.h"
+#include "formats/TVicPic.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,8 @@ const std::array kClassStates{
     TClassState{"TCharPadPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TPetsciiPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TFluffPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"THimPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TVicPic", {true, false, true, 16, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -118,6 +121,8 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".ctm"}, TCompare::Lower, Row("TCharPadPic", Registry, B)},
         {{".pet", ".pdr", ".pbot", ".scr"}, TCompare::Lower, Row("TPetsciiPic", Registry, B)},
         {{".flf"}, TCompare::Lower, Row("TFluffPic", Registry, B)},
+        {{".him"}, TCompare::Lower, Row("THimPic", Registry, B)},
+        {{".vic"}, TCompare::Lower, Row("TVicPic", Registry, B)},
     };
     return table;
 }
@@ -170,6 +175,9 @@ void ShowInDocument(const TGraphic& picture, const TOpenState& state, bool tallI
 
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
 {
+    // A file named by another program's extension is shown as the format it was read as.
+    if (const auto* vic = dynamic_cast<const TVicPic*>(&picture); vic != nullptr && vic->ReadAs() != nullptr)
+        return OpenStateFor(*vic->ReadAs(), extension);
     for (const TClassState& entry : kClassStates) {
         if (entry.className != picture.ClassName()) continue;
         TOpenState state = entry.state;

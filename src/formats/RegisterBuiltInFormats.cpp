@@ -25,6 +25,8 @@
 #include "formats/TCharPadPic.h"
 #include "formats/TPetsciiPic.h"
 #include "formats/TFluffPic.h"
+#include "formats/THimPic.h"
+#include "formats/TVicPic.h"
 
 namespace velkar {
 
@@ -59,6 +61,8 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterCharPadPic(registry);   // ctm
     RegisterPetsciiPic(registry);   // pet, pdr, pbot, scr
     RegisterFluffPic(registry);     // flf
+    RegisterHimPic(registry);       // him
+    RegisterVicPic(registry);       // vic
 }
 
 }  // namespace velkar
