@@ -8,6 +8,7 @@
 #include "formats/TIniPic.h"
 #include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
+#include "formats/TVicPic.h"
 
 #include <algorithm>
 #include <array>
@@ -65,6 +66,14 @@ const std::array kClassStates{
     TClassState{"TMicroIllustratorPic", {true, false, true, 4, M::Multicolour, ""}},
     TClassState{"TBoogieDownPic", {true, false, true, 4, M::Multicolour, ""}},
     TClassState{"TZoomaticPic", {true, false, true, 4, M::Multicolour, ""}},
+    // Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+    TClassState{"TCharsetPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TSpritePic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TCharPadPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TPetsciiPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TFluffPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"THimPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TVicPic", {true, false, true, 16, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -150,6 +159,14 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".mil"}, TCompare::Lower, Row("TMicroIllustratorPic", Registry, B)},
         {{".bdp"}, TCompare::Lower, Row("TBoogieDownPic", Registry, B)},
         {{".zom"}, TCompare::Lower, Row("TZoomaticPic", Registry, B)},
+        // Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+        {{".64c", ".g", ".zs", ".lp3"}, TCompare::Lower, Row("TCharsetPic", Registry, B)},
+        {{".spd", ".a"}, TCompare::Lower, Row("TSpritePic", Registry, B)},
+        {{".ctm"}, TCompare::Lower, Row("TCharPadPic", Registry, B)},
+        {{".pet", ".pdr", ".pbot", ".scr"}, TCompare::Lower, Row("TPetsciiPic", Registry, B)},
+        {{".flf"}, TCompare::Lower, Row("TFluffPic", Registry, B)},
+        {{".him"}, TCompare::Lower, Row("THimPic", Registry, B)},
+        {{".vic"}, TCompare::Lower, Row("TVicPic", Registry, B)},
     };
     return table;
 }
@@ -202,6 +219,9 @@ void ShowInDocument(const TGraphic& picture, const TOpenState& state, bool tallI
 
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
 {
+    // A file named by another program's extension is shown as the format it was read as.
+    if (const auto* vic = dynamic_cast<const TVicPic*>(&picture); vic != nullptr && vic->ReadAs() != nullptr)
+        return OpenStateFor(*vic->ReadAs(), extension);
     for (const TClassState& entry : kClassStates) {
         if (entry.className != picture.ClassName()) continue;
         TOpenState state = entry.state;

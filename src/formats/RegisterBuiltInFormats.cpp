@@ -23,6 +23,14 @@
 #include "formats/TPShopPic.h"
 #include "formats/TPcPic.h"
 #include "formats/TVbmPic.h"
+// Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+#include "formats/TCharsetPic.h"
+#include "formats/TSpritePic.h"
+#include "formats/TCharPadPic.h"
+#include "formats/TPetsciiPic.h"
+#include "formats/TFluffPic.h"
+#include "formats/THimPic.h"
+#include "formats/TVicPic.h"
 
 // Plain and packed bitmaps of further paint programs.
 #include "formats/TCduPaintPic.h"
@@ -94,6 +102,14 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterMicroIllustratorPic(registry);  // mil
     RegisterBoogieDownPic(registry);      // bdp
     RegisterZoomaticPic(registry);        // zom
+    // Character, sprite and PETSCII pictures, Hires Manager and the sprite-overlay editors.
+    RegisterCharsetPic(registry);   // 64c, g, zs, lp3
+    RegisterSpritePic(registry);    // spd, a
+    RegisterCharPadPic(registry);   // ctm
+    RegisterPetsciiPic(registry);   // pet, pdr, pbot, scr
+    RegisterFluffPic(registry);     // flf
+    RegisterHimPic(registry);       // him
+    RegisterVicPic(registry);       // vic
 }
 
 }  // namespace velkar

@@ -4,6 +4,7 @@
 #include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "formats/BmpReader.h"
+#include "formats/CompanionFile.h"
 #include "formats/CutReader.h"
 #include "formats/GifFile.h"
 #include "formats/JpegFile.h"
@@ -81,18 +82,7 @@ constexpr std::array kRegistrations{
 std::vector<std::uint8_t> ReadHaloPaletteFile(const std::filesystem::path& pictureFile)
 {
     constexpr std::uintmax_t kMaxPaletteFileSize = 64 * 1024;
-    if (pictureFile.empty()) return {};
-    for (const char* extension : {".pal", ".PAL", ".Pal"}) {
-        const std::filesystem::path candidate = std::filesystem::path(pictureFile).replace_extension(extension);
-        std::error_code error;
-        const auto size = std::filesystem::file_size(candidate, error);
-        if (error || size > kMaxPaletteFileSize) continue;
-        try {
-            return ReadWholeFile(candidate);
-        } catch (const EFileError&) {
-        }
-    }
-    return {};
+    return ReadCompanionFile(pictureFile, ".pal", kMaxPaletteFileSize);
 }
 
 bool IsCutExtension(std::string_view extension) { return ToLowerAscii(extension) == ".cut"; }

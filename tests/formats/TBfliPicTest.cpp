@@ -1,5 +1,7 @@
 #include "formats/TBfliPic.h"
 
+#include <algorithm>
+
 #include "FliTestSupport.h"
 #include "formats/RegisterBuiltInFormats.h"
 
@@ -102,7 +104,11 @@ TEST_F(TBfliPicTest, RegisteredLastForBflAndBfli)
 {
     TPictureRegistry registry;
     RegisterBuiltInFormats(registry);
-    // Last of the first C64 classes: the formats added since come after it, none of them with these extensions.
+    // The last of the original rows; only formats with other extensions follow.
+    const auto& formats = registry.Formats();
+    const auto bfli = std::find_if(formats.begin(), formats.end(), [](const auto& f) { return f.extension == "bfli"; });
+    ASSERT_NE(bfli, formats.end());
+    EXPECT_TRUE(std::none_of(bfli + 1, formats.end(), [](const auto& f) { return f.className == "TBfliPic"; }));
     for (const char* name : {"x.bfl", "X.BFLI"}) {
         ASSERT_NE(registry.Find(name), nullptr) << name;
         EXPECT_EQ(registry.Find(name)->className, "TBfliPic");
