@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kMainUsage =
     "usage: velkar-cli [--ini PATH] COMMAND ...\n"
-    "  --ini PATH   use PATH instead of velkar.ini beside the program\n"
+    "  --ini PATH   read and write only PATH (instead of your settings over the shipped velkar.ini)\n"
     "commands:\n";
 
 constexpr std::array kCommands{
