@@ -4,6 +4,7 @@
 #include "core/TIniFile.h"
 #include "NamedPictures.h"
 #include "core/TPictureRegistry.h"
+#include "ui/browser/TDirForm.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
 
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QMdiArea>
 #include <QSlider>
@@ -459,6 +461,45 @@ TEST_F(TOpenAndShortcutsTest, OpenOnTheToolBarOpensTheChosenFilesInPictureWindow
     m_chosen.clear();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(PictureWindows().size(), 2);
+}
+
+// A picture window that stays open for its unsaved changes keeps the browser that opened it open
+// too; once its changes are let go, both close.
+TEST_F(TOpenAndShortcutsTest, ABrowserStaysOpenWhileOneOfItsPicturesIsKept)
+{
+    test::WriteTextFile(m_dir / "a.png", "x");
+    QMdiSubWindow* opened = m_frame.OpenPictureWindow(m_dir / "a.png");
+    auto* picture = qobject_cast<TImageForm*>(opened);
+    ASSERT_NE(picture, nullptr);
+    TDirForm* browser = nullptr;
+    for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
+        if (auto* found = qobject_cast<TDirForm*>(window); found != nullptr && found->OwnedWindows().contains(picture))
+            browser = found;
+    ASSERT_NE(browser, nullptr);
+    TUnsavedAnswer answer = TUnsavedAnswer::Cancel;
+    int asked = 0;
+    picture->SetUnsavedChangesQuestion([&](const QString&) {
+        ++asked;
+        return answer;
+    });
+    m_frame.MdiArea()->setActiveSubWindow(picture);
+    m_frame.FindAction("MirrorBtn")->trigger();
+
+    QPointer<TDirForm> browserAlive(browser);
+    QPointer<TImageForm> pictureAlive(picture);
+    EXPECT_FALSE(browser->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked, 1);
+    ASSERT_FALSE(browserAlive.isNull());
+    ASSERT_FALSE(pictureAlive.isNull());
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_TRUE(picture->isVisible());
+
+    answer = TUnsavedAnswer::Discard;
+    EXPECT_TRUE(browser->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(pictureAlive.isNull() || !pictureAlive->isVisible());
 }
 
 TEST_F(TOpenAndShortcutsTest, TheKeysALinuxUserExpects)
