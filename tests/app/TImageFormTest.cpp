@@ -6,6 +6,8 @@
 #include "ui/image/TSelectionFrame.h"
 #include "ui/image/ZoomRules.h"
 #include "ui/image/TStatusPanels.h"
+#include "formats/BmpReader.h"
+#include "formats/PngFile.h"
 #include "formats/TFliPic.h"
 #include "formats/TGodPic.h"
 #include "formats/TIniPic.h"
@@ -451,6 +453,34 @@ TEST_F(TImageFormSaveTest, SelectAreaWaitsForTheRightClick)
     back.LoadFromFile(m_dir / "cut.clp");
     EXPECT_EQ(back.GetWidth(), 64);  // a clip takes the rectangle one to one
     EXPECT_EQ(back.GetHeight(), 32);
+}
+
+// A PC picture holds the picture as shown: "Select area" puts up no frame for it, the file is
+// written at once with the whole picture.
+TEST_F(TImageFormSaveTest, SelectAreaAsksForNoFrameForAPcPicture)
+{
+    m_frame.FindAction("Selectarea1")->trigger();
+    struct TCase {
+        const char* name;
+        TPcImage (*decode)(std::span<const std::uint8_t>);
+    };
+    for (const TCase& c : {TCase{"whole.bmp", DecodeBmp}, TCase{"whole.png", DecodePng}}) {
+        SCOPED_TRACE(c.name);
+        AnswerWith(c.name);
+        bool sawFrame = false;
+        QTimer::singleShot(0, m_window, [&] {
+            if (TSelectionFrame* frame = m_window->SelectionFrame()) {
+                sawFrame = true;
+                frame->Cancel();
+            }
+        });
+        m_frame.FindAction("SaveBtn")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sawFrame);
+        const std::string bytes = test::ReadTextFile(m_dir / c.name);
+        const TPcImage written = c.decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_EQ(written.picture, m_window->Document().Picture());
+    }
 }
 
 }  // namespace

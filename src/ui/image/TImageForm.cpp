@@ -633,8 +633,9 @@ bool TImageForm::SavePictureAs()
     request.options = MenuOptions();
     request.replaceExisting = true;  // the dialog asked before choosing an existing file
     const QAction* selectArea = m_frame.FindAction("Selectarea1");
-    if (selectArea != nullptr && selectArea->isChecked()) {
-        const TSaveWriter writer = SaveWriterFor(chosen->extension().string(), formats);
+    const TSaveWriter writer = SaveWriterFor(chosen->extension().string(), formats);
+    // A PC picture holds the picture as shown, unfitted: it has no area to select.
+    if (selectArea != nullptr && selectArea->isChecked() && !IsPcWriter(writer)) {
         if (writer == TSaveWriter::None) return false;  // nothing to save in: nothing to select either
         const bool fliArea = writer == TSaveWriter::Fli || writer == TSaveWriter::Ifli;
         TSelectionFrame selection(*m_view, QRect(0, 0, fliArea ? kFliVisibleWidth : kC64Width, kC64Height));
