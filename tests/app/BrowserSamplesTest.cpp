@@ -4,12 +4,18 @@
 #include "app/TMainForm.h"
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
+#include "ui/image/TImageView.h"
+#include "formats/CharacterCells.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +139,46 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
         window->close();
     }
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+// A sheet of sprites or characters names the item under the mouse in the window's last panel, and
+// nothing on a gap or beside the sheet.
+TEST_F(BrowserSamplesTest, ASheetNamesTheItemUnderTheMouse)
+{
+    ASSERT_NE(m_browser, nullptr);
+    for (const char* sample : {"spd/smate__Antiriad.spd", "64c/trse__pica.64c"}) {
+        const std::filesystem::path path = test::SamplesDir() / sample;
+        if (!std::filesystem::exists(path)) continue;
+        SCOPED_TRACE(sample);
+        const std::unique_ptr<TGraphic> picture = PictureRegistry().LoadByName(path);
+        ASSERT_NE(picture, nullptr);
+        const auto* sheet = dynamic_cast<const TItemSheet*>(picture.get());
+        ASSERT_NE(sheet, nullptr);
+        const TItemGrid& items = sheet->Items();
+        ASSERT_GT(items.layout.count, 2);
+
+        const QList<QMdiSubWindow*> opened = m_browser->OpenFile(QString::fromStdString(path.string()));
+        ASSERT_EQ(opened.size(), 1);
+        auto* window = dynamic_cast<TImageForm*>(opened.front());
+        ASSERT_NE(window, nullptr);
+        window->show();
+        const auto hover = [&](QPoint pixel) {
+            QTest::mouseMove(window->View()->viewport(), window->View()->PictureToViewport(QPointF(pixel) + QPointF(0.5, 0.5)));
+            return window->PanelText(7).toStdString();
+        };
+        const QPoint second(items.layout.Left(2) + 1, items.layout.Top(2) + 1);
+        EXPECT_EQ(hover(second), items.NameAt(second.x(), second.y()));
+        EXPECT_FALSE(items.NameAt(second.x(), second.y()).empty());
+        // A pixel of the sheet where no item is (a gap, or after the last item), if it has one.
+        std::optional<QPoint> empty;
+        for (int y = 0; y < picture->Picture().Height() && !empty; ++y)
+            for (int x = 0; x < picture->Picture().Width() && !empty; ++x)
+                if (items.NameAt(x, y).empty()) empty = QPoint(x, y);
+        if (empty) {
+            EXPECT_EQ(hover(*empty), "");
+        }
+        window->close();
+    }
 }
 
 }  // namespace

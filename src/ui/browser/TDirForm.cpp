@@ -8,6 +8,7 @@
 #include "disk/CbmNameText.h"
 #include "disk/D64Opening.h"
 #include "disk/TPrivateTempFile.h"
+#include "formats/CharacterCells.h"
 #include "ui/QtBitmap.h"
 #include "ui/WindowPlacement.h"
 #include "ui/browser/DesktopFileIcons.h"
@@ -110,10 +111,16 @@ std::string ExtensionOf(const QString& path)
     return std::filesystem::path(path.toStdString()).extension().string();
 }
 
-// A picture whose content the window shows black, or only in part, says so in its status bar.
-void ShowLoadNote(TImageForm& window, const TGraphic& picture)
+// The status bar's words on a loaded picture: a picture the window shows black, or only in part,
+// says so; a sheet of characters or sprites names the one under the mouse.
+void AnnotatePictureWindow(TImageForm& window, const TGraphic& picture)
 {
     if (const auto note = LoadStatusText(picture)) window.ShowLoadNote(QString::fromStdString(*note));
+    const auto* sheet = dynamic_cast<const TItemSheet*>(&picture);
+    if (sheet == nullptr || sheet->Items().numbers.empty()) return;
+    window.SetItemNamer([items = sheet->Items()](const QPoint& pixel) {
+        return QString::fromStdString(items.NameAt(pixel.x(), pixel.y()));
+    });
 }
 
 // The C64 name as window text: the bytes as Latin-1 without the 0xA0 padding.
@@ -753,7 +760,7 @@ TImageForm* TDirForm::OpenRoute(const TOpenRoute& route, const QString& path)
     }
     TImageForm* window = NewPictureWindow(route.owner);
     ShowRoutedPicture(*picture, route, path.toStdString(), window->Document());
-    ShowLoadNote(*window, *picture);
+    AnnotatePictureWindow(*window, *picture);
     window->setWindowTitle(path);
     if (route.stepsScraps) AttachScrapStepping(*window, *picture, path);
     ShowPictureWindow(window);
@@ -812,7 +819,7 @@ void TDirForm::CbmViewDblClick()
         TImageForm* window = NewPictureWindow(TWindowOwner::Browser);
         TImageDocument& document = window->Document();
         ShowLoadedPicture(*picture, plan->window.fileName, document);
-        ShowLoadNote(*window, *picture);
+        AnnotatePictureWindow(*window, *picture);
         document.SetPaletteMapped(plan->window.paletteMapped);
         document.SetColourCount(plan->window.colourCount);
         document.SetPictureMode(static_cast<TPictureMode>(plan->window.pictureMode));

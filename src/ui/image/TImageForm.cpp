@@ -229,11 +229,27 @@ QString TImageForm::PanelText(int panel) const
 
 void TImageForm::ShowLoadNote(const QString& note)
 {
+    m_loadNote = note;
     QLabel* panel = m_panels[7];
     panel->setText(note);
     panel->setToolTip(note);
     panel->setFixedWidth(std::max(kPanelWidths[7], PanelWidthFor(*panel, note)));
     m_monitor->updateGeometry();
+}
+
+void TImageForm::SetItemNamer(TItemNamer namer)
+{
+    m_itemNamer = std::move(namer);
+    m_itemSheetSize = QSize(m_document.Picture().Width(), m_document.Picture().Height());
+}
+
+// The item under the mouse, while the picture is still the sheet it was opened as; else the load
+// note, if any.
+void TImageForm::ShowItemUnderMouse(const QPoint& pixel)
+{
+    const QSize size(m_document.Picture().Width(), m_document.Picture().Height());
+    const QString name = m_itemNamer && size == m_itemSheetSize ? m_itemNamer(pixel) : QString();
+    m_panels[7]->setText(name.isEmpty() ? m_loadNote : name);
 }
 
 void TImageForm::LayOutForPicture()
@@ -412,6 +428,7 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
 {
     const TBitmap32& picture = m_document.Picture();
     const bool inside = pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < picture.Width() && pixel.y() < picture.Height();
+    if (m_itemNamer) ShowItemUnderMouse(pixel);
     if (!inside) {
         // Beside the picture there is no pixel to name: the panels are cleared.
         for (int panel : {0, 1, 3}) m_panels[panel]->clear();

@@ -71,6 +71,10 @@ public:
     // What the load of the picture found beyond a plain success ("content not recognised as
     // TFliPic, shown black"), shown in the last panel, widened to hold it.
     void ShowLoadNote(const QString& note);
+    // A picture made of characters or sprites names the one under the mouse ("Char $41",
+    // "Sprite 12") in the last panel, for as long as the picture keeps the size it has now.
+    using TItemNamer = std::function<QString(const QPoint& pixel)>;
+    void SetItemNamer(TItemNamer namer);
     bool MagnifierOn() const { return m_magnifier != nullptr; }
 
     // Sizes the window for its picture: the view 336 x 216 for pictures up to 320 x 200, else the
@@ -190,6 +194,7 @@ private:
     void CentreMagnifierOn(const QPointF& picturePoint);
     void ResizeMagnifier(const QPointF& dragged);
     void ShowPixelUnderMouse(const QPoint& pixel);
+    void ShowItemUnderMouse(const QPoint& pixel);
     // Drawing.
     bool ItemChecked(const char* objectName) const;
     TDrawingTool CheckedTool() const;
@@ -210,6 +215,9 @@ private:
     TStatusPanels* m_statusBar;
     TMonitorWidget* m_monitor;
     std::array<QLabel*, 8> m_panels{};
+    QString m_loadNote;
+    TItemNamer m_itemNamer;
+    QSize m_itemSheetSize;
     std::array<TColourPanel*, 3> m_colourPanels{};
     TMagnifierLayer* m_magnifier = nullptr;
     int m_savedScalePosition = 50;
