@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kMulticolourColours = 4;
 constexpr int kPaletteColourCount = 16;
+constexpr const char* kNotConvertedYet = "The perceptual method does not convert to interlaced FLI or MCI yet";
 
 TRect CentredRect(int width, int height, const TRect& within)
 {
@@ -93,11 +94,15 @@ void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, 
         document.TakeConvertedMap(result.map, kPaletteColourCount, TPictureMode::GoDot, 0);
         return;
     }
-    case TPerceptualCommand::Fli:
+    case TPerceptualCommand::Fli: {
+        const TPerceptualResult result = PerceptualConvert(picture, palette, TPerceptualMode::Fli, dither);
+        document.TakeConvertedMap(result.map, kPaletteColourCount, TPictureMode::Fli, result.background);
+        return;
+    }
     case TPerceptualCommand::Ifli:
     case TPerceptualCommand::Mci: break;
     }
-    throw EVelkarError("The perceptual method does not convert to FLI, interlaced FLI or MCI yet");
+    throw EVelkarError(kNotConvertedYet);
 }
 
 void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options)
@@ -108,7 +113,7 @@ void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const
     case TSaveWriter::Fli: RunPerceptualCommand(TPerceptualCommand::Fli, document, options); return;
     case TSaveWriter::Ifli: RunPerceptualCommand(TPerceptualCommand::Ifli, document, options); return;
     case TSaveWriter::Mci: RunPerceptualCommand(TPerceptualCommand::Mci, document, options); return;
-    default: throw EVelkarError("The perceptual method does not convert to FLI, interlaced FLI or MCI yet");
+    default: throw EVelkarError(kNotConvertedYet);
     }
 }
 

@@ -25,8 +25,8 @@ enum class TPerceptualCommand : std::uint8_t { Multicolour, GoDot, Grey, Fli, If
 void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, const TConvertOptions& options);
 
 // Converts the document by the perceptual method into the writer's mode, as one command: GoDot
-// takes the 16 colours, the settings formats multicolour. Raises EVelkarError for the writers the
-// method does not convert to yet (FLI, interlaced FLI, MCI).
+// takes the 16 colours, the settings formats multicolour, FLI multicolour FLI. Raises EVelkarError
+// for the writers the method does not convert to yet (interlaced FLI, MCI).
 void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options);
 
 }  // namespace velkar

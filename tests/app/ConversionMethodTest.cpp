@@ -120,7 +120,8 @@ TEST_F(ConversionMethodTest, ThePerceptualChoiceConvertsByItInOneUndoStep)
 {
     const TPerceptualCase cases[] = {{"BtnMcCol", TPerceptualMode::Multicolour, 4},
                                      {"Btn16Col", TPerceptualMode::GoDot, 16},
-                                     {"BtnGrey", TPerceptualMode::Grey, 16}};
+                                     {"BtnGrey", TPerceptualMode::Grey, 16},
+                                     {"BtnFliCol", TPerceptualMode::Fli, 16}};
     ChooseInDropDown("BtnMcCol", "Method", "PerceptualMethod");
     ChooseInDropDown("BtnMcCol", "Perceptual dither", "DitherAtkinson");
     ChooseInDropDown("Btn16Col", "Dither strength", "Strength75");
@@ -157,7 +158,7 @@ TEST_F(ConversionMethodTest, AModeTheMethodDoesNotMakeIsRefusedAndChangesNothing
     });
     const int steps = Document().UndoCount();
     ClickCommand("ColMCIBtn");
-    EXPECT_EQ(reported, "The perceptual method does not convert to FLI, interlaced FLI or MCI yet");
+    EXPECT_EQ(reported, "The perceptual method does not convert to interlaced FLI or MCI yet");
     EXPECT_EQ(Document().UndoCount(), steps);
     EXPECT_EQ(Document().Picture(), m_picture);
 }
