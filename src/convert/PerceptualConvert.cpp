@@ -658,7 +658,8 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TBlock& cell)
         lineLikely[static_cast<std::size_t>(k)] = withoutBlack(TBlock{cell.left, cell.top + k, cell.width, 1});
     const std::vector<std::uint8_t> cellLikely = withoutBlack(cell);
     TFliCellChoice best;
-    for (int c = 0; c < kColourRamCandidates; ++c) {
+    const int candidates = std::min(kColourRamCandidates, static_cast<int>(cellLikely.size()));
+    for (int c = 0; c < candidates; ++c) {
         TFliCellChoice choice;
         choice.colourRam = cellLikely[static_cast<std::size_t>(c)];
         choice.error = 0;

@@ -49,14 +49,16 @@ QString CaptionFor(int count)
     return QString("Batch conversion (%1 files selected)").arg(count);
 }
 
-// A box listing the choices by caption, each carrying its index in the table.
-template <class TChoices>
-QComboBox* ChoiceBox(const TChoices& choices, const char* objectName, int currentIndex, QWidget* parent)
+// A box listing the choices by caption in the table's order, the one of value current shown.
+template <class TChoices, class TValue>
+QComboBox* ChoiceBox(const TChoices& choices, const char* objectName, TValue current, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(objectName);
-    for (const auto& choice : choices) box->addItem(choice.caption);
-    box->setCurrentIndex(currentIndex);
+    for (const auto& choice : choices) {
+        box->addItem(choice.caption);
+        if (choice.value == current) box->setCurrentIndex(box->count() - 1);
+    }
     return box;
 }
 
@@ -205,15 +207,15 @@ void TBatchForm::BuildControls()
 // fitting of pictures that are not of the screen's size.
 QHBoxLayout* TBatchForm::BuildMethodRow()
 {
-    m_methodBox = ChoiceBox(kMethodChoices, "MethodBox", 0, this);
-    m_ditherBox = ChoiceBox(kDitherChoices, "DitherBox", 3, this);
+    m_methodBox = ChoiceBox(kMethodChoices, "MethodBox", TConvertMethod::Classic, this);
+    m_ditherBox = ChoiceBox(kDitherChoices, "DitherBox", TDitherMethod::FloydSteinberg, this);
     m_strengthEdit = new QSpinBox(this);
     m_strengthEdit->setObjectName("StrengthEdit");
     m_strengthEdit->setRange(0, 100);
     m_strengthEdit->setValue(100);
     m_strengthEdit->setSuffix(" %");
     m_strengthEdit->setToolTip("Dither strength");
-    m_fitBox = ChoiceBox(kFitChoices, "FitBox", 0, this);
+    m_fitBox = ChoiceBox(kFitChoices, "FitBox", TPictureFit::Stretch, this);
     const auto enablePerceptual = [this] {
         const bool perceptual = ChosenValue(kMethodChoices, m_methodBox) == TConvertMethod::Perceptual;
         m_ditherBox->setEnabled(perceptual);
