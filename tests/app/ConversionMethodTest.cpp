@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "convert/PerceptualConvert.h"
+#include "convert/PerceptualSave.h"
+#include "convert/SavePicture.h"
 #include "core/TIniFile.h"
 #include "ui/image/MenuOptions.h"
 #include "ui/image/TImageForm.h"
@@ -161,6 +163,27 @@ TEST_F(ConversionMethodTest, AModeTheMethodDoesNotMakeIsRefusedAndChangesNothing
     EXPECT_EQ(reported, "The perceptual method does not convert to interlaced FLI or MCI yet");
     EXPECT_EQ(Document().UndoCount(), steps);
     EXPECT_EQ(Document().Picture(), m_picture);
+}
+
+TEST_F(ConversionMethodTest, SavingFitsAndConvertsByTheChosenMethod)
+{
+    ChooseInDropDown("BtnMcCol", "Method", "PerceptualMethod");
+    ChooseInDropDown("BtnMcCol", "Fitting", "FitKeep");
+    // Wider than the screen: fitted, with borders above and below.
+    const TBitmap32 wide = test::RandomPicture(480, 200, 5);
+    Document().SetPicture(wide);
+    test::TTempDir folder;
+    m_window->SetSaveFileQuestion(
+        [&folder](const TSaveQuestion&) { return std::optional<std::filesystem::path>(folder / "kept.koa"); });
+    ClickCommand("SaveBtn");
+    ASSERT_TRUE(std::filesystem::exists(folder / "kept.koa"));
+    // The picture kept in its shape on the screen, then converted perceptually.
+    TConvertOptions options;
+    options.method = TConvertMethod::Perceptual;
+    options.fit = TPictureFit::Keep;
+    const TBitmap32 fitted = FitPicture(wide, wide.BoundsRect(), TRect{0, 0, 320, 200}, options);
+    EXPECT_EQ(Document().IndexMap(),
+              PerceptualConvert(fitted, Document().RankPalette(), TPerceptualMode::Multicolour, {}).map);
 }
 
 TEST_F(ConversionMethodTest, TheChoiceSurvivesANewFrameReadingTheSettings)
