@@ -134,6 +134,7 @@ std::vector<TModeRow> ModeRows()
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
         {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
+        {"fli", "perceptual", Perceptual(TPerceptualMode::Fli)},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "app/MdiArrangement.h"
 #include "app/TAboutBox.h"
 #include "app/TUpdateCheck.h"
+#include "convert/ConvertChoices.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
@@ -549,8 +550,8 @@ void TMainForm::BuildEditBar()
     AddOptionGroup(AddDropDown(bar, ifli), {{"Render1", "Render 16", &P::Render1Click, false},
                                             {"Render2", "Render 136", &P::Render2Click, true}});
     AddCommand(bar, "ColMCIBtn", "136 colors (MCI)", &P::ColMCIBtnClick);
-    AddCommand(bar, "Btn16Col", "16 colors (GoDot)", &P::Btn16ColClick);
-    AddCommand(bar, "BtnFliCol", "16 colors (Multicolor-FLI)", &P::BtnFliColClick);
+    QAction* godot = AddCommand(bar, "Btn16Col", "16 colors (GoDot)", &P::Btn16ColClick);
+    QAction* fli = AddCommand(bar, "BtnFliCol", "16 colors (Multicolor-FLI)", &P::BtnFliColClick);
     QAction* multicolour = AddCommand(bar, "BtnMcCol", "16 colors (Multicolor)", &P::BtnMcColClick);
     QMenu* dither = AddDropDown(bar, multicolour);
     QActionGroup* ditherGroup = AddOptionGroup(dither, {{"Ditherto16colors1", "Dither to 16 colors", &P::Ditherto16colors1Click, true},
@@ -563,10 +564,47 @@ void TMainForm::BuildEditBar()
     AddOptionGroup(AddDropDown(bar, twoColours), {{"ca", "black/white", &P::caClick, true},
                                                   {"cb", "blue/white", &P::cbClick, false},
                                                   {"cc", "red/white", &P::ccClick, false}});
-    AddCommand(bar, "BtnGrey", "Grayscale", &P::BtnGreyClick);
+    QAction* grey = AddCommand(bar, "BtnGrey", "Grayscale", &P::BtnGreyClick);
+    // The method menus: the multicolour drop-down carries them below its dither options, and the
+    // other conversions the method applies to show them in drop-downs of their own.
+    dither->addSeparator();
+    const QList<QMenu*> methodMenus = BuildMethodMenus();
+    for (QMenu* menu : methodMenus) dither->addMenu(menu);
+    for (QAction* conversion : {godot, fli, grey}) {
+        QMenu* options = AddDropDown(bar, conversion);
+        for (QMenu* menu : methodMenus) options->addMenu(menu);
+    }
     QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
+}
+
+template <class TChoices, class TValue>
+QMenu* TMainForm::AddChoiceMenu(const QString& title, const TChoices& choices, TValue checkedValue)
+{
+    auto* menu = new QMenu(title, this);
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const auto& choice : choices) {
+        QAction* action = MakeAction(choice.objectName, choice.caption);
+        action->setCheckable(true);
+        action->setChecked(choice.value == checkedValue);
+        group->addAction(action);
+        menu->addAction(action);
+        m_methodActions << action;
+    }
+    return menu;
+}
+
+// The conversion method, the perceptual method's dither and strength, and the fitting of a
+// picture saved to the screen's size: frame-wide choices that every picture window and the batch
+// dialog read, so they check themselves whether or not a picture window is active.
+QList<QMenu*> TMainForm::BuildMethodMenus()
+{
+    return {AddChoiceMenu("Method", kMethodChoices, TConvertMethod::Classic),
+            AddChoiceMenu("Perceptual dither", kDitherChoices, TDitherMethod::FloydSteinberg),
+            AddChoiceMenu("Dither strength", kStrengthChoices, 100),
+            AddChoiceMenu("Fitting", kFitChoices, TPictureFit::Stretch)};
 }
 
 void TMainForm::BuildEffectsBar()
@@ -628,6 +666,7 @@ void TMainForm::ListStoredControls()
                              "Render2", "ResizeRot", "ScaleRot", "Selectarea1", "Spray", "Square", "Stopdrawing",
                              "Text", "vertical"})
         m_storage.AddChecked(std::string(name) + ".Checked", FindAction(name));
+    for (QAction* action : m_methodActions) m_storage.AddChecked(action->objectName().toStdString() + ".Checked", action);
     for (const char* name : {"FloatBtn", "RasterBtn", "ZoomBtn"})
         m_storage.AddChecked(std::string(name) + ".Down", FindAction(name));
     m_storage.AddValue(

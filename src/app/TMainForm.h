@@ -103,6 +103,10 @@ private:
     void BuildEditBar();
     void BuildEffectsBar();
     void BuildDrawBar();
+    QList<QMenu*> BuildMethodMenus();
+    // A titled menu of exclusive choices, the one with checkedValue checked.
+    template <class TChoices, class TValue>
+    QMenu* AddChoiceMenu(const QString& title, const TChoices& choices, TValue checkedValue);
     void ListStoredControls();
 
     QToolBar* AddBandToolBar(const QString& title);
@@ -128,6 +132,7 @@ private:
     QFontComboBox* m_fontBox = nullptr;
     QComboBox* m_sizeBox = nullptr;
     QMap<QActionGroup*, QAction*> m_lastChecked;
+    QList<QAction*> m_methodActions;  // the choices of the method menus, stored with the frame
     TUpdateCheck* m_updateCheck;
     TBatchForm* m_batchForm = nullptr;  // created once, shown from every browser
     TFormStorage m_storage;

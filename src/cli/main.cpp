@@ -39,7 +39,7 @@ constexpr std::array kCommands{
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
              "  and its index map as they are after the save;\n"
              "  METHOD OPTIONS: --method classic|perceptual (classic, the default, converts as it always\n"
-             "  has; perceptual matches colours as the eye sees them, for multicolour and GoDot formats),\n"
+             "  has; perceptual matches colours as the eye sees them, for multicolour, GoDot and FLI formats),\n"
              "  --dither-method none|bayer4|bayer8|fs|sierra-lite|atkinson (perceptual; fs by default),\n"
              "  --strength 0..100 (perceptual; 100), --fit stretch|keep|crop (stretch: the whole screen;\n"
              "  keep: its shape kept, borders in the background colour; crop: its centre fills the screen)\n",

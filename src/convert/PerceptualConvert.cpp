@@ -1,6 +1,7 @@
 #include "convert/PerceptualConvert.h"
 
 #include "convert/CellPicture.h"
+#include "convert/FliConvert.h"
 #include "imaging/ColourScience.h"
 #include "imaging/PaletteGamut.h"
 
@@ -579,6 +580,126 @@ TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalett
     return best;
 }
 
+// --- multicolour FLI ---
+
+// How many of a cell's likely colours are tried as its colour RAM, and how many of a line's as the
+// line's two screen colours.
+constexpr int kColourRamCandidates = 8;
+constexpr int kFliLineCandidates = 5;
+
+struct TFliCellChoice {
+    std::uint8_t colourRam = 0;
+    std::array<TColourSet, kCellSize> lines{};  // black, the colour RAM and the line's two colours
+    float error = std::numeric_limits<float>::max();
+};
+
+// One line of a block's values dithered with the set: the error left, carried along the line and,
+// when commit is set, into the lines below as well.
+float DitherBlockLine(const TDitherer& ditherer, const TBlock& block, TBlockValues& values, int line,
+                      const TWorkPalette& palette, const TColourSet& set, bool commit)
+{
+    float total = 0;
+    for (int x = 0; x < block.width; ++x) {
+        const auto i = static_cast<std::size_t>(line * block.width + x);
+        if (values.outside[i]) continue;
+        float distance = 0;
+        const std::uint8_t colour = NearestOf(values.values[i], set, palette, distance);
+        total += distance;
+        if (!ditherer.Diffuses()) continue;
+        const TVec3 error = (values.values[i] - palette[colour]) * ditherer.Strength();
+        for (const TDiffusionTap& tap : ditherer.Kernel()) {
+            const int tx = x + tap.dx, ty = line + tap.dy;
+            if (tx < 0 || tx >= block.width || ty >= block.height || (!commit && tap.dy != 0)) continue;
+            values.values[static_cast<std::size_t>(ty * block.width + tx)] += error * tap.weight;
+        }
+    }
+    return total;
+}
+
+// The line's best pair of screen colours beside black and the colour RAM, tried on a copy of the
+// line; then the line is dithered with it in the cell's values.
+TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValues& values, int line,
+                       const TWorkPalette& palette, std::vector<std::uint8_t> likely, std::uint8_t colourRam,
+                       float& error)
+{
+    std::erase(likely, colourRam);
+    const std::array<std::uint8_t, 2> fixed{kFliBackground, colourRam};
+    const auto sets = CandidateSets(likely, kFliLineCandidates, 2, fixed);
+    TColourSet best = sets.front();
+    error = std::numeric_limits<float>::max();
+    for (const TColourSet& set : sets) {
+        TBlockValues trial = values;
+        const float e = DitherBlockLine(ditherer, cell, trial, line, palette, set, false);
+        if (e < error) {
+            error = e;
+            best = set;
+        }
+    }
+    DitherBlockLine(ditherer, cell, values, line, palette, best, true);
+    return best;
+}
+
+// The cell's colour RAM and line colours: each likely colour is tried as the colour RAM, the lines
+// taking their best pairs top to bottom with the error carried between them, and the colour RAM
+// that leaves the least error is kept.
+TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TBlock& cell)
+{
+    const TBlockMetrics& metrics = ditherer.Metrics();
+    const std::size_t metricBlock = metrics.BlockOf(cell.left, cell.top);
+    const TBlockValues start = ValuesOf(ditherer, cell, metrics.Metric(metricBlock));
+    const TWorkPalette& palette = metrics.Palette(metricBlock);
+    const auto withoutBlack = [&](const TBlock& block) {
+        auto likely = LikelyColours(ditherer.Work(), metrics, block, kAllColours);
+        std::erase(likely, kFliBackground);
+        return likely;
+    };
+    std::array<std::vector<std::uint8_t>, kCellSize> lineLikely;
+    for (int k = 0; k < cell.height; ++k)
+        lineLikely[static_cast<std::size_t>(k)] = withoutBlack(TBlock{cell.left, cell.top + k, cell.width, 1});
+    const std::vector<std::uint8_t> cellLikely = withoutBlack(cell);
+    TFliCellChoice best;
+    const int candidates = std::min(kColourRamCandidates, static_cast<int>(cellLikely.size()));
+    for (int c = 0; c < candidates; ++c) {
+        TFliCellChoice choice;
+        choice.colourRam = cellLikely[static_cast<std::size_t>(c)];
+        choice.error = 0;
+        TBlockValues values = start;
+        for (int k = 0; k < cell.height && choice.error < best.error; ++k) {
+            float lineError = 0;
+            choice.lines[static_cast<std::size_t>(k)] = BestLineSet(
+                ditherer, cell, values, k, palette, lineLikely[static_cast<std::size_t>(k)], choice.colourRam, lineError);
+            choice.error += lineError;
+        }
+        if (choice.error < best.error) best = choice;
+    }
+    return best;
+}
+
+// Each cell row: every cell chooses its colour RAM and line colours by trial, then the row of
+// cells is dithered with them, the error running across the cell borders.
+TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
+{
+    const TCellGrid grid = GridOf(work, kCellSize / 2);
+    const TBlockMetrics metrics(work, palette, grid.cellWidth);
+    TDitherer ditherer(work, palette, metrics, dither);
+    TPerceptualResult result;
+    result.map.SetSize(work.width * 2, work.height);
+    result.background = kFliBackground;
+    result.colourRam.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
+    std::vector<TFliCellChoice> row(static_cast<std::size_t>(grid.columns));
+    for (int cy = 0; cy < grid.rows; ++cy) {
+        for (int cx = 0; cx < grid.columns; ++cx) {
+            TFliCellChoice& choice = row[static_cast<std::size_t>(cx)];
+            choice = ChooseFliCell(ditherer, grid.Cell(cx, cy));
+            result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;
+        }
+        DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map, [&](int x, int y) -> const TColourSet& {
+            return row[static_cast<std::size_t>(x / grid.cellWidth)].lines[static_cast<std::size_t>(y % kCellSize)];
+        });
+    }
+    return result;
+}
+
 }  // namespace
 
 TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTable& rankPalette, TPerceptualMode mode,
@@ -592,6 +713,7 @@ TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTabl
         return ConvertMulticolour(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
     case TPerceptualMode::GoDot:
         return ConvertFree(MakeWorkPicture(picture, 1, false, *full), palette, dither, kAllColours);
+    case TPerceptualMode::Fli: return ConvertFli(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
     case TPerceptualMode::Grey: break;
     }
     return ConvertFree(MakeWorkPicture(picture, 1, true, *full), palette, dither, kAllColours);

@@ -27,11 +27,14 @@ enum class TPerceptualMode : std::uint8_t {
     Multicolour,  // double pixels; the background and three colours of its own in every cell
     GoDot,        // the 16 colours, no cell limits
     Grey,         // the picture made grey (the grey filter's intensity), dithered with the 16 colours
+    Fli,          // multicolour FLI: double pixels; black, the cell's colour RAM and two colours of
+                  // its own in every line of every cell
 };
 
 struct TPerceptualResult {
     TByteMap map;                         // C64 colour indices, the picture cut to whole cells
-    std::uint8_t background = 0;  // Multicolour
+    std::uint8_t background = 0;  // Multicolour; black in Fli
+    std::vector<std::uint8_t> colourRam;  // Fli: the colour of every cell, cell rows top to bottom
 };
 
 struct TDitherChoice {

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kMulticolourColours = 4;
 constexpr int kPaletteColourCount = 16;
+constexpr const char* kNotConvertedYet = "The perceptual method does not convert to interlaced FLI or MCI yet";
 
 TRect CentredRect(int width, int height, const TRect& within)
 {
@@ -74,24 +75,45 @@ TBitmap32 FitPicture(const TBitmap32& source, const TRect& sourceRect, const TRe
     return fitted;
 }
 
-void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options)
+void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, const TConvertOptions& options)
 {
     const TDitherChoice dither{options.ditherMethod, options.ditherStrength};
     const TBitmap32& picture = document.Picture();
-    switch (writer) {
-    case TSaveWriter::GoDot: {
-        const TPerceptualResult result = PerceptualConvert(picture, document.RankPalette(), TPerceptualMode::GoDot, dither);
-        document.TakeConvertedMap(result.map, kPaletteColourCount, TPictureMode::GoDot, 0);
-        return;
-    }
-    case TSaveWriter::SettingsFormat: {
-        const TPerceptualResult result =
-            PerceptualConvert(picture, document.RankPalette(), TPerceptualMode::Multicolour, dither);
+    const TPaletteTable& palette = document.RankPalette();
+    switch (command) {
+    case TPerceptualCommand::Multicolour: {
+        const TPerceptualResult result = PerceptualConvert(picture, palette, TPerceptualMode::Multicolour, dither);
         document.TakeConvertedMap(result.map, kMulticolourColours, TPictureMode::Multicolour, result.background);
         return;
     }
-    default:
-        throw EVelkarError("The perceptual method does not convert to FLI, interlaced FLI or MCI yet");
+    case TPerceptualCommand::GoDot:
+    case TPerceptualCommand::Grey: {
+        const TPerceptualMode mode =
+            command == TPerceptualCommand::Grey ? TPerceptualMode::Grey : TPerceptualMode::GoDot;
+        const TPerceptualResult result = PerceptualConvert(picture, palette, mode, dither);
+        document.TakeConvertedMap(result.map, kPaletteColourCount, TPictureMode::GoDot, 0);
+        return;
+    }
+    case TPerceptualCommand::Fli: {
+        const TPerceptualResult result = PerceptualConvert(picture, palette, TPerceptualMode::Fli, dither);
+        document.TakeConvertedMap(result.map, kPaletteColourCount, TPictureMode::Fli, result.background);
+        return;
+    }
+    case TPerceptualCommand::Ifli:
+    case TPerceptualCommand::Mci: break;
+    }
+    throw EVelkarError(kNotConvertedYet);
+}
+
+void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options)
+{
+    switch (writer) {
+    case TSaveWriter::GoDot: RunPerceptualCommand(TPerceptualCommand::GoDot, document, options); return;
+    case TSaveWriter::SettingsFormat: RunPerceptualCommand(TPerceptualCommand::Multicolour, document, options); return;
+    case TSaveWriter::Fli: RunPerceptualCommand(TPerceptualCommand::Fli, document, options); return;
+    case TSaveWriter::Ifli: RunPerceptualCommand(TPerceptualCommand::Ifli, document, options); return;
+    case TSaveWriter::Mci: RunPerceptualCommand(TPerceptualCommand::Mci, document, options); return;
+    default: throw EVelkarError(kNotConvertedYet);
     }
 }
 

@@ -1,4 +1,6 @@
+#include "RandomPicture.h"
 #include "TestSupport.h"
+#include "convert/TBatchRun.h"
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "formats/PcPictureWriters.h"
@@ -60,6 +62,15 @@ protected:
     {
         for (QPushButton* button : m_form.findChildren<QPushButton*>())
             if (button->text() == "Start") QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // A noisy picture, not of the screen's size, so that the method and the fitting both show.
+    std::string NoisyPicture(const std::string& name)
+    {
+        const auto bytes = EncodePcPicture(test::RandomPicture(100, 60, 11), "bmp");
+        const auto path = m_dir / name;
+        test::WriteTextFile(path, std::string(bytes->begin(), bytes->end()));
+        return path.string();
     }
 
     QStringList LogLines() const { return m_form.Log()->toPlainText().split('\n'); }
@@ -243,6 +254,56 @@ TEST_F(TBatchFormTest, TheGalleryPanelDescribesTheGalleryTheRunWrites)
     EXPECT_NE(page.find("<title>My pictures</title>"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"a.fli\"><img src=\"previews/a.fli.png\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(m_dir / "out" / "previews" / "a.fli.png"));
+}
+
+TEST_F(TBatchFormTest, TheMethodChoiceIsPassedOnToTheRun)
+{
+    const std::string a = NoisyPicture("a.bmp");
+    const QString format = "GoDot Image (*.4bt)";
+    SetUpRun({a}, m_dir / "perceptual", format);
+    ASSERT_FALSE(m_form.DitherBox()->isEnabled());  // only the perceptual method dithers by choice
+    m_form.MethodBox()->setCurrentText("Perceptual method");
+    EXPECT_TRUE(m_form.DitherBox()->isEnabled());
+    m_form.DitherBox()->setCurrentText("Atkinson");
+    m_form.StrengthEdit()->setValue(60);
+    m_form.FitBox()->setCurrentText("Keep the shape");
+    ClickStart();
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+
+    // The same run made by the engine with those choices writes the same file; the classic one
+    // writes another.
+    TBatchSettings settings;
+    settings.outputFolder = m_dir / "expected";
+    settings.format = TBatchFormat{format.toStdString(), false};
+    settings.options.method = TConvertMethod::Perceptual;
+    settings.options.ditherMethod = TDitherMethod::Atkinson;
+    settings.options.ditherStrength = 60;
+    settings.options.fit = TPictureFit::Keep;
+    std::vector<std::string> entries{a};
+    RunBatch(entries, settings, {});
+    const std::string written = test::ReadTextFile(m_dir / "perceptual" / "a.4bt");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, test::ReadTextFile(m_dir / "expected" / "a.4bt"));
+    settings.outputFolder = m_dir / "classic";
+    settings.options = TConvertOptions{};
+    entries = {a};
+    RunBatch(entries, settings, {});
+    EXPECT_NE(written, test::ReadTextFile(m_dir / "classic" / "a.4bt"));
+}
+
+TEST_F(TBatchFormTest, TheMethodChoiceIsKeptInTheDialogsSettings)
+{
+    m_form.MethodBox()->setCurrentText("Perceptual method");
+    m_form.DitherBox()->setCurrentText("Bayer 4x4");
+    m_form.StrengthEdit()->setValue(35);
+    m_form.FitBox()->setCurrentText("Crop to the screen");
+    m_form.close();
+    const TBatchForm next{[] { return TConvertOptions{}; }};
+    const TConvertOptions options = next.RunOptions();
+    EXPECT_EQ(options.method, TConvertMethod::Perceptual);
+    EXPECT_EQ(options.ditherMethod, TDitherMethod::Bayer4);
+    EXPECT_EQ(options.ditherStrength, 35);
+    EXPECT_EQ(options.fit, TPictureFit::Crop);
 }
 
 }  // namespace

@@ -118,10 +118,10 @@ grep -q "previews/a.mci.gif" ended/index.html || fail "--keep-going wrote no gal
 "$cli" batch --format fli --out web --html-columns 11 many/p1.png >/dev/null 2>&1
 [[ $? == 2 ]] || fail "--html-columns 11 is not a usage error"
 
-# The perceptual method: multicolour and GoDot files read back into the converted map; its dither,
+# The perceptual method: multicolour, GoDot and FLI files read back into the converted map; its dither,
 # strength and fit choices; the classic one stays the default; bad values are usage errors.
 for args in "" "--dither-method bayer8 --strength 60" "--dither-method atkinson --fit keep" "--dither-method none --fit crop"; do
-    for ext in koa 4bt; do
+    for ext in koa 4bt fli; do
         # shellcheck disable=SC2086
         "$cli" convert photo.png "perc.$ext" --method perceptual $args --index "perc-$ext.pgm" --overwrite ||
             { fail "perceptual convert to .$ext ($args)"; continue; }
@@ -142,8 +142,8 @@ done
 grep -q "unknown dither method 'x'" bad.err || fail "the unknown dither method is not named: $(cat bad.err)"
 "$cli" batch --format koa --out perc-batch --dither-method x small.png 2>/dev/null; [[ $? == 2 ]] ||
     fail "batch --dither-method x is not a usage error"
-"$cli" convert screen.png perc.fli --method perceptual 2>/dev/null && fail "perceptual FLI claimed success"
-[[ ! -e perc.fli ]] || fail "a refused perceptual FLI left a file"
+"$cli" convert screen.png perc.mci --method perceptual 2>/dev/null && fail "perceptual MCI claimed success"
+[[ ! -e perc.mci ]] || fail "a refused perceptual MCI left a file"
 
 [[ $failures == 0 ]] && echo "all convert checks passed"
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 #include "ConvertTestSupport.h"
 #include "TestSupport.h"
+#include "convert/FliConvert.h"
 #include "convert/PerceptualConvert.h"
 #include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
@@ -36,12 +37,16 @@ bool Legal(const TPerceptualResult& result, TPerceptualMode mode)
     // conversion on the grey picture.
     case TPerceptualMode::GoDot:
     case TPerceptualMode::Grey: return OnlyColours(result.map, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    case TPerceptualMode::Fli:
+        return result.background == kFliBackground && test::DoublePixels(result.map) &&
+               result.colourRam.size() == static_cast<std::size_t>(result.map.Width() / 8 * (result.map.Height() / 8)) &&
+               test::FliLegal(result.map, result.colourRam);
     }
     return false;
 }
 
 constexpr TPerceptualMode kModes[] = {TPerceptualMode::Hires, TPerceptualMode::Multicolour, TPerceptualMode::GoDot,
-                                      TPerceptualMode::Grey};
+                                      TPerceptualMode::Grey, TPerceptualMode::Fli};
 constexpr TDitherMethod kDithers[] = {TDitherMethod::None,           TDitherMethod::Bayer4,     TDitherMethod::Bayer8,
                                       TDitherMethod::FloydSteinberg, TDitherMethod::SierraLite, TDitherMethod::Atkinson};
 
@@ -117,6 +122,14 @@ TEST(PerceptualConvertTest, APictureAlreadyLegalConvertsToItself)
     EXPECT_EQ(hr.map, hires);
     for (const TPerceptualMode mode : {TPerceptualMode::GoDot, TPerceptualMode::Hires})
         EXPECT_EQ(PerceptualConvert(test::PictureOf(hires, colours), palette, mode, kDefaultDither).map, hires);
+    // FLI cells: black, the colour RAM (5, then 1) and two colours of their own in every line.
+    const TByteMap fli = test::MapOfRows({
+        "0055223311CC0099", "2233005599CC1100", "55EE7700DD11FF00", "EE005577FF00DD11",
+        "0055223311CC0099", "2233005599CC1100", "55EE7700DD11FF00", "EE005577FF00DD11",
+    });
+    const auto fl = PerceptualConvert(test::PictureOf(fli, colours), palette, TPerceptualMode::Fli, kDefaultDither);
+    EXPECT_EQ(fl.map, fli);
+    EXPECT_EQ(fl.colourRam, (std::vector<std::uint8_t>{5, 1}));
 }
 
 TEST(PerceptualConvertTest, PicturesSmallerThanACellGiveAnEmptyMap)
@@ -188,6 +201,11 @@ protected:
         const auto back = PictureRegistry().LoadByName(request.fileName);
         EXPECT_EQ(back->IndexMap(), document.IndexMap()) << name;
         if (name.ends_with(".4bt")) return;
+        if (name.ends_with(".fli")) {
+            EXPECT_EQ(document.PictureMode(), TPictureMode::Fli);
+            EXPECT_TRUE(test::FliLegalForSomeColourRam(document.IndexMap())) << name;
+            return;
+        }
         EXPECT_TRUE(test::MulticolourLegal(document.IndexMap(), document.BackgroundColour())) << name;
     }
 
@@ -225,13 +243,24 @@ TEST_F(PerceptualSaveTest, KeptBordersShowTheBackground)
         for (const int y : {0, 100, 199}) EXPECT_EQ(document.IndexMap().Value(x, y), document.BackgroundColour());
 }
 
-TEST_F(PerceptualSaveTest, FliModesAreRefusedUntilTheMethodConvertsThem)
+TEST_F(PerceptualSaveTest, FliIsSavedAsConvertedAndReadsBackToTheSameMap)
 {
-    TImageDocument document;
-    test::LoadTrueColour(document, test::GradientPicture(320, 200));
-    const TSaveRequest request = PerceptualRequest("photo.fli");
-    EXPECT_THROW(SavePicture(document, request), EVelkarError);
-    EXPECT_FALSE(std::filesystem::exists(request.fileName));
+    // The classic conversion's geometry: a picture of another size is fitted to the FLI screen
+    // area, the columns the FLI bug hides left black; a 296-column picture is taken as it is.
+    ExpectReadBackIdentity(NoisePicture(400, 240), "noise.fli");
+    ExpectReadBackIdentity(test::GradientPicture(296, 200), "gradient.fli");
+    ExpectReadBackIdentity(test::GradientPicture(640, 200), "kept.fli", TPictureFit::Keep);
+}
+
+TEST_F(PerceptualSaveTest, InterlacedModesAreRefusedUntilTheMethodConvertsThem)
+{
+    for (const char* name : {"photo.fp2", "photo.mci"}) {
+        TImageDocument document;
+        test::LoadTrueColour(document, test::GradientPicture(320, 200));
+        const TSaveRequest request = PerceptualRequest(name);
+        EXPECT_THROW(SavePicture(document, request), EVelkarError) << name;
+        EXPECT_FALSE(std::filesystem::exists(request.fileName)) << name;
+    }
 }
 
 }  // namespace

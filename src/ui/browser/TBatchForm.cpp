@@ -1,5 +1,6 @@
 #include "ui/browser/TBatchForm.h"
 
+#include "convert/ConvertChoices.h"
 #include "convert/SavePicture.h"
 #include "ui/browser/DesktopFileIcons.h"
 #include "convert/SelectionFile.h"
@@ -31,6 +32,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velkar {
 namespace {
 
@@ -44,6 +47,26 @@ constexpr const char* kSelectionFilter = "Selections (*.sel)";
 QString CaptionFor(int count)
 {
     return QString("Batch conversion (%1 files selected)").arg(count);
+}
+
+// A box listing the choices by caption in the table's order, the one of value current shown.
+template <class TChoices, class TValue>
+QComboBox* ChoiceBox(const TChoices& choices, const char* objectName, TValue current, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    for (const auto& choice : choices) {
+        box->addItem(choice.caption);
+        if (choice.value == current) box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+template <class TChoices>
+auto ChosenValue(const TChoices& choices, const QComboBox* box)
+{
+    const int index = std::clamp(box->currentIndex(), 0, static_cast<int>(choices.size()) - 1);
+    return choices[static_cast<std::size_t>(index)].value;
 }
 
 QPushButton* ButtonWithHint(const QString& text, const QString& hint, QWidget* parent)
@@ -161,7 +184,9 @@ void TBatchForm::BuildControls()
     checks->addStretch();
     checks->addWidget(m_start);
     checks->addWidget(cancel);
-    output->addLayout(checks, 2, 0, 1, 3);
+    output->addWidget(new QLabel("Method:", this), 2, 0);
+    output->addLayout(BuildMethodRow(), 2, 1, 1, 2);
+    output->addLayout(checks, 3, 0, 1, 3);
 
     QGroupBox* gallery = BuildGalleryPanel();
 
@@ -176,6 +201,42 @@ void TBatchForm::BuildControls()
     layout->addLayout(lists, 1);
     layout->addLayout(bottom);
     layout->addWidget(m_progress);
+}
+
+// The conversion method of the run, with the perceptual method's dither and strength and the
+// fitting of pictures that are not of the screen's size.
+QHBoxLayout* TBatchForm::BuildMethodRow()
+{
+    m_methodBox = ChoiceBox(kMethodChoices, "MethodBox", TConvertMethod::Classic, this);
+    m_ditherBox = ChoiceBox(kDitherChoices, "DitherBox", TDitherMethod::FloydSteinberg, this);
+    m_strengthEdit = new QSpinBox(this);
+    m_strengthEdit->setObjectName("StrengthEdit");
+    m_strengthEdit->setRange(0, 100);
+    m_strengthEdit->setValue(100);
+    m_strengthEdit->setSuffix(" %");
+    m_strengthEdit->setToolTip("Dither strength");
+    m_fitBox = ChoiceBox(kFitChoices, "FitBox", TPictureFit::Stretch, this);
+    const auto enablePerceptual = [this] {
+        const bool perceptual = ChosenValue(kMethodChoices, m_methodBox) == TConvertMethod::Perceptual;
+        m_ditherBox->setEnabled(perceptual);
+        m_strengthEdit->setEnabled(perceptual);
+    };
+    connect(m_methodBox, &QComboBox::currentIndexChanged, this, enablePerceptual);
+    enablePerceptual();
+    auto* row = new QHBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_methodBox, m_ditherBox, m_strengthEdit, m_fitBox})
+        row->addWidget(control);
+    return row;
+}
+
+TConvertOptions TBatchForm::RunOptions() const
+{
+    TConvertOptions options = m_options ? m_options() : TConvertOptions{};
+    options.method = ChosenValue(kMethodChoices, m_methodBox);
+    options.ditherMethod = ChosenValue(kDitherChoices, m_ditherBox);
+    options.ditherStrength = m_strengthEdit->value();
+    options.fit = ChosenValue(kFitChoices, m_fitBox);
+    return options;
 }
 
 QGroupBox* TBatchForm::BuildGalleryPanel()
@@ -282,6 +343,10 @@ void TBatchForm::ListStoredControls()
     check("CreateHTML.Checked", m_createHtml);
     check("FileCheck.Checked", m_fileCheck);
     m_storage.AddText("FormatEdit.Text", m_formatEdit);
+    m_storage.AddText("MethodBox.Text", m_methodBox);
+    m_storage.AddText("DitherBox.Text", m_ditherBox);
+    spin("StrengthEdit.Value", m_strengthEdit);
+    m_storage.AddText("FitBox.Text", m_fitBox);
     check("GifPreview.Checked", m_gifPreview);
     text("OutputEdit.Text", m_outputEdit);
     check("overwrite.Checked", m_overwrite);
@@ -437,7 +502,7 @@ void TBatchForm::StartClick()
     settings.format = TBatchFormat{m_formatEdit->currentText().toStdString(), m_formatEdit->currentData().toBool()};
     settings.overwrite = m_overwrite->isChecked();
     settings.quiet = m_quiet->isChecked();
-    settings.options = m_options ? m_options() : TConvertOptions{};
+    settings.options = RunOptions();
     settings.gallery = GallerySettings();
     m_log->clear();
     ShowLog(!settings.quiet);

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -54,6 +55,13 @@ public:
     QPlainTextEdit* Log() const { return m_log; }
     QListView* SelView() const { return m_selView; }
     void SetFolder(const QString& folder);
+    // The conversion choices of the run: the frame's menus with the dialog's method, dither,
+    // strength and fitting.
+    TConvertOptions RunOptions() const;
+    QComboBox* MethodBox() const { return m_methodBox; }
+    QComboBox* DitherBox() const { return m_ditherBox; }
+    QSpinBox* StrengthEdit() const { return m_strengthEdit; }
+    QComboBox* FitBox() const { return m_fitBox; }
     // The gallery the panel describes; none while "create HTML" is off.
     std::optional<TGallerySettings> GallerySettings() const;
     // Replaces the message box that reports a failed run or selection file (tests keep the texts).
@@ -75,6 +83,7 @@ protected:
 private:
     void BuildControls();
     QGroupBox* BuildGalleryPanel();
+    QHBoxLayout* BuildMethodRow();
     void ListStoredControls();
     void ReadFormats();
     void UpdateCaption();
@@ -93,6 +102,10 @@ private:
     QComboBox* m_formatEdit;
     QCheckBox* m_quiet;
     QCheckBox* m_overwrite;
+    QComboBox* m_methodBox;
+    QComboBox* m_ditherBox;
+    QSpinBox* m_strengthEdit;
+    QComboBox* m_fitBox;
     QPushButton* m_start;
     QProgressBar* m_progress;
     QPlainTextEdit* m_log;

@@ -4,6 +4,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
 #include "convert/OpenPicture.h"
+#include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
@@ -352,6 +353,14 @@ TConvertOptions TImageForm::MenuOptions() const
     return ConvertOptionsFromMenus(m_frame);
 }
 
+bool TImageForm::ConvertedPerceptually(TPerceptualCommand command)
+{
+    const TConvertOptions options = MenuOptions();
+    if (options.method != TConvertMethod::Perceptual) return false;
+    RunCommand([&] { RunPerceptualCommand(command, m_document, options); });
+    return true;
+}
+
 bool TImageForm::DrawingToolActive() const
 {
     const QAction* stop = m_frame.FindAction("Stopdrawing");
@@ -689,26 +698,32 @@ void TImageForm::Btn2ColClick()
 }
 void TImageForm::BtnMcColClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::Multicolour)) return;
     RunCommand([this] { m_document.BtnMcColClick(MenuOptions()); });
 }
 void TImageForm::Btn16ColClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::GoDot)) return;
     RunCommand([this] { m_document.Btn16ColClick(); });
 }
 void TImageForm::BtnGreyClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::Grey)) return;
     RunCommand([this] { m_document.BtnGreyClick(MenuOptions()); });
 }
 void TImageForm::BtnFliColClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::Fli)) return;
     RunCommand([this] { m_document.BtnFliColClick(); });
 }
 void TImageForm::Btn136ColClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::Ifli)) return;
     RunCommand([this] { m_document.Btn136ColClick(MenuOptions()); });
 }
 void TImageForm::ColMCIBtnClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::Mci)) return;
     RunCommand([this] { m_document.ColMCIBtnClick(); });
 }
 

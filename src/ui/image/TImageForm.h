@@ -26,6 +26,7 @@ class TGraphic;
 class TColourPanel;
 class TStatusPanels;
 class TFrameControls;
+enum class TPerceptualCommand : std::uint8_t;
 class TImageView;
 class TMagnifierLayer;
 class TMonitorWidget;
@@ -184,6 +185,9 @@ private:
     // The save command; true when the picture was written.
     bool SavePictureAs();
     TConvertOptions MenuOptions() const;
+    // With the perceptual method chosen, runs the conversion command by it and returns true;
+    // with the classic method returns false and leaves the picture to the classic command.
+    bool ConvertedPerceptually(TPerceptualCommand command);
     // The rotate menu's mode ("Cut rotated picture into image" unless another is checked).
     TRotateMode RotateMode() const;
     // The colour and effects dialogs: undo step, the dialog on the picture, its preview on OK.
