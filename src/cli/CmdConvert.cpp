@@ -3,6 +3,7 @@
 #include "convert/OpenPicture.h"
 #include "convert/SavePicture.h"
 #include "core/NumberText.h"
+#include "core/VicePalette.h"
 #include "formats/PngFile.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ struct TConvertCommand {
     std::string previewOut;
     std::string indexOut;
     std::optional<int> palette;
+    std::string paletteFile;  // a .vpl palette instead of a numbered one
     TSaveRequest save;
 };
 
@@ -83,6 +85,8 @@ TConvertCommand ParseConvertOptions(TArgList& args)
             options.ifliRender = ParseRender(args.ValueOf(arg));
         } else if (arg == "--palette") {
             command.palette = ParsePositiveInt(arg, args.ValueOf(arg));
+        } else if (arg == "--palette-file") {
+            command.paletteFile = args.ValueOf(arg);
         } else if (arg == "--select") {
             command.save.fitting = TFitting::SelectArea;
             command.save.selection = ParseSelection(args.ValueOf(arg));
@@ -104,6 +108,8 @@ TConvertCommand ParseConvertOptions(TArgList& args)
     }
     if (command.input.empty()) throw EUsageError("convert needs IN");
     if (command.output.empty()) throw EUsageError("convert needs OUT");
+    if (command.palette && !command.paletteFile.empty())
+        throw EUsageError("--palette and --palette-file choose the same thing: give one");
     CheckMethodOptions(command.save.options);
     command.save.fileName = command.output;
     return command;
@@ -138,10 +144,14 @@ int RunConvert(TArgList& args)
 {
     const TConvertCommand command = ParseConvertOptions(args);
     try {
+        // A bad palette file fails before the picture is converted; its messages name the file.
+        std::optional<TPaletteStrings> filePalette;
+        if (!command.paletteFile.empty()) filePalette = ColoursToPaletteStrings(ReadVicePaletteFile(command.paletteFile));
         TImageDocument document;
         if (!document.PaletteError().empty()) throw EFileFailed(command.input, document.PaletteError());
         OpenAsBrowser(command.input, document);
         if (command.palette) ChoosePalette(document, *command.palette);
+        if (filePalette) document.UsePaletteStrings(*filePalette);
         TSaveResult result = TSaveResult::NoFormat;
         try {
             result = SavePicture(document, command.save);

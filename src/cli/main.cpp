@@ -30,7 +30,7 @@ constexpr std::array kCommands{
              RunRender},
     TCommand{"convert",
              "convert IN OUT [--two-colour black|blue|red] [--dither 16|256-single|256-double]\n"
-             "        [--render 136|16] [--palette N] [--select X,Y,W,H] [--preview OUT.png]\n"
+             "        [--render 136|16] [--palette N | --palette-file F.vpl] [--select X,Y,W,H] [--preview OUT.png]\n"
              "        [--index OUT.pgm] [--overwrite] [METHOD OPTIONS]\n"
              "  open IN as the browser does and save it as OUT, the format chosen by OUT's extension\n"
              "  (fp2 fli mci 4bt clp bmp gif jpg png and the saveable settings formats), the C64 formats\n"
