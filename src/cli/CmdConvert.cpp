@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/PictureOutput.h"
+#include "cli/PrgSave.h"
 #include "convert/OpenPicture.h"
 #include "convert/SavePicture.h"
 #include "core/NumberText.h"
@@ -20,6 +21,7 @@ struct TConvertCommand {
     std::string indexOut;
     std::optional<int> palette;
     std::string paletteFile;  // a .vpl palette instead of a numbered one
+    std::string prgOf;        // for OUT.prg: the C64 format whose picture the program shows
     TSaveRequest save;
 };
 
@@ -87,6 +89,8 @@ TConvertCommand ParseConvertOptions(TArgList& args)
             command.palette = ParsePositiveInt(arg, args.ValueOf(arg));
         } else if (arg == "--palette-file") {
             command.paletteFile = args.ValueOf(arg);
+        } else if (arg == "--prg-of") {
+            command.prgOf = args.ValueOf(arg);
         } else if (arg == "--select") {
             command.save.fitting = TFitting::SelectArea;
             command.save.selection = ParseSelection(args.ValueOf(arg));
@@ -112,6 +116,11 @@ TConvertCommand ParseConvertOptions(TArgList& args)
         throw EUsageError("--palette and --palette-file choose the same thing: give one");
     CheckMethodOptions(command.save.options);
     command.save.fileName = command.output;
+    if (IsPrgFileName(command.output)) {
+        command.prgOf = PrgPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
+    } else if (!command.prgOf.empty()) {
+        throw EUsageError("--prg-of goes with an OUT.prg");
+    }
     return command;
 }
 
@@ -154,7 +163,12 @@ int RunConvert(TArgList& args)
         if (filePalette) document.UsePaletteStrings(*filePalette);
         TSaveResult result = TSaveResult::NoFormat;
         try {
-            result = SavePicture(document, command.save);
+            if (command.prgOf.empty()) {
+                result = SavePicture(document, command.save);
+            } else {
+                SaveViewerProgram(document, command.save, command.prgOf);
+                result = TSaveResult::Written;
+            }
         } catch (const std::exception& error) {
             throw EFileFailed(command.output, error.what());
         }

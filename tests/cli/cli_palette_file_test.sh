@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # velkar-cli convert --palette-file: a picture of C64 colours is written through the palette of a
 # .vpl file; a malformed file fails naming its line and writes nothing.
-set -u
 cli="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/cli_test_lib.sh"
 
-cd "$work"
 # A Koala picture of four colours: every bitmap byte holds the pairs 11 10 01 00 (colour RAM 5,
 # screen high nibble 1, screen low nibble 2, background 6).
 { printf '\000\140'; repeat '\344' 8000; repeat '\022' 1000; repeat '\005' 1000; printf '\006'; } >four.koa
@@ -34,5 +28,4 @@ grep -q "bad.vpl: line 3: " err.txt || fail "the message does not name the line:
 "$cli" convert four.koa both.bmp --palette 2 --palette-file mine.vpl 2>/dev/null; status=$?
 [[ $status == 2 ]] || fail "--palette with --palette-file is not a usage error: status $status"
 
-[[ $failures == 0 ]] && echo "all palette file checks passed"
-exit $((failures > 0))
+finish "palette file"

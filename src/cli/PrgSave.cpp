@@ -1,0 +1,69 @@
+#include "cli/PrgSave.h"
+
+#include "cli/CliArgs.h"
+#include "core/EVelkarError.h"
+#include "core/FileIo.h"
+#include "core/NumberText.h"
+#include "prg/PrgExport.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace velkar::cli {
+namespace {
+
+// A folder of the program's own (mode 0700) in the system's temporary folder, removed with the
+// object: the converted picture passes through it on its way into the program.
+class TPrivateTempFolder {
+public:
+    TPrivateTempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velkar-prg-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw EFileError("Cannot create a temporary folder: " + std::string(std::strerror(errno)));
+        m_path = pattern;
+    }
+    ~TPrivateTempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TPrivateTempFolder(const TPrivateTempFolder&) = delete;
+    TPrivateTempFolder& operator=(const TPrivateTempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace
+
+bool IsPrgFileName(const std::filesystem::path& fileName)
+{
+    return ToLowerAscii(fileName.extension().string()) == ".prg";
+}
+
+std::string PrgPictureExtension(const std::string& prgOf)
+{
+    std::string extension = ToLowerAscii(prgOf);
+    if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+    if (extension == "kla" || extension == "koa") return "." + extension;
+    throw EUsageError("--prg-of takes kla or koa (the multicolour bitmap the viewer shows), not '" + prgOf + "'");
+}
+
+void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)
+{
+    RefuseExistingFile(request.fileName, request.replaceExisting);
+    const TPrivateTempFolder folder;
+    TSaveRequest pictureRequest = request;
+    pictureRequest.fileName = folder.Path() / ("picture" + pictureExtension);
+    pictureRequest.replaceExisting = false;
+    if (SavePicture(document, pictureRequest) != TSaveResult::Written)
+        throw EVelkarError("no format saves files named '" + pictureExtension + "'");
+    const auto picture = ReadWholeFile(pictureRequest.fileName);
+    WriteSavedFile(request.fileName, MakeKoalaViewerPrg(picture), request.replaceExisting);
+}
+
+}  // namespace velkar::cli
