@@ -4,6 +4,7 @@
 #include "core/EVelkarError.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
+#include "core/SettingsLocation.h"
 #include "prg/PrgExport.h"
 
 #include <cerrno>
@@ -48,9 +49,12 @@ bool IsPrgFileName(const std::filesystem::path& fileName)
 std::string PrgPictureExtension(const std::string& prgOf)
 {
     std::string extension = ToLowerAscii(prgOf);
-    if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
-    if (extension == "kla" || extension == "koa") return "." + extension;
-    throw EUsageError("--prg-of takes kla or koa (the multicolour bitmap the viewer shows), not '" + prgOf + "'");
+    if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
+    // Every saveable settings format is a multicolour bitmap written by one writer, which the
+    // viewer shows once its parts are in Koala order.
+    if (SaveWriterFor(extension, SaveableSettingsFormats()) == TSaveWriter::SettingsFormat) return extension;
+    throw EUsageError("--prg-of takes a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" + prgOf +
+                      "': programs for FLI, interlace and GoDot pictures are not written yet");
 }
 
 void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)
@@ -63,7 +67,11 @@ void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, co
     if (SavePicture(document, pictureRequest) != TSaveResult::Written)
         throw EVelkarError("no format saves files named '" + pictureExtension + "'");
     const auto picture = ReadWholeFile(pictureRequest.fileName);
-    WriteSavedFile(request.fileName, MakeKoalaViewerPrg(picture), request.replaceExisting);
+    const TIniFile ini(SettingsFilePath());
+    const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
+    if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
+    const auto koala = KoalaFileOf(picture, ReadIniWriteFormat(ini, *section));
+    WriteSavedFile(request.fileName, MakeKoalaViewerPrg(koala), request.replaceExisting);
 }
 
 }  // namespace velkar::cli

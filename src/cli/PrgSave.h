@@ -11,7 +11,7 @@ namespace velkar::cli {
 bool IsPrgFileName(const std::filesystem::path& fileName);
 
 // The format the program's picture is converted for, from --prg-of (with or without its dot, any
-// case); raises EUsageError for one the viewers do not show.
+// case): a saveable settings format, all multicolour bitmaps. Raises EUsageError for another.
 std::string PrgPictureExtension(const std::string& prgOf);
 
 // Converts and encodes the document as the format of pictureExtension would be saved, then

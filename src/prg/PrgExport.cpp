@@ -1,6 +1,7 @@
 #include "prg/PrgExport.h"
 
 #include "core/EVelkarError.h"
+#include "core/TByteReader.h"
 
 #include <string>
 
@@ -15,6 +16,32 @@ std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koala
     const auto picture = koalaFile.subspan(2, kKoalaFileSize - 2);  // without its load address
     program.insert(program.end(), picture.begin(), picture.end());
     return program;
+}
+
+namespace {
+
+constexpr std::uint16_t kKoalaLoadAddress = 0x6000;
+constexpr std::size_t kBitmapSize = 8000;
+constexpr std::size_t kCellCount = 1000;
+
+void AppendFrom(std::vector<std::uint8_t>& koala, std::span<const std::uint8_t> file, std::int64_t offset,
+                std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        koala.push_back(offset < 0 ? std::uint8_t{0} : ByteAt(file, static_cast<std::size_t>(offset) + i));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> KoalaFileOf(std::span<const std::uint8_t> file, const TIniWriteFormat& format)
+{
+    std::vector<std::uint8_t> koala{kKoalaLoadAddress & 0xFF, kKoalaLoadAddress >> 8};
+    const std::int64_t start = DataStartOffset(format.loadAddressYes, format.headerLength);
+    AppendFrom(koala, file, start + CellDataPosition(format.bitmap1), kBitmapSize);
+    AppendFrom(koala, file, start + CellDataPosition(format.vram1), kCellCount);
+    AppendFrom(koala, file, start + CellDataPosition(format.cram), kCellCount);
+    AppendFrom(koala, file, start + SingleBackgroundPosition(format.bram1, format.loadAddressYes), 1);
+    return koala;
 }
 
 }  // namespace velkar

@@ -3,6 +3,8 @@
 // 6502 code (assembled at build time from asm/), then the picture's data as the viewer expects it.
 // LOAD"*",8,1 (or LOAD"NAME",8) and RUN show the picture; a key returns to BASIC.
 
+#include "formats/TIniFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,5 +29,10 @@ constexpr std::size_t kKoalaFileSize = 10003;
 
 // The viewer program for a Koala Painter file. Raises EVelkarError for a file shorter than one.
 std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koalaFile);
+
+// The Koala Painter file of a picture that the settings formats' writer saved in the section
+// described by format: bitmap, video matrix, colour RAM and background taken from where that
+// writer put them (bytes past the file's end read as 0).
+std::vector<std::uint8_t> KoalaFileOf(std::span<const std::uint8_t> file, const TIniWriteFormat& format);
 
 }  // namespace velkar

@@ -17,6 +17,9 @@ export TMPDIR="$work/tmp"  # the program's own temporary folders, seen by nothin
 cmp -s <(tail -c 10001 show.prg) <(tail -c +3 same.kla) || fail "the program's picture is not the Koala file's"
 "$cli" convert in.koa Upper.PRG --prg-of KOA || fail "--prg-of KOA with .PRG"
 cmp -s Upper.PRG show.prg || fail "koa and kla programs differ"
+# Another multicolour layout: the program still carries the picture in Koala order.
+"$cli" convert in.koa studio.prg --prg-of .ocp || fail "--prg-of .ocp"
+cmp -s studio.prg show.prg || fail "the Art Studio program differs from the Koala one"
 
 cp show.prg kept.prg
 "$cli" convert in.koa show.prg 2>/dev/null && fail "an existing program was saved over"

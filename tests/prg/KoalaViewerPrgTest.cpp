@@ -146,5 +146,26 @@ TEST(KoalaViewerPrg, ShortFileIsRefusedAndPaddingLeftOut)
     EXPECT_EQ(plain.size(), prg::kKoalaViewer.size() + kKoalaFileSize - 2);
 }
 
+TEST(KoalaViewerPrg, OtherMulticolourLayoutsAreTakenApartIntoKoalaOrder)
+{
+    const auto koala = PatternKoala(9);
+    // An Advanced Art Studio file: bitmap, video matrix, the background at 9002 (a file offset of
+    // 9003, past the border byte), colour RAM at 9018.
+    std::vector<std::uint8_t> studio(10018, 0xEE);
+    studio[0] = 0x00, studio[1] = 0x20;
+    std::copy_n(koala.begin() + 2, 8000, studio.begin() + 2);
+    std::copy_n(koala.begin() + 8002, 1000, studio.begin() + 8002);
+    std::copy_n(koala.begin() + 9002, 1000, studio.begin() + 9018);
+    studio[9003] = 9;
+    const TIniWriteFormat layout{.loadAddressYes = true, .loadAddressLow = 0, .loadAddressHigh = 0x20,
+                                 .headerLength = 0, .fileLength = 10018,
+                                 .bitmap1 = 2, .vram1 = 8002, .bram1 = 9002, .cram = 9018};
+    EXPECT_EQ(KoalaFileOf(studio, layout), koala);
+    // A file cut short reads as zeros beyond its end rather than past its buffer.
+    const auto cut = KoalaFileOf(std::span(studio).first(100), layout);
+    ASSERT_EQ(cut.size(), kKoalaFileSize);
+    EXPECT_TRUE(std::all_of(cut.begin() + 100, cut.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
 }  // namespace
 }  // namespace velkar
