@@ -1,10 +1,10 @@
 #include "cli/Commands.h"
 #include "cli/PictureOutput.h"
-#include "cli/PrgSave.h"
 #include "convert/OpenPicture.h"
 #include "convert/SavePicture.h"
 #include "core/NumberText.h"
 #include "core/VicePalette.h"
+#include "prg/PrgSave.h"
 #include "formats/PngFile.h"
 
 #include <algorithm>
@@ -69,6 +69,14 @@ TRect ParseSelection(const std::string& text)
     return TRect{numbers[0], numbers[1], numbers[0] + numbers[2], numbers[1] + numbers[3]};
 }
 
+// --prg-of: the format the program's picture is converted for.
+std::string ProgramPictureExtension(const std::string& prgOf)
+{
+    if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
+    throw EUsageError("--prg-of takes a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" + prgOf +
+                      "': programs for FLI, interlace and GoDot pictures are not written yet");
+}
+
 TConvertCommand ParseConvertOptions(TArgList& args)
 {
     TConvertCommand command;
@@ -117,7 +125,7 @@ TConvertCommand ParseConvertOptions(TArgList& args)
     CheckMethodOptions(command.save.options);
     command.save.fileName = command.output;
     if (IsPrgFileName(command.output)) {
-        command.prgOf = PrgPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
+        command.prgOf = ProgramPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
     } else if (!command.prgOf.empty()) {
         throw EUsageError("--prg-of goes with an OUT.prg");
     }

@@ -1,6 +1,5 @@
-#include "cli/PrgSave.h"
+#include "prg/PrgSave.h"
 
-#include "cli/CliArgs.h"
 #include "core/EVelkarError.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
@@ -11,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace velkar::cli {
+namespace velkar {
 namespace {
 
 // A folder of the program's own (mode 0700) in the system's temporary folder, removed with the
@@ -46,15 +45,14 @@ bool IsPrgFileName(const std::filesystem::path& fileName)
     return ToLowerAscii(fileName.extension().string()) == ".prg";
 }
 
-std::string PrgPictureExtension(const std::string& prgOf)
+std::optional<std::string> ViewerPictureExtension(const std::string& format)
 {
-    std::string extension = ToLowerAscii(prgOf);
+    std::string extension = ToLowerAscii(format);
     if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
     // Every saveable settings format is a multicolour bitmap written by one writer, which the
     // viewer shows once its parts are in Koala order.
     if (SaveWriterFor(extension, SaveableSettingsFormats()) == TSaveWriter::SettingsFormat) return extension;
-    throw EUsageError("--prg-of takes a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" + prgOf +
-                      "': programs for FLI, interlace and GoDot pictures are not written yet");
+    return std::nullopt;
 }
 
 void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)
@@ -74,4 +72,4 @@ void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, co
     WriteSavedFile(request.fileName, MakeKoalaViewerPrg(koala), request.replaceExisting);
 }
 
-}  // namespace velkar::cli
+}  // namespace velkar
