@@ -36,7 +36,7 @@ constexpr std::array kCommands{
              "  (fp2 fli mci 4bt clp bmp gif jpg png and the saveable settings formats), the C64 formats\n"
              "  fitted by stretching (--select: that rectangle of it) and converted as they need, the PC\n"
              "  formats written as the picture is shown; OUT.prg: a C64 program (LOAD and RUN) that shows\n"
-             "  the picture converted as for --prg-of (kla by default; a saveable multicolour format)\n"
+             "  the picture converted as for --prg-of (kla by default; fli or a saveable multicolour format)\n"
              "  until a key is pressed;\n"
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
              "  and its index map as they are after the save;\n"

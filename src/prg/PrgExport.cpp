@@ -18,6 +18,19 @@ std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koala
     return program;
 }
 
+std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile)
+{
+    if (fliFile.size() < kFliFileSize)
+        throw EVelkarError("an FLI-Designer picture has " + std::to_string(kFliFileSize) + " bytes, this one " +
+                           std::to_string(fliFile.size()));
+    std::vector<std::uint8_t> program(prg::kFliViewer.begin(), prg::kFliViewer.end());
+    const auto picture = fliFile.subspan(2, kFliFileSize - 2);
+    program.insert(program.end(), picture.begin(), picture.end());
+    // The viewer moves whole pages, $3c00-$7fff: the last, unused byte is carried too.
+    program.push_back(0);
+    return program;
+}
+
 namespace {
 
 constexpr std::uint16_t kKoalaLoadAddress = 0x6000;

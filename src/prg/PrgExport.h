@@ -15,6 +15,7 @@ namespace velkar::prg {
 // The assembled viewers, each a program with its two-byte load address; the picture data goes
 // straight after the last byte.
 extern const std::span<const std::uint8_t> kKoalaViewer;
+extern const std::span<const std::uint8_t> kFliViewer;
 
 }  // namespace velkar::prg
 
@@ -29,6 +30,14 @@ constexpr std::size_t kKoalaFileSize = 10003;
 
 // The viewer program for a Koala Painter file. Raises EVelkarError for a file shorter than one.
 std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koalaFile);
+
+// An FLI-Designer file: load address $3c00, colour RAM, 24 unused bytes, eight video matrices of
+// 1024 bytes, the bitmap, 191 unused bytes up to $7ffe.
+constexpr std::size_t kFliFileSize = 17409;
+
+// The raster-timed viewer program for an FLI-Designer file. Raises EVelkarError for a file
+// shorter than one.
+std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile);
 
 // The Koala Painter file of a picture that the settings formats' writer saved in the section
 // described by format: bitmap, video matrix, colour RAM and background taken from where that

@@ -51,7 +51,9 @@ std::optional<std::string> ViewerPictureExtension(const std::string& format)
     if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
     // Every saveable settings format is a multicolour bitmap written by one writer, which the
     // viewer shows once its parts are in Koala order.
-    if (SaveWriterFor(extension, SaveableSettingsFormats()) == TSaveWriter::SettingsFormat) return extension;
+    // FLI has its own, raster-timed viewer.
+    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
+    if (writer == TSaveWriter::SettingsFormat || writer == TSaveWriter::Fli) return extension;
     return std::nullopt;
 }
 
@@ -65,6 +67,10 @@ void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, co
     if (SavePicture(document, pictureRequest) != TSaveResult::Written)
         throw EVelkarError("no format saves files named '" + pictureExtension + "'");
     const auto picture = ReadWholeFile(pictureRequest.fileName);
+    if (SaveWriterFor(pictureExtension, {}) == TSaveWriter::Fli) {
+        WriteSavedFile(request.fileName, MakeFliViewerPrg(picture), request.replaceExisting);
+        return;
+    }
     const TIniFile ini(SettingsFilePath());
     const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
     if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");

@@ -12,7 +12,7 @@ namespace velkar {
 bool IsPrgFileName(const std::filesystem::path& fileName);
 
 // The format a program's picture is converted for, given with or without its dot in any case, as
-// ".ext": a saveable settings format (all are multicolour bitmaps); nothing for any other.
+// ".ext": FLI or a saveable settings format (all are multicolour bitmaps); nothing for any other.
 std::optional<std::string> ViewerPictureExtension(const std::string& format);
 
 // What the save dialog offers for programs: one entry, the picture converted as for Koala Painter.

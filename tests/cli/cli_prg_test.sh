@@ -21,11 +21,16 @@ cmp -s Upper.PRG show.prg || fail "koa and kla programs differ"
 "$cli" convert in.koa studio.prg --prg-of .ocp || fail "--prg-of .ocp"
 cmp -s studio.prg show.prg || fail "the Art Studio program differs from the Koala one"
 
+# FLI: the FLI-Designer file's data up to $7fff.
+"$cli" convert in.koa flash.prg --prg-of fli || fail "--prg-of fli"
+"$cli" convert in.koa same.fli || fail "convert to .fli"
+cmp -s <(tail -c 17408 flash.prg | head -c 17407) <(tail -c +3 same.fli) || fail "the FLI program's picture is not the FLI file's"
+
 cp show.prg kept.prg
 "$cli" convert in.koa show.prg 2>/dev/null && fail "an existing program was saved over"
 cmp -s show.prg kept.prg || fail "the existing program changed"
 "$cli" convert in.koa show.prg --overwrite || fail "--overwrite"
-"$cli" convert in.koa x.prg --prg-of fli 2>/dev/null; [[ $? == 2 && ! -e x.prg ]] || fail "--prg-of fli is not a usage error"
+"$cli" convert in.koa x.prg --prg-of mci 2>/dev/null; [[ $? == 2 && ! -e x.prg ]] || fail "--prg-of mci is not a usage error"
 "$cli" convert in.koa x.kla --prg-of kla 2>/dev/null; [[ $? == 2 ]] || fail "--prg-of without OUT.prg is not a usage error"
 [[ -z "$(ls tmp)" ]] || fail "temporary files were left behind: $(ls tmp)"
 

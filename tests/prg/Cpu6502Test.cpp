@@ -73,7 +73,7 @@ TEST(Cpu6502, UndocumentedOpcodesAndIoWritesAreSeen)
     EXPECT_THROW(TRun({0x02}), EBadOpcode);
     const TRun run({0xA9, 0x3B, 0x8D, 0x11, 0xD0});
     ASSERT_EQ(run.memory.IoWrites().size(), 1u);
-    EXPECT_EQ(run.memory.IoWrites()[0], (TIoWrite{0xD011, 0x3B, 2 + 4}));
+    EXPECT_EQ(run.memory.IoWrites()[0], (TIoWrite{0xD011, 0x3B, 2 + 4 - 1}));  // in the store's last cycle
     EXPECT_EQ(run.memory.Ram(0xD011), 0) << "I/O hides the RAM beneath";
 }
 

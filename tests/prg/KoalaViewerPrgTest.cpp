@@ -49,9 +49,7 @@ struct TRunViewer {
     explicit TRunViewer(const std::vector<std::uint8_t>& program)
     {
         EXPECT_EQ(memory.Load(program), kBasicStart);
-        const auto lines = test::ListBasic(memory);
-        if (lines.size() == 1 && lines[0].find(" SYS ") != std::string::npos)
-            sysAddress = static_cast<std::uint16_t>(std::stoi(lines[0].substr(lines[0].find(" SYS ") + 5)));
+        sysAddress = test::SysAddressOf(memory);
         stoppedAt = cpu.CallUntil(sysAddress, kGetin, kEnoughInstructions);
     }
     std::uint16_t stoppedAt = 0;

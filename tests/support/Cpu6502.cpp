@@ -1,5 +1,6 @@
 #include "support/Cpu6502.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velkar::test {
@@ -108,11 +109,21 @@ TC64Memory::TC64Memory()
     // What the KERNAL leaves in CIA 2 after start-up: VIC bank 0, the bank bits as outputs.
     m_io[0xDD00 - kIoStart] = 0x97;
     m_io[0xDD02 - kIoStart] = 0x3F;
+    m_io[0xDC01 - kIoStart] = 0xFF;
 }
 
-std::uint8_t TC64Memory::Read(std::uint16_t address) const
+std::uint8_t TC64Memory::Read(std::uint16_t address, std::uint64_t cycle) const
 {
+    const int line = RasterLine(cycle);
+    if (address == 0xD012) return static_cast<std::uint8_t>(line);
+    if (address == 0xD011) return static_cast<std::uint8_t>((m_io[0xD011 - kIoStart] & 0x7F) | ((line >> 8) << 7));
     return address >= kIoStart && address <= kIoEnd ? m_io[address - kIoStart] : m_ram[address];
+}
+
+bool TC64Memory::IsBadLine(int line) const
+{
+    const std::uint8_t control = m_io[0xD011 - kIoStart];
+    return line >= 0x30 && line <= 0xF7 && (control & 0x10) != 0 && (line & 7) == (control & 7);
 }
 
 void TC64Memory::Write(std::uint16_t address, std::uint8_t value, std::uint64_t cycle)
@@ -230,9 +241,24 @@ void TCpu6502::SubtractWithCarry(std::uint8_t value)
     SetFlag(kCarry, binary >= 0);
 }
 
+void TCpu6502::HaltForBadLine(std::uint64_t start)
+{
+    constexpr int kBusTaken = 12, kBusBack = 55;
+    const std::uint64_t lineStart = start - TC64Memory::CycleInLine(start);
+    for (std::uint64_t line = lineStart; line < cycles; line += TC64Memory::kCyclesPerLine) {
+        const std::uint64_t taken = line + kBusTaken, back = line + kBusBack;
+        if (line == m_lastHaltedLine || cycles <= taken || start >= back) continue;
+        if (!m_memory.IsBadLine(TC64Memory::RasterLine(line))) continue;
+        cycles += back - std::max(start, taken);
+        m_lastHaltedLine = line;
+        return;
+    }
+}
+
 void TCpu6502::Step()
 {
     const std::uint16_t at = pc;
+    const std::uint64_t start = cycles;
     const std::uint8_t opcode = Fetch();
     const TOpcode decoded = kOpcodes[opcode];
     if (decoded.op == TOp::Bad || decoded.op == TOp::Brk) {
@@ -346,15 +372,21 @@ void TCpu6502::Step()
     case TOp::Bad:
     case TOp::Brk: break;
     }
+    HaltForBadLine(start);
 }
 
-std::uint16_t TCpu6502::CallUntil(std::uint16_t address, std::uint16_t stopAt, std::uint64_t maxInstructions)
+void TCpu6502::Call(std::uint16_t address)
 {
     sp = 0xF6;
     const auto back = static_cast<std::uint16_t>(kReturnToBasic - 1);
     Push(static_cast<std::uint8_t>(back >> 8));
     Push(static_cast<std::uint8_t>(back));
     pc = address;
+}
+
+std::uint16_t TCpu6502::CallUntil(std::uint16_t address, std::uint16_t stopAt, std::uint64_t maxInstructions)
+{
+    Call(address);
     for (std::uint64_t n = 0; n < maxInstructions && pc != stopAt && pc != kReturnToBasic; ++n) Step();
     return pc;
 }
@@ -380,6 +412,14 @@ std::vector<std::string> ListBasic(const TC64Memory& memory)
         lines.push_back(text);
         line = next;
     }
+}
+
+std::uint16_t SysAddressOf(const TC64Memory& memory)
+{
+    const auto lines = ListBasic(memory);
+    if (lines.size() != 1) return 0;
+    const std::size_t sys = lines[0].find(" SYS ");
+    return sys == std::string::npos ? 0 : static_cast<std::uint16_t>(std::stoi(lines[0].substr(sys + 5)));
 }
 
 }  // namespace velkar::test

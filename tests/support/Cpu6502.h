@@ -2,7 +2,10 @@
 // A 6502 for running our viewer programs in the tests: the documented instructions with their
 // cycle counts (page crossings and taken branches included), over a C64-like memory of 64K RAM
 // whose $d000-$dfff page shows I/O registers that keep the last value written and record every
-// write. Nothing else of the machine is there: no ROM, no interrupts, no VIC-II display.
+// write. Of the VIC-II there is its PAL timing: 63 cycles a line, 312 lines a frame, the raster
+// line in $d012 and bit 7 of $d011, and the bad lines that halt the CPU (below). Nothing else of
+// the machine is there: no ROM, no interrupts, no display. CIA 1's keyboard rows read $ff (no key
+// down) until a test sets them.
 
 #include <array>
 #include <cstdint>
@@ -22,7 +25,7 @@ public:
 struct TIoWrite {
     std::uint16_t address;
     std::uint8_t value;
-    std::uint64_t cycle;  // the cycle count at the end of the writing instruction, whose last cycle writes
+    std::uint64_t cycle;  // the cycle of the write, its instruction's last, counted from the call
     bool operator==(const TIoWrite&) const = default;
 };
 
@@ -33,8 +36,19 @@ public:
 
     TC64Memory();
 
-    std::uint8_t Read(std::uint16_t address) const;
+    static constexpr int kCyclesPerLine = 63;
+    static constexpr int kLinesPerFrame = 312;
+    static int RasterLine(std::uint64_t cycle) { return static_cast<int>(cycle / kCyclesPerLine % kLinesPerFrame); }
+    static int CycleInLine(std::uint64_t cycle) { return static_cast<int>(cycle % kCyclesPerLine); }
+
+    // A read at that cycle: the raster registers tell the line being drawn.
+    std::uint8_t Read(std::uint16_t address, std::uint64_t cycle) const;
     void Write(std::uint16_t address, std::uint8_t value, std::uint64_t cycle);
+    // What the hardware shows in a register, such as a key held down; not recorded as a write.
+    void SetIo(std::uint16_t address, std::uint8_t value) { m_io[address - kIoStart] = value; }
+    // Whether raster line `line` is a bad line with $d011 as it is: the line's low three bits equal
+    // the y scroll, the line lies in $30-$f7 and the display is on.
+    bool IsBadLine(int line) const;
     // Puts a program where its two-byte load address says; returns that address.
     std::uint16_t Load(const std::vector<std::uint8_t>& program);
 
@@ -56,6 +70,8 @@ public:
     // counter reaches stopAt, the return to BASIC, or maxInstructions have run; returns the
     // address it stopped at.
     std::uint16_t CallUntil(std::uint16_t address, std::uint16_t stopAt, std::uint64_t maxInstructions);
+    // Only the call: the return address pushed, the program counter at address.
+    void Call(std::uint16_t address);
     void Step();
 
     std::uint16_t pc = 0;
@@ -66,8 +82,13 @@ public:
     static constexpr std::uint16_t kReturnToBasic = 0xE14B;
 
 private:
-    std::uint8_t Read(std::uint16_t address) const { return m_memory.Read(address); }
-    void Write(std::uint16_t address, std::uint8_t value) { m_memory.Write(address, value, cycles); }
+    // During an instruction, cycles already counts all of it: its operand is read and its result
+    // written in its last cycle, as the 6502 mostly does.
+    std::uint8_t Read(std::uint16_t address) const { return m_memory.Read(address, cycles - 1); }
+    void Write(std::uint16_t address, std::uint8_t value) { m_memory.Write(address, value, cycles - 1); }
+    // On a bad line the VIC-II takes the bus from cycle 12 (BA low) to cycle 54: the part of an
+    // instruction that falls there runs from cycle 55 on.
+    void HaltForBadLine(std::uint64_t start);
     std::uint8_t Fetch() { return Read(pc++); }
     std::uint16_t FetchWord();
     std::uint16_t ReadWordZeroPage(std::uint8_t address) const;
@@ -85,10 +106,13 @@ private:
     std::uint8_t Shift(int opcodeGroup, std::uint8_t value);
 
     TC64Memory& m_memory;
+    std::uint64_t m_lastHaltedLine = ~std::uint64_t{0};  // a bad line halts the CPU once
 };
 
 // The text of a BASIC program's lines as LIST shows them (the few tokens our programs use),
 // following the line links from $0801; raises std::runtime_error for a broken link.
 std::vector<std::string> ListBasic(const TC64Memory& memory);
+// The address of a program's one line "N SYS address", 0 when it has no such line.
+std::uint16_t SysAddressOf(const TC64Memory& memory);
 
 }  // namespace velkar::test
