@@ -77,5 +77,38 @@ TEST(Cpu6502, UndocumentedOpcodesAndIoWritesAreSeen)
     EXPECT_EQ(run.memory.Ram(0xD011), 0) << "I/O hides the RAM beneath";
 }
 
+TEST(Cpu6502, RasterRegistersFollowTheCyclesAndBadLinesHaltTheCpu)
+{
+    TC64Memory memory;
+    // LDA $D012 / STA $02 / LDA $D011 / STA $03, then NOPs.
+    std::vector<std::uint8_t> program{0x00, 0x10, 0xAD, 0x12, 0xD0, 0x85, 0x02, 0xAD, 0x11, 0xD0, 0x85, 0x03};
+    program.insert(program.end(), 40, 0xEA);
+    memory.Load(program);
+    TCpu6502 cpu(memory);
+
+    // Line 307 ($133), the display on with y scroll 3: no bad line down there, bit 8 of the line shows.
+    memory.SetIo(0xD011, 0x1B);
+    cpu.pc = 0x1000;
+    cpu.cycles = 307 * TC64Memory::kCyclesPerLine;
+    for (int i = 0; i < 4; ++i) cpu.Step();
+    EXPECT_EQ(memory.Ram(0x02), 307 & 0xFF);
+    EXPECT_EQ(memory.Ram(0x03), 0x9B);
+    EXPECT_EQ(cpu.cycles, 307u * TC64Memory::kCyclesPerLine + 14);
+
+    // Line $33 is a bad line: the NOP that would run in cycles 12-13 runs in 55-56.
+    cpu.pc = 0x100E;
+    cpu.cycles = 0x33 * TC64Memory::kCyclesPerLine + 10;
+    cpu.Step();  // cycles 10-11
+    EXPECT_EQ(TC64Memory::CycleInLine(cpu.cycles), 12);
+    cpu.Step();  // would be 12-13
+    EXPECT_EQ(TC64Memory::CycleInLine(cpu.cycles), 57);
+    // Once a line: the rest of it runs free, as does line $34 with its low bits 4.
+    for (int i = 0; i < 10; ++i) cpu.Step();
+    EXPECT_EQ(cpu.cycles, 0x34u * TC64Memory::kCyclesPerLine + 14);
+    EXPECT_FALSE(memory.IsBadLine(0x34));
+    memory.SetIo(0xD011, 0x0B);  // display off: no bad lines at all
+    EXPECT_FALSE(memory.IsBadLine(0x33));
+}
+
 }  // namespace
 }  // namespace velkar::test
