@@ -38,6 +38,16 @@ private:
     std::filesystem::path m_path;
 };
 
+// The viewer program for a picture file of that extension.
+std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture, const std::string& pictureExtension)
+{
+    if (SaveWriterFor(pictureExtension, {}) == TSaveWriter::Fli) return MakeFliViewerPrg(picture);
+    const TIniFile ini(SettingsFilePath());
+    const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
+    if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
+    return MakeKoalaViewerPrg(KoalaFileOf(picture, ReadIniWriteFormat(ini, *section)));
+}
+
 }  // namespace
 
 bool IsPrgFileName(const std::filesystem::path& fileName)
@@ -49,9 +59,8 @@ std::optional<std::string> ViewerPictureExtension(const std::string& format)
 {
     std::string extension = ToLowerAscii(format);
     if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
-    // Every saveable settings format is a multicolour bitmap written by one writer, which the
-    // viewer shows once its parts are in Koala order.
-    // FLI has its own, raster-timed viewer.
+    // FLI has its own, raster-timed viewer; every saveable settings format is a multicolour bitmap
+    // written by one writer, which the Koala viewer shows once its parts are in Koala order.
     const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
     if (writer == TSaveWriter::SettingsFormat || writer == TSaveWriter::Fli) return extension;
     return std::nullopt;
@@ -66,16 +75,8 @@ void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, co
     pictureRequest.replaceExisting = false;
     if (SavePicture(document, pictureRequest) != TSaveResult::Written)
         throw EVelkarError("no format saves files named '" + pictureExtension + "'");
-    const auto picture = ReadWholeFile(pictureRequest.fileName);
-    if (SaveWriterFor(pictureExtension, {}) == TSaveWriter::Fli) {
-        WriteSavedFile(request.fileName, MakeFliViewerPrg(picture), request.replaceExisting);
-        return;
-    }
-    const TIniFile ini(SettingsFilePath());
-    const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
-    if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
-    const auto koala = KoalaFileOf(picture, ReadIniWriteFormat(ini, *section));
-    WriteSavedFile(request.fileName, MakeKoalaViewerPrg(koala), request.replaceExisting);
+    const auto program = ViewerProgramOf(ReadWholeFile(pictureRequest.fileName), pictureExtension);
+    WriteSavedFile(request.fileName, program, request.replaceExisting);
 }
 
 }  // namespace velkar
