@@ -8,6 +8,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
 #include "core/TPictureRegistry.h"
+#include "core/VicePalette.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TBatchForm.h"
 #include "ui/image/MenuOptions.h"
@@ -541,6 +542,43 @@ void TMainForm::BuildPaletteBar()
     m_paletteBox->setStatusTip("Select palette");
     connect(m_paletteBox, &QComboBox::activated, this, [this] { Forward(&P::PaletteBoxChange); });
     bar->addWidget(m_paletteBox);
+    QAction* import = MakeAction("ImportPaletteBtn", "Import palette...");
+    connect(import, &QAction::triggered, this, &TMainForm::ImportPaletteClick);
+    bar->addAction(import);
+    QAction* exportAction = MakeAction("ExportPaletteBtn", "Export palette...");
+    connect(exportAction, &QAction::triggered, this, &TMainForm::ExportPaletteClick);
+    bar->addAction(exportAction);
+}
+
+void TMainForm::ImportPaletteClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, "Import palette", {}, "VICE palettes (*.vpl);;All files (*)");
+    if (file.isEmpty()) return;
+    try {
+        const std::filesystem::path path = file.toStdString();
+        const int number = ImportVicePalette(path, SettingsFilePath());
+        // The box is filled again from the settings; choosing the new palette shows the active
+        // picture in it.
+        m_paletteBox->clear();
+        for (const std::string& name : ReadPaletteNames(TIniFile(SettingsFilePath())))
+            m_paletteBox->addItem(QString::fromStdString(name));
+        m_paletteBox->setCurrentIndex(number - 1);
+        Forward(&P::PaletteBoxChange);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, "Velkar", QString::fromStdString(error.what()));
+    }
+}
+
+void TMainForm::ExportPaletteClick()
+{
+    const QString file = QFileDialog::getSaveFileName(this, "Export palette", m_paletteBox->currentText() + ".vpl",
+                                                      "VICE palettes (*.vpl)");
+    if (file.isEmpty()) return;
+    try {
+        ExportVicePalette(SettingsFilePath(), m_paletteBox->currentIndex() + 1, file.toStdString());
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, "Velkar", QString::fromStdString(error.what()));
+    }
 }
 
 void TMainForm::BuildEditBar()

@@ -100,6 +100,10 @@ private:
     void BuildImageBar();
     void BuildZoomBar();
     void BuildPaletteBar();
+    // Beside the palette box: a palette file (.vpl) read in as one more palette of the user's
+    // settings, and the box's palette written out as one.
+    void ImportPaletteClick();
+    void ExportPaletteClick();
     void BuildEditBar();
     void BuildEffectsBar();
     void BuildDrawBar();

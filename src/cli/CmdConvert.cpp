@@ -3,6 +3,8 @@
 #include "convert/OpenPicture.h"
 #include "convert/SavePicture.h"
 #include "core/NumberText.h"
+#include "core/VicePalette.h"
+#include "prg/PrgSave.h"
 #include "formats/PngFile.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ struct TConvertCommand {
     std::string previewOut;
     std::string indexOut;
     std::optional<int> palette;
+    std::string paletteFile;  // a .vpl palette instead of a numbered one
+    std::string prgOf;        // for OUT.prg: the C64 format whose picture the program shows
     TSaveRequest save;
 };
 
@@ -65,6 +69,14 @@ TRect ParseSelection(const std::string& text)
     return TRect{numbers[0], numbers[1], numbers[0] + numbers[2], numbers[1] + numbers[3]};
 }
 
+// --prg-of: the format the program's picture is converted for.
+std::string ProgramPictureExtension(const std::string& prgOf)
+{
+    if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
+    throw EUsageError("--prg-of takes fli or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
+                      prgOf + "': programs for interlaced and GoDot pictures are not written yet");
+}
+
 TConvertCommand ParseConvertOptions(TArgList& args)
 {
     TConvertCommand command;
@@ -83,6 +95,10 @@ TConvertCommand ParseConvertOptions(TArgList& args)
             options.ifliRender = ParseRender(args.ValueOf(arg));
         } else if (arg == "--palette") {
             command.palette = ParsePositiveInt(arg, args.ValueOf(arg));
+        } else if (arg == "--palette-file") {
+            command.paletteFile = args.ValueOf(arg);
+        } else if (arg == "--prg-of") {
+            command.prgOf = args.ValueOf(arg);
         } else if (arg == "--select") {
             command.save.fitting = TFitting::SelectArea;
             command.save.selection = ParseSelection(args.ValueOf(arg));
@@ -104,8 +120,15 @@ TConvertCommand ParseConvertOptions(TArgList& args)
     }
     if (command.input.empty()) throw EUsageError("convert needs IN");
     if (command.output.empty()) throw EUsageError("convert needs OUT");
+    if (command.palette && !command.paletteFile.empty())
+        throw EUsageError("--palette and --palette-file choose the same thing: give one");
     CheckMethodOptions(command.save.options);
     command.save.fileName = command.output;
+    if (IsPrgFileName(command.output)) {
+        command.prgOf = ProgramPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
+    } else if (!command.prgOf.empty()) {
+        throw EUsageError("--prg-of goes with an OUT.prg");
+    }
     return command;
 }
 
@@ -138,13 +161,22 @@ int RunConvert(TArgList& args)
 {
     const TConvertCommand command = ParseConvertOptions(args);
     try {
+        // A bad palette file fails before the picture is converted; its messages name the file.
+        std::optional<TPaletteStrings> filePalette;
+        if (!command.paletteFile.empty()) filePalette = ColoursToPaletteStrings(ReadVicePaletteFile(command.paletteFile));
         TImageDocument document;
         if (!document.PaletteError().empty()) throw EFileFailed(command.input, document.PaletteError());
         OpenAsBrowser(command.input, document);
         if (command.palette) ChoosePalette(document, *command.palette);
+        if (filePalette) document.UsePaletteStrings(*filePalette);
         TSaveResult result = TSaveResult::NoFormat;
         try {
-            result = SavePicture(document, command.save);
+            if (command.prgOf.empty()) {
+                result = SavePicture(document, command.save);
+            } else {
+                SaveViewerProgram(document, command.save, command.prgOf);
+                result = TSaveResult::Written;
+            }
         } catch (const std::exception& error) {
             throw EFileFailed(command.output, error.what());
         }

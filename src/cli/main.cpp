@@ -30,12 +30,14 @@ constexpr std::array kCommands{
              RunRender},
     TCommand{"convert",
              "convert IN OUT [--two-colour black|blue|red] [--dither 16|256-single|256-double]\n"
-             "        [--render 136|16] [--palette N] [--select X,Y,W,H] [--preview OUT.png]\n"
-             "        [--index OUT.pgm] [--overwrite] [METHOD OPTIONS]\n"
+             "        [--render 136|16] [--palette N | --palette-file F.vpl] [--select X,Y,W,H] [--preview OUT.png]\n"
+             "        [--index OUT.pgm] [--overwrite] [--prg-of EXT] [METHOD OPTIONS]\n"
              "  open IN as the browser does and save it as OUT, the format chosen by OUT's extension\n"
              "  (fp2 fli mci 4bt clp bmp gif jpg png and the saveable settings formats), the C64 formats\n"
              "  fitted by stretching (--select: that rectangle of it) and converted as they need, the PC\n"
-             "  formats written as the picture is shown;\n"
+             "  formats written as the picture is shown; OUT.prg: a C64 program (LOAD and RUN) that shows\n"
+             "  the picture converted as for --prg-of (kla by default; fli or a saveable multicolour format)\n"
+             "  until a key is pressed;\n"
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
              "  and its index map as they are after the save;\n"
              "  METHOD OPTIONS: --method classic|perceptual (classic, the default, converts as it always\n"

@@ -101,6 +101,17 @@ void TImageDocument::PaletteBoxChange(int itemIndex)
     TPaletteStrings strings = ReadPaletteStrings(ini, number);
     const TPaletteTable rankPalette = BuildPaletteTable(strings);
     m_paletteNumber = number;
+    TakePalette(std::move(strings), rankPalette);
+}
+
+void TImageDocument::UsePaletteStrings(TPaletteStrings strings)
+{
+    const TPaletteTable rankPalette = BuildPaletteTable(strings);
+    TakePalette(std::move(strings), rankPalette);
+}
+
+void TImageDocument::TakePalette(TPaletteStrings strings, const TPaletteTable& rankPalette)
+{
     m_paletteStrings = std::move(strings);
     ApplyPalette(rankPalette);
     Notify(TDocumentChange::Palette);

@@ -82,6 +82,9 @@ public:
     // C64 colour indices is redrawn in it, a mixed-colour one keeps its colours. Raises
     // EConvertError, changing nothing, when the palette cannot be decoded.
     void PaletteBoxChange(int itemIndex);
+    // A palette from outside the settings file (a palette file): applied as a box choice is, the
+    // palette number unchanged. Raises EConvertError, changing nothing, for an undecodable string.
+    void UsePaletteStrings(TPaletteStrings strings);
 
     // --- conversions (each records one undo step first) ---
     void Btn2ColClick(const TConvertOptions& options);    // "Two colors"
@@ -145,6 +148,7 @@ public:
 private:
     void RecordUndoStep() { SaveUndo(m_pictureMode, m_picture, m_indexMap); }
     void ApplyPalette(const TPaletteTable& rankPalette);
+    void TakePalette(TPaletteStrings strings, const TPaletteTable& rankPalette);
     void DrawMap(const TColourList& colours) { m_indexMap.WriteTo(m_picture, colours); }
     void Notify(TDocumentChange change);
     // A command changed the picture: it has unsaved changes, and the listeners are told.

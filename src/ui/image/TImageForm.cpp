@@ -6,6 +6,7 @@
 #include "convert/OpenPicture.h"
 #include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
+#include "prg/PrgSave.h"
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
@@ -622,6 +623,12 @@ QStringList DialogFilters(const std::string& filter)
     return filters;
 }
 
+// The extension whose format the file is written in: a program holds a Koala picture.
+std::string WrittenExtension(const std::filesystem::path& file)
+{
+    return IsPrgFileName(file) ? kViewerProgramPictureExtension : file.extension().string();
+}
+
 // The extension of the file last chosen in any picture window's save dialog, for this session.
 std::string& LastChosenSaveExtension()
 {
@@ -641,9 +648,12 @@ bool TImageForm::SavePictureAs()
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
     const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
-    const QStringList filters = DialogFilters(SaveDialogFilter(formats));
+    // The formats, then a program that shows the picture on a C64.
+    const QStringList filters = DialogFilters(SaveDialogFilter(formats)) << kViewerProgramFilter;
+    std::vector<std::string> filterExtensions = SaveFilterExtensions(formats);
+    filterExtensions.push_back(".prg");
     const int initial =
-        InitialSaveFilter(SaveFilterExtensions(formats), {shown.extension().string(), opened}, LastChosenSaveExtension());
+        InitialSaveFilter(filterExtensions, {shown.extension().string(), opened}, LastChosenSaveExtension());
     const TSaveQuestion question{"Save picture",
                                  filters,
                                  QString::fromStdString(shown.parent_path().string()),
@@ -659,7 +669,7 @@ bool TImageForm::SavePictureAs()
     request.options = MenuOptions();
     request.replaceExisting = true;  // the dialog asked before choosing an existing file
     const QAction* selectArea = m_frame.FindAction("Selectarea1");
-    const TSaveWriter writer = SaveWriterFor(chosen->extension().string(), formats);
+    const TSaveWriter writer = SaveWriterFor(WrittenExtension(*chosen), formats);
     // A PC picture holds the picture as shown, unfitted: it has no area to select.
     if (selectArea != nullptr && selectArea->isChecked() && !IsPcWriter(writer)) {
         if (writer == TSaveWriter::None) return false;  // nothing to save in: nothing to select either
@@ -673,7 +683,15 @@ bool TImageForm::SavePictureAs()
         request.selection = TRect{area->left(), area->top(), area->right() + 1, area->bottom() + 1};
     }
     TSaveResult result = TSaveResult::NoFormat;
-    if (!RunCommand([&] { result = SavePicture(m_document, request); }) || result != TSaveResult::Written) return false;
+    const auto save = [&] {
+        if (IsPrgFileName(*chosen)) {
+            SaveViewerProgram(m_document, request, kViewerProgramPictureExtension);
+            result = TSaveResult::Written;
+        } else {
+            result = SavePicture(m_document, request);
+        }
+    };
+    if (!RunCommand(save) || result != TSaveResult::Written) return false;
     m_document.SetModified(false);
     return true;
 }

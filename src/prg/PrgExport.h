@@ -1,0 +1,47 @@
+#pragma once
+// Self-starting C64 programs that show a picture: a BASIC line "SYS nnnn" at $0801, the viewer's
+// 6502 code (assembled at build time from asm/), then the picture's data as the viewer expects it.
+// LOAD"*",8,1 (or LOAD"NAME",8) and RUN show the picture; a key returns to BASIC.
+
+#include "formats/TIniFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace velkar::prg {
+
+// The assembled viewers, each a program with its two-byte load address; the picture data goes
+// straight after the last byte.
+extern const std::span<const std::uint8_t> kKoalaViewer;
+extern const std::span<const std::uint8_t> kFliViewer;
+
+}  // namespace velkar::prg
+
+namespace velkar {
+
+// Where BASIC programs load and RUN starts.
+constexpr std::uint16_t kBasicStart = 0x0801;
+
+// A Koala Painter file: load address, 8000 bytes bitmap, 1000 video matrix, 1000 colour RAM, one
+// background byte. Longer files (some are 10006 bytes) carry padding that is left out.
+constexpr std::size_t kKoalaFileSize = 10003;
+
+// The viewer program for a Koala Painter file. Raises EVelkarError for a file shorter than one.
+std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koalaFile);
+
+// An FLI-Designer file: load address $3c00, colour RAM, 24 unused bytes, eight video matrices of
+// 1024 bytes, the bitmap, 191 unused bytes up to $7ffe.
+constexpr std::size_t kFliFileSize = 17409;
+
+// The raster-timed viewer program for an FLI-Designer file. Raises EVelkarError for a file
+// shorter than one.
+std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile);
+
+// The Koala Painter file of a picture that the settings formats' writer saved in the section
+// described by format: bitmap, video matrix, colour RAM and background taken from where that
+// writer put them (bytes past the file's end read as 0).
+std::vector<std::uint8_t> KoalaFileOf(std::span<const std::uint8_t> file, const TIniWriteFormat& format);
+
+}  // namespace velkar

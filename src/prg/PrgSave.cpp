@@ -1,0 +1,82 @@
+#include "prg/PrgSave.h"
+
+#include "core/EVelkarError.h"
+#include "core/FileIo.h"
+#include "core/NumberText.h"
+#include "core/SettingsLocation.h"
+#include "prg/PrgExport.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace velkar {
+namespace {
+
+// A folder of the program's own (mode 0700) in the system's temporary folder, removed with the
+// object: the converted picture passes through it on its way into the program.
+class TPrivateTempFolder {
+public:
+    TPrivateTempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velkar-prg-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw EFileError("Cannot create a temporary folder: " + std::string(std::strerror(errno)));
+        m_path = pattern;
+    }
+    ~TPrivateTempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TPrivateTempFolder(const TPrivateTempFolder&) = delete;
+    TPrivateTempFolder& operator=(const TPrivateTempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The viewer program for a picture file of that extension.
+std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture, const std::string& pictureExtension)
+{
+    if (SaveWriterFor(pictureExtension, {}) == TSaveWriter::Fli) return MakeFliViewerPrg(picture);
+    const TIniFile ini(SettingsFilePath());
+    const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
+    if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
+    return MakeKoalaViewerPrg(KoalaFileOf(picture, ReadIniWriteFormat(ini, *section)));
+}
+
+}  // namespace
+
+bool IsPrgFileName(const std::filesystem::path& fileName)
+{
+    return ToLowerAscii(fileName.extension().string()) == ".prg";
+}
+
+std::optional<std::string> ViewerPictureExtension(const std::string& format)
+{
+    std::string extension = ToLowerAscii(format);
+    if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
+    // FLI has its own, raster-timed viewer; every saveable settings format is a multicolour bitmap
+    // written by one writer, which the Koala viewer shows once its parts are in Koala order.
+    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
+    if (writer == TSaveWriter::SettingsFormat || writer == TSaveWriter::Fli) return extension;
+    return std::nullopt;
+}
+
+void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)
+{
+    RefuseExistingFile(request.fileName, request.replaceExisting);
+    const TPrivateTempFolder folder;
+    TSaveRequest pictureRequest = request;
+    pictureRequest.fileName = folder.Path() / ("picture" + pictureExtension);
+    pictureRequest.replaceExisting = false;
+    if (SavePicture(document, pictureRequest) != TSaveResult::Written)
+        throw EVelkarError("no format saves files named '" + pictureExtension + "'");
+    const auto program = ViewerProgramOf(ReadWholeFile(pictureRequest.fileName), pictureExtension);
+    WriteSavedFile(request.fileName, program, request.replaceExisting);
+}
+
+}  // namespace velkar

@@ -1,0 +1,27 @@
+#pragma once
+// Saving as OUT.prg: the picture converted as for a C64 format, then written as a program that
+// shows it on the machine.
+
+#include "convert/SavePicture.h"
+
+#include <optional>
+#include <string>
+
+namespace velkar {
+
+bool IsPrgFileName(const std::filesystem::path& fileName);
+
+// The format a program's picture is converted for, given with or without its dot in any case, as
+// ".ext": FLI or a saveable settings format (all are multicolour bitmaps); nothing for any other.
+std::optional<std::string> ViewerPictureExtension(const std::string& format);
+
+// What the save dialog offers for programs: one entry, the picture converted as for Koala Painter.
+constexpr const char* kViewerProgramFilter = "C64 program, Koala picture (*.prg)";
+constexpr const char* kViewerProgramPictureExtension = ".kla";
+
+// Converts and encodes the document as the format of pictureExtension would be saved, then
+// writes the viewer program with that picture to request.fileName (an existing file only with
+// replaceExisting). Raises EVelkarError as saving does.
+void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension);
+
+}  // namespace velkar

@@ -1,0 +1,93 @@
+; Multicolour bitmap viewer: started from BASIC with RUN (the BASIC line below holds SYS), it
+; shows the Koala Painter picture appended after its code, waits for a key, then gives the text
+; screen back and returns to BASIC.
+;
+; Appended at label "picture", the Koala Painter layout without its load address:
+;   +0     8000 bytes bitmap, 8 bytes per character cell, cells left to right, top to bottom
+;   +8000  1000 bytes video matrix: high nibble colour of pixel pair %01, low nibble of %10
+;   +9000  1000 bytes colour RAM: low nibble colour of pixel pair %11
+;   +10000    1 byte background colour, pixel pair %00
+
+        .cpu "6502"
+        .include "c64.asm"
+
+; --- where the picture is shown ---
+; VIC bank 1, $4000-$7fff: the video matrix at $5c00, the bitmap at $6000. BASIC's program and
+; variables lie far below, the KERNAL uses none of it, and the character ROM does not show
+; through in this bank (it does only in banks 0 and 2).
+bank_base      = $4000
+bank_bits      = %10            ; CIA 2 value for bank 1 (3 - bank number)
+screen         = $5c00
+bitmap         = $6000
+
+        #basic_sys_line start
+
+; Copies length bytes from "from" to "to".
+copy_block .macro from, to, length
+        lda #<\from
+        sta source
+        lda #>\from
+        sta source+1
+        lda #<\to
+        sta target
+        lda #>\to
+        sta target+1
+        ldx #>\length
+        lda #<\length
+        jsr copy
+        .endm
+
+start
+        lda #text_control1 & ~$10       ; display off while the picture is copied in
+        sta vic_control1
+
+        #copy_block picture, bitmap, 8000
+        #copy_block picture + 8000, screen, 1000
+        #copy_block picture + 9000, colour_ram, 1000
+
+        lda picture + 10000             ; the border shows the background colour too
+        sta vic_border
+        sta vic_background
+
+        #select_vic_bank bank_bits
+
+        lda #((screen - bank_base) / $0400) << 4 | ((bitmap - bank_base) / $2000) << 3
+        sta vic_memory
+        lda #text_control2 | $10        ; multicolour
+        sta vic_control2
+        lda #text_control1 | $20        ; bitmap mode, display on
+        sta vic_control1
+
+        lda #0                          ; forget the RETURN that ran the program
+        sta keys_waiting
+wait_for_key
+        jsr getin
+        beq wait_for_key
+        #back_to_basic
+
+; Copies X pages and then A bytes from (source) to (target).
+copy
+        sta remainder
+        ldy #0
+        cpx #0
+        beq last_bytes
+whole_pages
+        lda (source),y
+        sta (target),y
+        iny
+        bne whole_pages
+        inc source+1
+        inc target+1
+        dex
+        bne whole_pages
+last_bytes
+        cpy remainder
+        beq copied
+        lda (source),y
+        sta (target),y
+        iny
+        bne last_bytes
+copied
+        rts
+
+picture
