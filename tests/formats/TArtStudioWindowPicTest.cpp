@@ -47,6 +47,19 @@ TEST_F(TArtStudioWindowPicTest, ShowsTheWindowCutFromItsCells)
     EXPECT_EQ(IndexRow(picture, 5, 6, 4), TBytes(cell3.begin(), cell3.begin() + 4));
 }
 
+TEST_F(TArtStudioWindowPicTest, BothExtensionsOpenThroughTheRegistry)
+{
+    TPictureRegistry registry;
+    RegisterBuiltInFormats(registry);
+    test::TTempDir folder;
+    for (const char* name : {"WINDOW.MWI", "window.mwin"}) {
+        WriteFileAtomically(folder / name, WindowFile());
+        const auto picture = registry.LoadByName(folder / name);
+        ASSERT_NE(dynamic_cast<const TArtStudioWindowPic*>(picture.get()), nullptr) << name;
+        EXPECT_EQ(picture->GetWidth(), 10) << name;
+    }
+}
+
 TEST_F(TArtStudioWindowPicTest, BadHeadersAndLengthsAreNotRecognised)
 {
     const auto changed = [](std::size_t offset, std::uint8_t value) {

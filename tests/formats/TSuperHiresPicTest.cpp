@@ -2,6 +2,7 @@
 #include "formats/TSuperHiresPic.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 namespace velkar {
@@ -244,6 +245,25 @@ TEST_F(TSuperHiresPicTest, FilesOfOtherLengthsAreNotRecognised)
         const auto picture = DecodedAs<TSuperHiresPic>(TBytes(test.size, 0), test.extension);
         EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Unrecognised);
         EXPECT_EQ(picture.GetWidth(), 0);
+    }
+}
+
+// The built-in registry sends every extension, in any case, to this class, which tells them apart.
+TEST_F(TSuperHiresPicTest, OpensThroughTheRegistryByExtension)
+{
+    TPictureRegistry registry;
+    RegisterBuiltInFormats(registry);
+    test::TTempDir folder;
+    for (const TLayoutCase& test : kCases) {
+        SCOPED_TRACE(test.name);
+        std::string name = std::string("PICTURE") + test.extension;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        WriteFileAtomically(folder / name, SceneFile(test));
+        const auto picture = registry.LoadByName(folder / name);
+        ASSERT_NE(dynamic_cast<const TSuperHiresPic*>(picture.get()), nullptr);
+        EXPECT_EQ(picture->LoadStatus(), TLoadStatus::Ok);
+        EXPECT_EQ(picture->GetWidth(), test.width);
+        EXPECT_EQ(picture->GetHeight(), test.height);
     }
 }
 
