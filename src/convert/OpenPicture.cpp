@@ -74,6 +74,9 @@ const std::array kClassStates{
     TClassState{"TFluffPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"THimPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TVicPic", {true, false, true, 16, M::Multicolour, ""}},
+    // The super-hires sprite-overlay editors and Art Studio windows.
+    TClassState{"TSuperHiresPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TArtStudioWindowPic", {true, false, true, 4, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -167,6 +170,9 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".flf"}, TCompare::Lower, Row("TFluffPic", Registry, B)},
         {{".him"}, TCompare::Lower, Row("THimPic", Registry, B)},
         {{".vic"}, TCompare::Lower, Row("TVicPic", Registry, B)},
+        // The super-hires sprite-overlay editors and Art Studio windows.
+        {{".sh1", ".sh2", ".she", ".shf", ".shs", ".shx"}, TCompare::Lower, Row("TSuperHiresPic", Registry, B)},
+        {{".mwi", ".mwin"}, TCompare::Lower, Row("TArtStudioWindowPic", Registry, B)},
     };
     return table;
 }

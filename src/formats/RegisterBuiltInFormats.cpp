@@ -49,6 +49,9 @@
 #include "formats/TDrazPaintPic.h"
 #include "formats/TMicroIllustratorPic.h"
 #include "formats/TZoomaticPic.h"
+// The super-hires sprite-overlay editors and Art Studio windows.
+#include "formats/TArtStudioWindowPic.h"
+#include "formats/TSuperHiresPic.h"
 
 namespace velkar {
 
@@ -110,6 +113,9 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFluffPic(registry);     // flf
     RegisterHimPic(registry);       // him
     RegisterVicPic(registry);       // vic
+    // The super-hires sprite-overlay editors and Art Studio windows.
+    RegisterSuperHiresPic(registry);       // sh1, sh2, she, shf, shs, shx
+    RegisterArtStudioWindowPic(registry);  // mwi, mwin
 }
 
 }  // namespace velkar

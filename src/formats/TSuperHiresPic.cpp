@@ -1,0 +1,309 @@
+#include "formats/TSuperHiresPic.h"
+
+#include "core/TByteReader.h"
+#include "core/TPictureRegistry.h"
+#include "formats/CharacterCells.h"
+#include "formats/UnpackEscapeRuns.h"
+#include "formats/UnpackURle.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace velkar {
+namespace {
+
+constexpr int kSpriteWidth = 24;
+constexpr int kSpriteHeight = 21;
+
+// How the bytes of a plane are ordered. Byte (column c, line y), from the plane's offset:
+//   Cells    C64 bitmap cells: (y / 8) * stride + 8 * c + y % 8
+//   Screen   one byte per cell: (y / 8) * stride + c
+//   Lines    one row of bytes per line: y * stride + c
+//   Columns  one column of bytes per 8 pixels: c * stride + y
+enum class TByteOrder : std::uint8_t { Cells, Screen, Lines, Columns };
+
+struct TPlane {
+    std::size_t offset;
+    TByteOrder order;
+    std::size_t stride;
+
+    std::size_t ByteIndex(int column, int y) const
+    {
+        const auto c = static_cast<std::size_t>(column);
+        const auto line = static_cast<std::size_t>(y);
+        switch (order) {
+        case TByteOrder::Cells: return offset + line / 8 * stride + 8 * c + line % 8;
+        case TByteOrder::Screen: return offset + line / 8 * stride + c;
+        case TByteOrder::Lines: return offset + line * stride + c;
+        case TByteOrder::Columns: return offset + c * stride + line;
+        }
+        return offset;
+    }
+    std::uint8_t Byte(std::span<const std::uint8_t> image, int x, int y) const
+    {
+        return ByteAt(image, ByteIndex(x / 8, y));
+    }
+    bool Bit(std::span<const std::uint8_t> image, int x, int y) const
+    {
+        return ((Byte(image, x, y) >> (7 - x % 8)) & 1) != 0;
+    }
+};
+
+// Where a layer's sprites lie: either 64-byte sprites, across to a row, each row of sprites rowStride
+// bytes from the previous one; or a plane of bits (grid.across 0).
+struct TSpriteGrid {
+    int across = 0;
+    int down = 0;
+    std::size_t rowStride = 0;
+};
+
+struct TSpriteLayer {
+    std::size_t offset = 0;
+    TSpriteGrid grid{};
+    std::optional<TPlane> plane{};
+    int left = 0;
+    int top = 0;
+    // The colour of each 24-pixel column of sprites, one byte each from colour on (the last one for
+    // every further column), the nibble at colourShift.
+    std::size_t colour = 0;
+    int colourCount = 1;
+    int colourShift = 0;
+};
+
+struct TSuperHiresLayout {
+    int width;
+    int height;
+    TPlane bitmap;
+    TPlane colours;
+    std::optional<TSpriteLayer> back;
+    std::optional<TSpriteLayer> front;
+};
+
+std::span<const std::uint8_t> From(std::span<const std::uint8_t> image, std::size_t offset)
+{
+    return offset < image.size() ? image.subspan(offset) : std::span<const std::uint8_t>{};
+}
+
+// The layer's set pixels as 1s, in its own coordinates.
+TByteMap SpriteBits(std::span<const std::uint8_t> image, const TSpriteLayer& layer, int width, int height)
+{
+    if (layer.plane) {
+        TByteMap bits(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) bits.SetValue(x, y, layer.plane->Bit(image, x, y) ? 1 : 0);
+        return bits;
+    }
+    const TSpriteGrid& grid = layer.grid;
+    TByteMap bits(grid.across * kSpriteWidth, grid.down * kSpriteHeight);
+    bits.Clear(0);
+    for (int row = 0; row < grid.down; ++row) {
+        for (int column = 0; column < grid.across; ++column) {
+            const std::size_t start = layer.offset + static_cast<std::size_t>(row) * grid.rowStride +
+                                      static_cast<std::size_t>(column) * kSpriteStride;
+            DrawGlyph(bits, column * kSpriteWidth, row * kSpriteHeight, From(image, start), kSpriteShape,
+                      TGlyphMode::Hires, {0, 1, 0, 0});
+        }
+    }
+    return bits;
+}
+
+std::uint8_t LayerColour(std::span<const std::uint8_t> image, const TSpriteLayer& layer, int x)
+{
+    const int column = std::min(x / kSpriteWidth, layer.colourCount - 1);
+    const std::uint8_t byte = ByteAt(image, layer.colour + static_cast<std::size_t>(column));
+    return static_cast<std::uint8_t>((byte >> layer.colourShift) & 0x0F);
+}
+
+void DrawLayer(TByteMap& map, std::span<const std::uint8_t> image, const TSuperHiresLayout& layout,
+               const TSpriteLayer& layer, bool behindBitmap)
+{
+    const TByteMap bits = SpriteBits(image, layer, layout.width, layout.height);
+    for (int y = 0; y < bits.Height(); ++y) {
+        const int mapY = y + layer.top;
+        if (mapY >= map.Height()) break;
+        for (int x = 0; x < bits.Width(); ++x) {
+            const int mapX = x + layer.left;
+            if (mapX >= map.Width() || bits.Value(x, y) == 0) continue;
+            if (behindBitmap && layout.bitmap.Bit(image, mapX, mapY)) continue;
+            map.SetValue(mapX, mapY, LayerColour(image, layer, x));
+        }
+    }
+}
+
+TByteMap Render(std::span<const std::uint8_t> image, const TSuperHiresLayout& layout)
+{
+    TByteMap map(layout.width, layout.height);
+    for (int y = 0; y < layout.height; ++y) {
+        for (int x = 0; x < layout.width; ++x) {
+            const std::uint8_t colours = layout.colours.Byte(image, x, y);
+            map.SetValue(x, y, layout.bitmap.Bit(image, x, y) ? colours >> 4 : colours & 0x0F);
+        }
+    }
+    if (layout.back) DrawLayer(map, image, layout, *layout.back, true);
+    if (layout.front) DrawLayer(map, image, layout, *layout.front, false);
+    return map;
+}
+
+TSpriteLayer GridLayer(std::size_t offset, TSpriteGrid grid, std::size_t colour, int colourCount = 1)
+{
+    return {.offset = offset, .grid = grid, .colour = colour, .colourCount = colourCount};
+}
+
+TSpriteLayer PlaneLayer(TPlane plane, std::size_t colour, int colourCount = 1, int colourShift = 0)
+{
+    return {.plane = plane, .colour = colour, .colourCount = colourCount, .colourShift = colourShift};
+}
+
+constexpr std::size_t kSh1Sh2RawSize = 14770;
+constexpr std::size_t kSh1PackedSize = 6304;
+constexpr std::size_t kSh2PackedSize = 8576;
+constexpr std::size_t kSheSize = 3250;
+constexpr std::size_t kShe2Size = 8642;
+constexpr std::size_t kShsSize = 14338;
+constexpr std::size_t kShfRawSize = 15874;
+constexpr std::size_t kShfPackedSize = 8170;
+constexpr std::size_t kShxRawSize = 15362;
+constexpr std::size_t kShxPackedSize = 9168;
+constexpr std::size_t kShortestPacked = 6;
+
+TSuperHiresLayout Sh1Raw()
+{
+    constexpr TSpriteGrid grid{4, 8, 4 * kSpriteStride};
+    return {96, 168, {6690, TByteOrder::Cells, 320}, {448, TByteOrder::Screen, 40}, GridLayer(2482, grid, 426),
+            GridLayer(4530, grid, 430)};
+}
+
+TSuperHiresLayout Sh1Packed()
+{
+    return {96,
+            168,
+            {0, TByteOrder::Cells, 96},
+            {6048, TByteOrder::Screen, 12},
+            PlaneLayer({2016, TByteOrder::Columns, 168}, 6300, 1, 0),
+            PlaneLayer({4032, TByteOrder::Columns, 168}, 6300, 1, 4)};
+}
+
+TSuperHiresLayout Sh2Raw()
+{
+    return {192, 168, {6642, TByteOrder::Cells, 320}, {442, TByteOrder::Screen, 40},
+            GridLayer(2482, {8, 8, 8 * kSpriteStride}, 426, 8), std::nullopt};
+}
+
+TSuperHiresLayout Sh2Packed()
+{
+    return {192, 168, {0, TByteOrder::Cells, 192}, {8064, TByteOrder::Screen, 24},
+            PlaneLayer({4032, TByteOrder::Columns, 168}, 8568, 8), std::nullopt};
+}
+
+TSuperHiresLayout She()
+{
+    constexpr TSpriteGrid grid{4, 4, 8 * kSpriteStride};
+    return {96, 88, {2, TByteOrder::Cells, 96}, {1058, TByteOrder::Screen, 12}, GridLayer(1190, grid, 3238),
+            GridLayer(1446, grid, 3239)};
+}
+
+TSuperHiresLayout She2()
+{
+    TSpriteLayer sprites = GridLayer(4034, {8, 8, 8 * kSpriteStride}, 8634, 8);
+    sprites.top = 1;
+    return {192, 168, {2, TByteOrder::Cells, 192}, {8130, TByteOrder::Screen, 24}, sprites, std::nullopt};
+}
+
+TSuperHiresLayout Shs()
+{
+    constexpr TSpriteGrid grid{4, 8, 4 * kSpriteStride};
+    TSpriteLayer back = GridLayer(8194, grid, 8002, 4);
+    TSpriteLayer front = GridLayer(10242, grid, 8006, 4);
+    for (TSpriteLayer* layer : {&back, &front}) {
+        layer->left = 16;
+        layer->top = 17;
+    }
+    return {320, 200, {2, TByteOrder::Cells, 320}, {13314, TByteOrder::Screen, 40}, back, front};
+}
+
+TSuperHiresLayout ShfPacked()
+{
+    return {96,
+            167,
+            {4096, TByteOrder::Lines, 12},
+            {6144, TByteOrder::Lines, 12},
+            PlaneLayer({2048, TByteOrder::Lines, 12}, 8168),
+            PlaneLayer({0, TByteOrder::Lines, 12}, 8168)};
+}
+
+TSuperHiresLayout ShxPacked()
+{
+    return {144, 168, {3072, TByteOrder::Lines, 18}, {6144, TByteOrder::Lines, 18},
+            PlaneLayer({0, TByteOrder::Lines, 18}, 3025), std::nullopt};
+}
+
+struct TSuperHiresImage {
+    std::vector<std::uint8_t> bytes;
+    TSuperHiresLayout layout;
+    bool complete = true;
+};
+
+// sh1 and sh2 packing: no load address, the escape at 0, then escape, count, value runs.
+TSuperHiresImage UnpackFromEditor(std::span<const std::uint8_t> file, std::size_t size, TSuperHiresLayout layout)
+{
+    std::vector<std::uint8_t> bytes(size, 0);
+    TByteReader reader(file, 1);
+    const TEscapeRuns rule{ByteAt(file, 0), TRunOrder::CountThenValue, TZeroCount::Nothing};
+    const bool complete = UnpackEscapeRuns(reader, rule, bytes) == size;
+    return {std::move(bytes), layout, complete};
+}
+
+TSuperHiresImage Unpacked(TUnpacked unpacked, TSuperHiresLayout layout)
+{
+    return {std::move(unpacked.bytes), layout, unpacked.complete};
+}
+
+std::optional<TSuperHiresImage> ReadImage(std::span<const std::uint8_t> file, const std::string& extension)
+{
+    const auto plain = [&](TSuperHiresLayout layout) {
+        return TSuperHiresImage{std::vector<std::uint8_t>(file.begin(), file.end()), layout};
+    };
+    if (file.empty()) return std::nullopt;
+    if (extension == ".sh1")
+        return file.size() == kSh1Sh2RawSize ? plain(Sh1Raw()) : UnpackFromEditor(file, kSh1PackedSize, Sh1Packed());
+    if (extension == ".sh2")
+        return file.size() == kSh1Sh2RawSize ? plain(Sh2Raw()) : UnpackFromEditor(file, kSh2PackedSize, Sh2Packed());
+    if (extension == ".she" && file.size() == kSheSize) return plain(She());
+    if (extension == ".she" && file.size() == kShe2Size) return plain(She2());
+    if (extension == ".shs" && file.size() == kShsSize) return plain(Shs());
+    if (file.size() < kShortestPacked) return std::nullopt;
+    if (extension == ".shf" && file.size() != kShfRawSize)
+        return Unpacked(UnpackURle(file, 3, file[2], kShfPackedSize), ShfPacked());
+    if (extension == ".shx" && file.size() != kShxRawSize)
+        return Unpacked(UnpackBackwardURle(file, 2, file.size() - 1, file.back(), kShxPackedSize), ShxPacked());
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TSuperHiresPic::DecodeStream(std::span<const std::uint8_t> bytes)
+{
+    const auto image = ReadImage(bytes, FileExtension());
+    if (!image) {
+        MarkUnrecognised();
+        ShowNothing();
+        return;
+    }
+    if (!image->complete) MarkTruncated();
+    m_indexMap = Render(image->bytes, image->layout);
+    ShowIndexMap();
+}
+
+void RegisterSuperHiresPic(TPictureRegistry& registry)
+{
+    registry.Register<TSuperHiresPic>("sh1", "Super-hires Editor I");
+    registry.Register<TSuperHiresPic>("sh2", "Super-hires Editor II");
+    registry.Register<TSuperHiresPic>("she", "Super Hires Editor");
+    registry.Register<TSuperHiresPic>("shf", "Super Hires FLI Editor");
+    registry.Register<TSuperHiresPic>("shs", "Super Hires Studio");
+    registry.Register<TSuperHiresPic>("shx", "SHF-XL Edit");
+}
+
+}  // namespace velkar
