@@ -167,6 +167,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".flf"}, TCompare::Lower, Row("TFluffPic", Registry, B)},
         {{".him"}, TCompare::Lower, Row("THimPic", Registry, B)},
         {{".vic"}, TCompare::Lower, Row("TVicPic", Registry, B)},
+        {{".hfd"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
     };
     return table;
 }

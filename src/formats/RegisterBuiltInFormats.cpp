@@ -110,6 +110,8 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFluffPic(registry);     // flf
     RegisterHimPic(registry);       // him
     RegisterVicPic(registry);       // vic
+    // Further FLI editors.
+    RegisterAfliPicOtherNames(registry);  // hfd
 }
 
 }  // namespace velkar
