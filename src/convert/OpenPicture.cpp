@@ -74,6 +74,7 @@ const std::array kClassStates{
     TClassState{"TFluffPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"THimPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TVicPic", {true, false, true, 16, M::Multicolour, ""}},
+    TClassState{"TNufliPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -168,6 +169,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".him"}, TCompare::Lower, Row("THimPic", Registry, B)},
         {{".vic"}, TCompare::Lower, Row("TVicPic", Registry, B)},
         {{".hfd"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
+        {{".nuf", ".nup"}, TCompare::Lower, Row("TNufliPic", Registry, B)},
     };
     return table;
 }

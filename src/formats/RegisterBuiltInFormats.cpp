@@ -17,6 +17,7 @@
 #include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
 #include "formats/TMciPic.h"
+#include "formats/TNufliPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
@@ -112,6 +113,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterVicPic(registry);       // vic
     // Further FLI editors.
     RegisterAfliPicOtherNames(registry);  // hfd
+    RegisterNufliPic(registry);           // nuf, nup
 }
 
 }  // namespace velkar
