@@ -75,6 +75,7 @@ const std::array kClassStates{
     TClassState{"THimPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TVicPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TNufliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TUfliPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -170,6 +171,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".vic"}, TCompare::Lower, Row("TVicPic", Registry, B)},
         {{".hfd"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
         {{".nuf", ".nup"}, TCompare::Lower, Row("TNufliPic", Registry, B)},
+        {{".ufl"}, TCompare::Lower, Row("TUfliPic", Registry, B)},
     };
     return table;
 }

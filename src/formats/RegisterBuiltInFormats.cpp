@@ -50,6 +50,7 @@
 #include "formats/TDrazPaintPic.h"
 #include "formats/TMicroIllustratorPic.h"
 #include "formats/TZoomaticPic.h"
+#include "formats/TUfliPic.h"
 
 namespace velkar {
 
@@ -114,6 +115,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     // Further FLI editors.
     RegisterAfliPicOtherNames(registry);  // hfd
     RegisterNufliPic(registry);           // nuf, nup
+    RegisterUfliPic(registry);            // ufl
 }
 
 }  // namespace velkar

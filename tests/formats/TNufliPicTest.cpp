@@ -71,11 +71,7 @@ void ExpectSamplePixels(const TGraphic& picture)
 {
     ASSERT_EQ(picture.GetWidth(), 320);
     ASSERT_EQ(picture.GetHeight(), 200);
-    const struct {
-        int x, y;
-        std::uint8_t colour;
-        const char* why;
-    } cases[] = {
+    test::ExpectPixelCases(picture, {
         {0, 0, 5, "set bit: high nibble, over the sprites"},
         {1, 0, 7, "sprite 7 pair 01"},
         {2, 0, 9, "sprite 7 pair 10"},
@@ -95,8 +91,7 @@ void ExpectSamplePixels(const TGraphic& picture)
         {0, 128, 4, "lower bitmap and screen"},
         {1, 128, 10, "lower low nibble"},
         {24, 128, 12, "lower sprite block"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(picture.IndexMap().Value(c.x, c.y), c.colour) << c.why;
+    });
 }
 
 // Backward U-RLE as the packer writes it: the memory in runs (value, count, escape), the last run
