@@ -76,6 +76,7 @@ const std::array kClassStates{
     TClassState{"TVicPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TNufliPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TUfliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TFliProfiPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -172,6 +173,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".hfd"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
         {{".nuf", ".nup"}, TCompare::Lower, Row("TNufliPic", Registry, B)},
         {{".ufl"}, TCompare::Lower, Row("TUfliPic", Registry, B)},
+        {{".fpr"}, TCompare::Lower, Row("TFliProfiPic", Registry, B)},
     };
     return table;
 }

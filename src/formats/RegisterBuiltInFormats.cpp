@@ -51,6 +51,7 @@
 #include "formats/TMicroIllustratorPic.h"
 #include "formats/TZoomaticPic.h"
 #include "formats/TUfliPic.h"
+#include "formats/TFliProfiPic.h"
 
 namespace velkar {
 
@@ -116,6 +117,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterAfliPicOtherNames(registry);  // hfd
     RegisterNufliPic(registry);           // nuf, nup
     RegisterUfliPic(registry);            // ufl
+    RegisterFliProfiPic(registry);        // fpr
 }
 
 }  // namespace velkar
