@@ -52,6 +52,7 @@
 #include "formats/TZoomaticPic.h"
 #include "formats/TUfliPic.h"
 #include "formats/TFliProfiPic.h"
+#include "formats/TFuckpaintPic.h"
 
 namespace velkar {
 
@@ -118,6 +119,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterNufliPic(registry);           // nuf, nup
     RegisterUfliPic(registry);            // ufl
     RegisterFliProfiPic(registry);        // fpr
+    RegisterFuckpaintPic(registry);       // fp
 }
 
 }  // namespace velkar
