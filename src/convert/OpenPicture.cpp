@@ -79,6 +79,7 @@ const std::array kClassStates{
     TClassState{"TUfliPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TFliProfiPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TFuckpaintPic", {true, true, false, 136, M::MulticolourInterlace, ""}},
+    TClassState{"THcbPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -177,6 +178,7 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".ufl"}, TCompare::Lower, Row("TUfliPic", Registry, B)},
         {{".fpr"}, TCompare::Lower, Row("TFliProfiPic", Registry, B)},
         {{".fp"}, TCompare::Lower, Row("TFuckpaintPic", Registry, B)},
+        {{".hcb"}, TCompare::Lower, Row("THcbPic", Registry, B)},
     };
     return table;
 }

@@ -53,6 +53,7 @@
 #include "formats/TUfliPic.h"
 #include "formats/TFliProfiPic.h"
 #include "formats/TFuckpaintPic.h"
+#include "formats/THcbPic.h"
 
 namespace velkar {
 
@@ -120,6 +121,7 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterUfliPic(registry);            // ufl
     RegisterFliProfiPic(registry);        // fpr
     RegisterFuckpaintPic(registry);       // fp
+    RegisterHcbPic(registry);             // hcb
 }
 
 }  // namespace velkar

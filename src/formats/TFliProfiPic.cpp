@@ -65,16 +65,10 @@ void DrawBugColumns(std::span<const std::uint8_t> image, int y, std::uint8_t* ro
 
 void TFliProfiPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() > kFileSize) {
-        MarkUnrecognised();
-        ShowNothing();
-        return;
-    }
-    if (bytes.size() < kFileSize) MarkTruncated();
-    std::vector<std::uint8_t> image(kFileSize, 0);
-    std::copy(bytes.begin(), bytes.end(), image.begin());
+    const auto image = TakeFixedSizeFile(bytes, kFileSize);
+    if (!image) return;
     m_indexMap.SetSize(kC64Width, kC64Height);
-    const std::span<const std::uint8_t> memory(image);
+    const std::span<const std::uint8_t> memory(*image);
     RenderMulticolourFli({memory.subspan(kColourRam, kCellCount), memory.subspan(kBanks, kFliBanksSize),
                           memory.subspan(kBitmap, kBitmapSize)},
                          m_indexMap, 0);

@@ -121,7 +121,7 @@ TEST(DispatchRoutes, ExactRowsOpenOnlyTheirSpellingsTheOthersAnyCase)
         {".JPEG", V{"any"}},     {".Jpg", V{}},             {".AMI", V{"TAmicaPic"}}, {".Ami", V{}},
         {".4BT", V{"TGodPic"}},  {".4Bt", V{}},             {".FLI", V{"TFliPic"}},  {".Fun", V{"TIfliPic"}},
         {".DRL", V{"TMciPic"}},  {".bfli", V{"TBfliPic"}},  {".ps", V{"TPShopPic"}}, {".HFC", V{"TAfliPic"}},
-        {".Hfd", V{"TAfliPic"}},  {".Nup", V{"TNufliPic"}}, {".UFL", V{"TUfliPic"}}, {".fpr", V{"TFliProfiPic"}}, {".FP", V{"TFuckpaintPic"}},
+        {".Hfd", V{"TAfliPic"}},  {".Nup", V{"TNufliPic"}}, {".UFL", V{"TUfliPic"}}, {".fpr", V{"TFliProfiPic"}}, {".FP", V{"TFuckpaintPic"}}, {".hcb", V{"THcbPic"}},
         {".koa", V{}},           {"", V{}},                 {".d64", V{}},
     };
     for (const auto& c : cases) EXPECT_EQ(RowClasses(DispatchRoutes(c.extension, {})), c.classes) << c.extension;
