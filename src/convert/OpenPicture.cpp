@@ -5,6 +5,7 @@
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
+#include "formats/TFuckpaintPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
@@ -77,6 +78,11 @@ const std::array kClassStates{
     // The super-hires sprite-overlay editors and Art Studio windows.
     TClassState{"TSuperHiresPic", {true, false, true, 16, M::Multicolour, ""}},
     TClassState{"TArtStudioWindowPic", {true, false, true, 4, M::Multicolour, ""}},
+    TClassState{"TNufliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TUfliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TFliProfiPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TFuckpaintPic", {true, true, false, 136, M::MulticolourInterlace, ""}},
+    TClassState{"THcbPic", {true, false, true, 16, M::Fli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -173,6 +179,12 @@ const std::vector<TDispatchRow>& DispatchTable()
         // The super-hires sprite-overlay editors and Art Studio windows.
         {{".sh1", ".sh2", ".she", ".shf", ".shs", ".shx"}, TCompare::Lower, Row("TSuperHiresPic", Registry, B)},
         {{".mwi", ".mwin"}, TCompare::Lower, Row("TArtStudioWindowPic", Registry, B)},
+        {{".hfd"}, TCompare::Lower, Row("TAfliPic", Registry, B)},
+        {{".nuf", ".nup"}, TCompare::Lower, Row("TNufliPic", Registry, B)},
+        {{".ufl"}, TCompare::Lower, Row("TUfliPic", Registry, B)},
+        {{".fpr"}, TCompare::Lower, Row("TFliProfiPic", Registry, B)},
+        {{".fp"}, TCompare::Lower, Row("TFuckpaintPic", Registry, B)},
+        {{".hcb"}, TCompare::Lower, Row("THcbPic", Registry, B)},
     };
     return table;
 }
@@ -221,6 +233,14 @@ void ShowInDocument(const TGraphic& picture, const TOpenState& state, bool tallI
     document.SetSourceSize(document.Picture().Width(), document.Picture().Height());
 }
 
+// What a Funpainter 2 file opens as, whatever class read it.
+TOpenState IfliState()
+{
+    const auto entry = std::find_if(kClassStates.begin(), kClassStates.end(),
+                                    [](const TClassState& candidate) { return candidate.className == "TIfliPic"; });
+    return entry->state;
+}
+
 }  // namespace
 
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
@@ -228,6 +248,8 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
     // A file named by another program's extension is shown as the format it was read as.
     if (const auto* vic = dynamic_cast<const TVicPic*>(&picture); vic != nullptr && vic->ReadAs() != nullptr)
         return OpenStateFor(*vic->ReadAs(), extension);
+    if (const auto* fp = dynamic_cast<const TFuckpaintPic*>(&picture); fp != nullptr && fp->ReadAsFunpainter())
+        return IfliState();
     for (const TClassState& entry : kClassStates) {
         if (entry.className != picture.ClassName()) continue;
         TOpenState state = entry.state;
@@ -254,6 +276,8 @@ std::string ReadAsLayout(const TGraphic& picture)
         return iniPic->ReadAsName() + " (" + iniPic->ReadAsFileExt() + ")";
     if (const auto* mciPic = dynamic_cast<const TMciPic*>(&picture); mciPic && mciPic->ReadAsTruePaint())
         return "True Paint (self-starting program)";
+    if (const auto* fp = dynamic_cast<const TFuckpaintPic*>(&picture); fp && fp->ReadAsFunpainter())
+        return "Funpainter 2 (.fp2)";
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include "formats/TIniPic.h"
 #include "formats/TLoadPic.h"
 #include "formats/TMciPic.h"
+#include "formats/TNufliPic.h"
 #include "formats/TNewsPic.h"
 #include "formats/TPFoxPic.h"
 #include "formats/TPMasterPic.h"
@@ -52,6 +53,10 @@
 // The super-hires sprite-overlay editors and Art Studio windows.
 #include "formats/TArtStudioWindowPic.h"
 #include "formats/TSuperHiresPic.h"
+#include "formats/TUfliPic.h"
+#include "formats/TFliProfiPic.h"
+#include "formats/TFuckpaintPic.h"
+#include "formats/THcbPic.h"
 
 namespace velkar {
 
@@ -116,6 +121,13 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     // The super-hires sprite-overlay editors and Art Studio windows.
     RegisterSuperHiresPic(registry);       // sh1, sh2, she, shf, shs, shx
     RegisterArtStudioWindowPic(registry);  // mwi, mwin
+    // Further FLI editors.
+    RegisterAfliPicOtherNames(registry);  // hfd
+    RegisterNufliPic(registry);           // nuf, nup
+    RegisterUfliPic(registry);            // ufl
+    RegisterFliProfiPic(registry);        // fpr
+    RegisterFuckpaintPic(registry);       // fp
+    RegisterHcbPic(registry);             // hcb
 }
 
 }  // namespace velkar

@@ -8,8 +8,9 @@ namespace velkar {
 namespace {
 
 // Both load at $4000: the extension tells them apart. No colour RAM is used.
-constexpr std::array<TFliFileLayout, 2> kAfliLayouts{{
+constexpr std::array<TFliFileLayout, 3> kAfliLayouts{{
     {0x4000, ".hfc", 16386, 0, 8192, 0},  // Hires-FLI by Crest
+    {0x4000, ".hfd", 16386, 0, 8192, 0},  // Hires FLI Designer: the same memory layout
     {0x4000, ".afl", 16385, 0, 0, 8192},  // Afli-Editor
 }};
 
@@ -35,6 +36,11 @@ void RegisterAfliPic(TPictureRegistry& registry)
 {
     registry.Register<TAfliPic>("afl", "Afli-Editor");
     registry.Register<TAfliPic>("hfc", "Hires-Fli (Crest)");
+}
+
+void RegisterAfliPicOtherNames(TPictureRegistry& registry)
+{
+    registry.Register<TAfliPic>("hfd", "Hires FLI Designer");
 }
 
 }  // namespace velkar

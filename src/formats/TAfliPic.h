@@ -10,6 +10,7 @@
 // Hires-FLI by Crest (.hfc), 16386 bytes:
 //   2      bitmap ($4000, 8000 bytes), 192 unused
 //   8194   screen RAM banks 0..7 ($6000) up to $7FFF
+// Hires FLI Designer (.hfd) saves the same 16386 bytes as Hires-FLI.
 // A file of another size is packed: escape byte $FF, data from offset 35 (FliLayout.h).
 
 #include "core/C64Colours.h"
@@ -34,5 +35,7 @@ private:
 };
 
 void RegisterAfliPic(TPictureRegistry& registry);
+// Hires FLI Designer's .hfd, registered after the other formats.
+void RegisterAfliPicOtherNames(TPictureRegistry& registry);
 
 }  // namespace velkar

@@ -265,6 +265,13 @@ TByteMap MixedMapOfFramePairs(const TByteMap& c64Colours)
     return mixed;
 }
 
+bool StartsAsFunpainterFile(std::span<const std::uint8_t> bytes)
+{
+    const std::span<const std::uint8_t> signature = BytesFrom(bytes, kSignatureOffset);
+    return LoadAddressOf(bytes) == kFunpainterLoadAddress && signature.size() >= kFunpainterSignature.size() &&
+           std::equal(kFunpainterSignature.begin(), kFunpainterSignature.end(), signature.begin());
+}
+
 void RegisterIfliPic(TPictureRegistry& registry)
 {
     registry.Register<TIfliPic>("fp2", "Funpainter2");

@@ -76,6 +76,9 @@ TIfliLineColours ChooseIfliLineColours(const std::array<std::uint8_t, 4>& pairs,
 // column without a partner is its own partner).
 TByteMap MixedMapOfFramePairs(const TByteMap& c64Colours);
 
+// Whether bytes start as a Funpainter 2 file does: load address $3FF0, then "FUNPAINT (MT) ".
+bool StartsAsFunpainterFile(std::span<const std::uint8_t> bytes);
+
 void RegisterIfliPic(TPictureRegistry& registry);
 
 }  // namespace velkar

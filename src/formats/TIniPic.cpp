@@ -118,6 +118,24 @@ std::optional<TOtherLayout> OtherLayoutFor(const TIniFile& ini, const std::strin
     return found;
 }
 
+// A file two bytes short of its description's FileLength, where that description wants a load
+// address: the layout saved without one (10001-byte Koala pictures). The further lengths do not
+// count: they are files with bytes to spare, not layouts.
+bool LacksItsLoadAddress(const TIniFormat& format, std::span<const std::uint8_t> bytes)
+{
+    return format.loadAddressYes && format.fileLengthYes &&
+           static_cast<std::int64_t>(bytes.size()) + 2 == format.fileLength;
+}
+
+// The file with the load address its description asks for (any, if it accepts any) put in front.
+std::vector<std::uint8_t> WithLoadAddress(const TIniFormat& format, std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::uint8_t> file{static_cast<std::uint8_t>(format.loadAddress & 0xFF),
+                                   static_cast<std::uint8_t>((format.loadAddress >> 8) & 0xFF)};
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    return file;
+}
+
 bool IsPacked(const TIniFormat& format, std::span<const std::uint8_t> raw)
 {
     if (format.packIf) return RawByte(raw, format.packByteNum) != format.checkPackByte;
@@ -404,11 +422,17 @@ void TIniPic::DecodeStream(std::span<const std::uint8_t> bytes)
         return;
     }
     TIniFormat format = ReadIniFormat(ini, *section);
+    std::vector<std::uint8_t> withLoadAddress;
     if (!Accepts(format, bytes)) {
         if (std::optional<TOtherLayout> other = OtherLayoutFor(ini, FileExtension(), bytes)) {
             format = std::move(other->format);
             m_readAsFileExt = std::move(other->fileExt);
             m_readAsName = format.name;
+        } else if (LacksItsLoadAddress(format, bytes)) {
+            withLoadAddress = WithLoadAddress(format, bytes);
+            bytes = withLoadAddress;
+            m_readAsFileExt = FileExtension();
+            m_readAsName = format.name + ", without load address";
         }
     }
     m_holdsMixedColours = format.bitmap2Yes;

@@ -42,7 +42,9 @@ public:
 
     // When the description of the file's extension rejected the file and its length named another
     // section's layout unambiguously (a misnamed file): that section's FileExt and Name, which the
-    // last load used. Empty when the file was read by its own description.
+    // last load used. A file that lacks only its load address (two bytes short of FileLength,
+    // no other section naming its length) is read by its own description: its FileExt and its Name with
+    // ", without load address". Empty when the file was read by its own description as it is.
     const std::string& ReadAsFileExt() const { return m_readAsFileExt; }
     const std::string& ReadAsName() const { return m_readAsName; }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,21 @@ protected:
         const std::size_t kept = std::min(file.size(), kRawCapacity);
         std::fill(std::copy_n(file.begin(), kept, m_raw.begin()), m_raw.end(), std::uint8_t{0});
         return std::span<const std::uint8_t>(m_raw).first(kept);
+    }
+
+    // A format of one file size: the file zero-padded to size, flagged truncated when shorter. A
+    // longer file is not recognised and shows nothing: nullopt.
+    std::optional<std::vector<std::uint8_t>> TakeFixedSizeFile(std::span<const std::uint8_t> file, std::size_t size)
+    {
+        if (file.size() > size) {
+            this->MarkUnrecognised();
+            ShowNothing();
+            return std::nullopt;
+        }
+        if (file.size() < size) this->MarkTruncated();
+        std::vector<std::uint8_t> image(size, 0);
+        std::copy(file.begin(), file.end(), image.begin());
+        return image;
     }
 
     // The picture takes the index map's size; every pixel shows the palette colour of its index.

@@ -2,6 +2,7 @@
 #include "NamedPictures.h"
 #include "convert/OpenPicture.h"
 #include "core/EVelkarError.h"
+#include "formats/TFuckpaintPic.h"
 #include "formats/TScrapPages.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +46,28 @@ TEST_F(OpenPictureTest, StateByClass)
     const TOpenState ini = OpenStateFor(Loaded<TNamedPic<kIni>>("a.KOA"), ".KOA");
     EXPECT_EQ(ini.colourCount, 4);
     EXPECT_EQ(ini.formatName, ".koa");
+}
+
+// A .fp file is Fuckpaint's multicolour interlace unless it starts as a Funpainter 2 file; the
+// window and velkar-cli info then name Funpainter 2 and open it as IFLI.
+TEST_F(OpenPictureTest, FpFilesSayWhichFormatTheyWereReadAs)
+{
+    TFuckpaintPic fuckpaint;
+    fuckpaint.LoadNamedStream("a.fp", std::vector<std::uint8_t>(19266, 0));
+    EXPECT_EQ(ReadAsLayout(fuckpaint), "");
+    EXPECT_EQ(OpenStateFor(fuckpaint, ".fp").mode, TPictureMode::MulticolourInterlace);
+
+    std::vector<std::uint8_t> file{0xF0, 0x3F};
+    const std::string signature = "FUNPAINT (MT) ";
+    file.insert(file.end(), signature.begin(), signature.end());
+    file.resize(33694, 0);
+    TFuckpaintPic funpainter;
+    funpainter.LoadNamedStream("a.fp", file);
+    EXPECT_EQ(ReadAsLayout(funpainter), "Funpainter 2 (.fp2)");
+    const TOpenState state = OpenStateFor(funpainter, ".fp");
+    EXPECT_EQ(state.mode, TPictureMode::InterlacedFli);
+    EXPECT_EQ(state.formatName, "IFLI");
+    EXPECT_TRUE(state.mixedColours);
 }
 
 TEST_F(OpenPictureTest, PcPicturesAreTrueColourAndNamedByFormat)
@@ -98,6 +121,7 @@ TEST(DispatchRoutes, ExactRowsOpenOnlyTheirSpellingsTheOthersAnyCase)
         {".JPEG", V{"any"}},     {".Jpg", V{}},             {".AMI", V{"TAmicaPic"}}, {".Ami", V{}},
         {".4BT", V{"TGodPic"}},  {".4Bt", V{}},             {".FLI", V{"TFliPic"}},  {".Fun", V{"TIfliPic"}},
         {".DRL", V{"TMciPic"}},  {".bfli", V{"TBfliPic"}},  {".ps", V{"TPShopPic"}}, {".HFC", V{"TAfliPic"}},
+        {".Hfd", V{"TAfliPic"}},  {".Nup", V{"TNufliPic"}}, {".UFL", V{"TUfliPic"}}, {".fpr", V{"TFliProfiPic"}}, {".FP", V{"TFuckpaintPic"}}, {".hcb", V{"THcbPic"}},
         {".koa", V{}},           {"", V{}},                 {".d64", V{}},
     };
     for (const auto& c : cases) EXPECT_EQ(RowClasses(DispatchRoutes(c.extension, {})), c.classes) << c.extension;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -83,6 +84,19 @@ inline void ExpectRobustLoads(TGraphic& picture, const TBytes& file, int width, 
         check(flipped);
         flipped[i] = file[i];
     }
+}
+
+// One expected pixel of a fixture: its index and what the pixel shows.
+struct TPixelCase {
+    int x;
+    int y;
+    std::uint8_t colour;
+    const char* why;
+};
+
+inline void ExpectPixelCases(const TGraphic& picture, std::initializer_list<TPixelCase> cases)
+{
+    for (const TPixelCase& c : cases) EXPECT_EQ(picture.IndexMap().Value(c.x, c.y), c.colour) << c.why;
 }
 
 }  // namespace velkar::test

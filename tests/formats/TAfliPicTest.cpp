@@ -20,6 +20,7 @@ struct TLayout {
 };
 constexpr TLayout kAfl{"pic.afl", 16383, 0, 8192};
 constexpr TLayout kHfc{"pic.hfc", 16384, 8192, 0};
+constexpr TLayout kHfd{"pic.hfd", 16384, 8192, 0};
 
 // Cell 0, line 0: set bits show the high nibble, clear bits the low one; cell 41, line 5 uses bank 5.
 TBytes SampleMemory(const TLayout& layout)
@@ -47,7 +48,7 @@ class TAfliPicTest : public test::TFliFormatTest {};
 
 TEST_F(TAfliPicTest, ReadsBothLayoutsUnpackedAndPacked)
 {
-    for (const TLayout& layout : {kAfl, kHfc}) {
+    for (const TLayout& layout : {kAfl, kHfc, kHfd}) {
         SCOPED_TRACE(layout.name);
         const TBytes memory = SampleMemory(layout);
         TAfliPic picture;
@@ -95,7 +96,7 @@ TEST_F(TAfliPicTest, WritesNothing)
     EXPECT_TRUE(stream.empty());
 }
 
-TEST_F(TAfliPicTest, RegisteredForAflAndHfc)
+TEST_F(TAfliPicTest, RegisteredForAflHfcAndHfd)
 {
     TPictureRegistry registry;
     RegisterBuiltInFormats(registry);
@@ -103,11 +104,13 @@ TEST_F(TAfliPicTest, RegisteredForAflAndHfc)
     EXPECT_EQ(registry.Find("x.afl")->description, "Afli-Editor");
     EXPECT_EQ(registry.Find("X.HFC")->className, "TAfliPic");
     EXPECT_EQ(registry.Find("x.hfc")->description, "Hires-Fli (Crest)");
+    EXPECT_EQ(registry.Find("x.hfd")->className, "TAfliPic");
+    EXPECT_EQ(registry.Find("x.hfd")->description, "Hires FLI Designer");
 }
 
 TEST_F(TAfliPicTest, SurvivesEveryTruncationAndFlippedBytes)
 {
-    for (const TLayout& layout : {kAfl, kHfc}) {
+    for (const TLayout& layout : {kAfl, kHfc, kHfd}) {
         TAfliPic picture;
         picture.SetFileExtension(std::filesystem::path(layout.name).extension().string());
         test::ExpectRobustLoads(picture, test::WithLoadAddress(0x4000, SampleMemory(layout)), 320, 200);

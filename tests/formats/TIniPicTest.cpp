@@ -335,6 +335,32 @@ TEST(TIniPic, FurtherLengthsAndAnyLoadAddressReadAsTheCanonicalFile)
     EXPECT_EQ(LoadNamed("p.koa", unlisted).LoadStatus(), TLoadStatus::Unrecognised);
 }
 
+TEST(TIniPic, AFileWithoutItsLoadAddressIsReadByItsOwnLayout)
+{
+    const TScopedSettingsFile settings(SettingsWithFormats({TolerantKoalaBody(".koa"), KoalaBody(".kob")}));
+    TBytes canonical = test::KoalaFile();
+    canonical[0] = 0x00;
+    canonical[1] = 0x60;
+    canonical[2] = 0b11'10'01'00;
+    canonical[8002] = 0x2A;
+    canonical[9002] = 0x07;
+    canonical[10002] = 0x06;
+    const TBytes headerless(canonical.begin() + 2, canonical.end());
+    ASSERT_EQ(headerless.size(), 10001u);
+    for (const char* name : {"p.koa", "p.kob"}) {  // any load address, or the one the section asks for
+        SCOPED_TRACE(name);
+        const TIniPic picture = LoadNamed(name, headerless);
+        EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok);
+        EXPECT_EQ(picture.IndexMap(), LoadNamed(name, canonical).IndexMap());
+        EXPECT_EQ(picture.IndexMap().Value(0, 0), 7);
+        EXPECT_EQ(picture.ReadAsFileExt(), std::filesystem::path(name).extension().string());
+        EXPECT_EQ(picture.ReadAsName(), "Koala, without load address");
+    }
+    // Three bytes short is no such file.
+    EXPECT_EQ(LoadNamed("p.kob", TBytes(canonical.begin() + 3, canonical.end())).LoadStatus(),
+              TLoadStatus::Unrecognised);
+}
+
 TEST(TIniPic, MalformedFurtherLengthsRaiseTheConversionError)
 {
     std::string body = KoalaBody(".koa");

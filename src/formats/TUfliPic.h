@@ -1,0 +1,32 @@
+#pragma once
+
+// UFLI-editor pictures (.ufl): hires FLI with a new screen every second line, and X-expanded hires
+// sprites underneath that colour the clear bitmap bits. 288 x 200, the screen's pixels 24..311
+// (character columns 3..38, where the six sprites of 48 pixels stand). Read only. Offsets are file
+// offsets (the load address at 0 and 1, not checked):
+//   2      sprites: 6 across and 10 down (21 lines each), sprite (row r, column c) at 2 + 64 * (6r + c)
+//   4081   1: each sprite column has its own colour (4084 + column), otherwise all take 4082's
+//   4098   four screen RAM banks; bank (y / 2) mod 4 serves line y
+//   8194   bitmap
+// A set bit shows the high nibble of the line's screen byte; a clear bit the sprite's colour where a
+// sprite pixel is set, otherwise the low nibble. A file of 16194 bytes is raw; any other is packed
+// with U-RLE from offset 3 (escape byte at 2) into offsets 2..16193, flagged truncated when its data
+// end before that.
+
+#include "formats/TRawBytesPic.h"
+
+namespace velkar {
+
+class TPictureRegistry;
+
+class TUfliPic : public TRawBytesPicOf<TUfliPic, 0, 0> {
+public:
+    static constexpr const char* kClassName = "TUfliPic";
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t> bytes) override;
+};
+
+void RegisterUfliPic(TPictureRegistry& registry);
+
+}  // namespace velkar
