@@ -1,8 +1,10 @@
 #include "ui/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 #include <algorithm>
@@ -42,13 +44,44 @@ QRect MdiAreaReach(const QMdiSubWindow& window)
     return viewport->rect().united(QRect(QPoint(0, 0), screenEnd));
 }
 
-void KeepInsideMdiArea(QMdiSubWindow& window)
+TAreaFitting::TAreaFitting(QMdiSubWindow& window) : QObject(&window), m_window(window)
 {
-    if (window.isMaximized() || window.isMinimized()) return;
-    const QRect area = VisibleMdiArea(window);
+    window.installEventFilter(this);
+}
+
+void TAreaFitting::Want(const QRect& geometry)
+{
+    m_wanted = geometry;
+    QWidget* viewport = m_window.mdiArea() != nullptr ? m_window.mdiArea()->viewport() : nullptr;
+    if (viewport != m_viewport) {
+        if (m_viewport) m_viewport->removeEventFilter(this);
+        m_viewport = viewport;
+        if (m_viewport) m_viewport->installEventFilter(this);
+    }
+    Fit();
+}
+
+void TAreaFitting::Fit()
+{
+    if (!m_wanted || m_window.isMaximized() || m_window.isMinimized()) return;
+    const QRect area = VisibleMdiArea(m_window);
     if (area.isEmpty()) return;
-    const QRect inside = KeptInside(window.geometry(), area);
-    if (inside != window.geometry()) window.setGeometry(inside);
+    const QSize size = m_wanted->size().boundedTo(area.size()).expandedTo(m_window.minimumSizeHint().boundedTo(area.size()));
+    const QRect inside = KeptInside(QRect(m_wanted->topLeft(), size), area);
+    if (inside == m_window.geometry()) return;
+    const QScopedValueRollback placing(m_placing, true);
+    m_window.setGeometry(inside);
+}
+
+bool TAreaFitting::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
+        Fit();
+    } else if (watched == &m_window && !m_placing && m_wanted && m_window.isVisible()) {
+        if (event->type() == QEvent::Resize) m_wanted.reset();
+        if (event->type() == QEvent::Move) m_wanted->moveTopLeft(m_window.pos());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace velkar

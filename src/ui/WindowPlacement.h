@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QRect>
+
+#include <optional>
 
 class QMdiSubWindow;
 class QWidget;
@@ -24,8 +28,29 @@ QRect VisibleMdiArea(const QMdiSubWindow& window);
 // first windows are shown, and a place the user chose inside the maximised frame must survive that.
 QRect MdiAreaReach(const QMdiSubWindow& window);
 
-// Moves the window into its MDI area (shrinking it only where it is larger than the area); a
-// maximised or minimised window, or one outside any area, is left as it is.
-void KeepInsideMdiArea(QMdiSubWindow& window);
+
+// Keeps a child window of an MDI area wholly in sight while the area is still growing to its final
+// size: a frame shown maximised gets that size from the window manager only after its first windows
+// are shown. The window is fitted into the area as it is now (moved in, shrunk only where larger)
+// and goes back towards the place and size it was meant to have as the area grows, until someone
+// else sizes it (the user, an arrangement); a move by someone else keeps the size at the new place.
+class TAreaFitting : public QObject {
+public:
+    explicit TAreaFitting(QMdiSubWindow& window);
+
+    // The place and size the window is meant to have; fits the window into its area at once.
+    void Want(const QRect& geometry);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Fit();
+
+    QMdiSubWindow& m_window;
+    std::optional<QRect> m_wanted;
+    QPointer<QWidget> m_viewport;
+    bool m_placing = false;
+};
 
 }  // namespace velkar

@@ -4,6 +4,9 @@
 #include "core/TIniFile.h"
 #include "NamedPictures.h"
 #include "core/TPictureRegistry.h"
+#include "core/TBitmap32.h"
+#include "formats/RegisterBuiltInFormats.h"
+#include "formats/PngFile.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
@@ -269,6 +272,38 @@ TEST(TMainFormPlacement, ABrowserShownInAFrameStillGrowingEndsAtItsStoredPlace)
     frame.resize(1000, 800);
     QCoreApplication::processEvents();
     EXPECT_EQ(browser->pos(), QPoint(100, 50));
+}
+
+// A picture opened while the frame is still growing (files named at start, before the window
+// manager has maximised the frame) fits into the small area first and gets its whole size as the
+// area grows: no scroll bars over a picture that the frame has room for.
+TEST(TMainFormPlacement, APictureOpenedInAFrameStillGrowingGetsItsWholeSize)
+{
+    test::TScopedSettingsFile settings(test::ReadTextFile(test::ShippedSettingsFile()));
+    PictureRegistry().Clear();
+    RegisterBuiltInFormats(PictureRegistry());
+    test::TTempDir dir;
+    const std::vector<std::uint8_t> png = EncodePng(TBitmap32(451, 300));
+    test::WriteTextFile(dir / "photo.png", std::string(png.begin(), png.end()));
+    TMainForm frame;
+    frame.resize(1400, 1000);
+    frame.show();
+    QCoreApplication::processEvents();
+    auto* wide = qobject_cast<TImageForm*>(frame.OpenPictureWindow(dir / "photo.png"));
+    ASSERT_NE(wide, nullptr);
+    const QSize whole = wide->size();
+
+    frame.resize(800, 560);  // room for the window's least size, not for the whole picture
+    QCoreApplication::processEvents();
+    auto* picture = qobject_cast<TImageForm*>(frame.OpenPictureWindow(dir / "photo.png"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(QRect(QPoint(0, 0), frame.MdiArea()->viewport()->size()).contains(picture->geometry()));
+    EXPECT_LT(picture->height(), whole.height());
+    frame.resize(1400, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picture->size(), whole);
+    for (TThumbnailCache* cache : frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
+    PictureRegistry().Clear();
 }
 
 TEST(TMainFormPlacement, TheFrameIsKeptOnTheScreen)

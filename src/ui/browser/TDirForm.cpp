@@ -25,7 +25,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QShowEvent>
-#include <QScopedValueRollback>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -145,7 +144,7 @@ TDirForm::TDirForm(TFrameControls& frame, QWidget* parent)
     : QMdiSubWindow(parent), m_frame(frame), m_reportError([this](const QString& text) {
           QMessageBox::warning(this, "Velkar", text);
       }),
-      m_storage(SettingsFilePath(), "DirForm")
+      m_storage(SettingsFilePath(), "DirForm"), m_areaFitting(new TAreaFitting(*this))
 {
     setObjectName("DirForm");
     setWindowTitle("Select file");
@@ -483,47 +482,8 @@ void TDirForm::closeEvent(QCloseEvent* event)
 void TDirForm::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
-    if (!m_wantedGeometry) m_wantedGeometry = geometry();
-    if (QMdiArea* area = mdiArea()) area->viewport()->installEventFilter(this);
-    KeepInsideArea();
-}
-
-// The frame may still be growing to its final (maximised) size when the browser is first shown: the
-// browser then fits into the area as it is, and goes back towards its wanted place as the area grows.
-bool TDirForm::eventFilter(QObject* watched, QEvent* event)
-{
-    const QMdiArea* area = mdiArea();
-    if (area != nullptr && watched == area->viewport() && event->type() == QEvent::Resize && m_wantedGeometry)
-        KeepInsideArea();
-    return QMdiSubWindow::eventFilter(watched, event);
-}
-
-void TDirForm::moveEvent(QMoveEvent* event)
-{
-    QMdiSubWindow::moveEvent(event);
-    if (!m_placing && isVisible()) m_wantedGeometry.reset();
-}
-
-void TDirForm::resizeEvent(QResizeEvent* event)
-{
-    QMdiSubWindow::resizeEvent(event);
-    if (!m_placing && isVisible()) m_wantedGeometry.reset();
-}
-
-// The whole window stays in sight in the frame, however small the frame or wherever a stored
-// placement put it: shrunk to the frame's area where it is larger, moved in where it sticks out.
-void TDirForm::KeepInsideArea()
-{
-    const QMdiArea* area = mdiArea();
-    if (area == nullptr || isMaximized() || isMinimized()) return;
-    const QSize room = area->viewport()->size();
-    if (room.isEmpty()) return;
-    const QRect wanted = m_wantedGeometry.value_or(geometry());
-    const QSize size = wanted.size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
-    const QRect inside = KeptInside(QRect(wanted.topLeft(), size), QRect(QPoint(0, 0), room));
-    if (inside == geometry()) return;
-    const QScopedValueRollback placing(m_placing, true);
-    setGeometry(inside);
+    // Its stored place (put there just before showing), or where the area first put it.
+    m_areaFitting->Want(geometry());
 }
 
 // Folders and views ------------------------------------------------------------------------------------

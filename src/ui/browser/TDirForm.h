@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "convert/OpenPicture.h"
 #include "ui/TFormStorage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/browser/TCbmFileListView.h"
 
 #include <QList>
@@ -97,9 +96,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar(QVBoxLayout* layout);
@@ -114,7 +110,6 @@ private:
     void ReapplyCheckedViewStyle();
     void HideD64List();
     void ShowFolderInCaption();
-    void KeepInsideArea();
     void GoToTypedPath();
     void SelectFolderInTree();
     void TreeRowsDropped();
@@ -155,10 +150,6 @@ private:
     QStatusBar* m_statusBar = nullptr;
     bool m_previewAtBottom = true;
     bool m_hotTracking = false;
-    // Where the browser is meant to be (its stored place, or where it was first shown) until the
-    // user moves or sizes it; m_placing marks the browser's own moves.
-    std::optional<QRect> m_wantedGeometry;
-    bool m_placing = false;
     bool m_treeRowsDropping = false;  // the tree's model is dropping rows: its item moves by itself
     QActionGroup* m_viewGroup = nullptr;
     QActionGroup* m_sortGroup = nullptr;
@@ -170,6 +161,7 @@ private:
     std::function<void(const QString&)> m_reportError;
     QList<QPointer<QMdiSubWindow>> m_ownedWindows;
     TFormStorage m_storage;
+    TAreaFitting* m_areaFitting;  // keeps the whole browser in sight in the frame
 };
 
 }  // namespace velkar

@@ -154,7 +154,7 @@ int PanelWidthFor(const QLabel& panel, const QString& text)
 
 TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new TStatusPanels),
-      m_timer1(new QTimer(this)), m_storage(SettingsFilePath(), "ImgForm")
+      m_timer1(new QTimer(this)), m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setToolTip("Shows an image");
@@ -264,7 +264,7 @@ void TImageForm::LayOutForPicture()
     const QSize frameExtra = size() - m_monitor->size();
     resize(client + (frameExtra.isValid() ? frameExtra : QSize(0, 0)));
     m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
-    KeepInsideMdiArea(*this);
+    m_areaFitting->Want(geometry());
 }
 
 // The height limit is for the window in its normal state: maximised, it fills the MDI area.

@@ -4,6 +4,7 @@
 #include "convert/TImageDocument.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/TFormStorage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/image/TPictureCommands.h"
 
 #include <QMdiSubWindow>
@@ -234,6 +235,7 @@ private:
     TBitmap32 m_switchedOffScreen;
     QTimer* m_timer1;
     TFormStorage m_storage;
+    TAreaFitting* m_areaFitting;  // keeps the whole window in sight in the frame
     std::unique_ptr<TGraphic> m_geoPicture;
     std::unique_ptr<TPrivateTempFile> m_pagingFile;
     int m_scrapIndex = 1;  // the GEOS entry shown, 1-based
