@@ -50,6 +50,15 @@ std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture,
 
 }  // namespace
 
+std::span<const TViewerProgramChoice> ViewerProgramChoices()
+{
+    static constexpr TViewerProgramChoice kChoices[] = {
+        {kViewerProgramFilter, kViewerProgramPictureExtension},
+        {"C64 program, FLI picture (*.prg)", ".fli"},
+    };
+    return kChoices;
+}
+
 bool IsPrgFileName(const std::filesystem::path& fileName)
 {
     return ToLowerAscii(fileName.extension().string()) == ".prg";

@@ -5,6 +5,7 @@
 #include "convert/SavePicture.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace velkar {
@@ -15,9 +16,19 @@ bool IsPrgFileName(const std::filesystem::path& fileName);
 // ".ext": FLI or a saveable settings format (all are multicolour bitmaps); nothing for any other.
 std::optional<std::string> ViewerPictureExtension(const std::string& format);
 
-// What the save dialog offers for programs: one entry, the picture converted as for Koala Painter.
+// What the save dialog offers for programs first: the picture converted as for Koala Painter.
 constexpr const char* kViewerProgramFilter = "C64 program, Koala picture (*.prg)";
 constexpr const char* kViewerProgramPictureExtension = ".kla";
+
+// One kind of viewer program a user can choose: the save dialog's filter and the picture format
+// the picture is converted for.
+struct TViewerProgramChoice {
+    const char* filter;
+    const char* pictureExtension;
+};
+
+// Every kind of viewer program offered, the Koala one first.
+std::span<const TViewerProgramChoice> ViewerProgramChoices();
 
 // Converts and encodes the document as the format of pictureExtension would be saved, then
 // writes the viewer program with that picture to request.fileName (an existing file only with
