@@ -158,6 +158,19 @@ TEST_F(TImageFormTest, UndoButtonFollowsTheSteps)
     EXPECT_FALSE(undo->isEnabled());
 }
 
+TEST_F(TImageFormTest, PaletteBoxFollowsWhetherThePictureUsesThePalette)
+{
+    ShowBlockPicture();
+    QComboBox* box = m_frame.PaletteBox();
+    EXPECT_FALSE(box->isEnabled());
+    m_frame.FindAction("BtnMcCol")->trigger();
+    EXPECT_TRUE(box->isEnabled());
+    m_frame.FindAction("ColMCIBtn")->trigger();
+    EXPECT_FALSE(box->isEnabled());
+    m_frame.FindAction("UndoBtn")->trigger();
+    EXPECT_TRUE(box->isEnabled());
+}
+
 TEST_F(TImageFormTest, PaletteChangeRedrawsAPaletteMappedPicture)
 {
     ShowPaletteMappedPicture();

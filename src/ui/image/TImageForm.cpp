@@ -263,7 +263,7 @@ void TImageForm::LayOutForPicture()
     const QSize client = m_monitor->SizeForView(QSize(viewWidth, viewHeight));
     const QSize frameExtra = size() - m_monitor->size();
     resize(client + (frameExtra.isValid() ? frameExtra : QSize(0, 0)));
-    m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+    UpdatePaletteBox();
     m_areaFitting->Want(geometry());
 }
 
@@ -335,6 +335,13 @@ void TImageForm::UpdateUndoButton()
     if (QAction* undo = m_frame.FindAction("UndoBtn")) undo->setEnabled(m_document.UndoEnabled());
 }
 
+// The palette box works on pictures drawn through the palette; a conversion or an undo step can
+// change that, and so can another window becoming the active one.
+void TImageForm::UpdatePaletteBox()
+{
+    m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+}
+
 template <class TCommand>
 bool TImageForm::RunCommand(TCommand command)
 {
@@ -346,6 +353,7 @@ bool TImageForm::RunCommand(TCommand command)
         ran = false;
     }
     UpdateUndoButton();
+    UpdatePaletteBox();
     return ran;
 }
 
@@ -378,6 +386,7 @@ void TImageForm::FormActivate()
     m_view->SetScale(1.0);
     m_frame.SetBandBarEnabled(true);
     UpdateUndoButton();
+    UpdatePaletteBox();
     ShowScrapButtons();
 }
 

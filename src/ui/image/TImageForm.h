@@ -176,6 +176,7 @@ private:
     void BuildStatusBar();
     void DocumentChanged(TDocumentChange change);
     void UpdateUndoButton();
+    void UpdatePaletteBox();
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
     void ShowScrapButtons();
