@@ -9,7 +9,6 @@
 #include "formats/TIniPic.h"
 #include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
-#include "formats/TVicPic.h"
 
 #include <algorithm>
 #include <array>
@@ -245,9 +244,14 @@ TOpenState IfliState()
 
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
 {
-    // A file named by another program's extension is shown as the format it was read as.
-    if (const auto* vic = dynamic_cast<const TVicPic*>(&picture); vic != nullptr && vic->ReadAs() != nullptr)
-        return OpenStateFor(*vic->ReadAs(), extension);
+    // A file named by another program's extension is shown as the format it was read as; a layout
+    // identified by the file's length is named by its extension.
+    if (const TGraphic* readAs = picture.ReadAs()) {
+        TOpenState state = OpenStateFor(*readAs, extension);
+        if (!picture.IdentifiedLayoutName().empty() && state.formatName.empty())
+            state.formatName = readAs->FileExtension();
+        return state;
+    }
     if (const auto* fp = dynamic_cast<const TFuckpaintPic*>(&picture); fp != nullptr && fp->ReadAsFunpainter())
         return IfliState();
     for (const TClassState& entry : kClassStates) {
@@ -272,6 +276,7 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
 
 std::string ReadAsLayout(const TGraphic& picture)
 {
+    if (!picture.IdentifiedLayoutName().empty()) return picture.IdentifiedLayoutName();
     if (const auto* iniPic = dynamic_cast<const TIniPic*>(&picture); iniPic && !iniPic->ReadAsFileExt().empty())
         return iniPic->ReadAsName() + " (" + iniPic->ReadAsFileExt() + ")";
     if (const auto* mciPic = dynamic_cast<const TMciPic*>(&picture); mciPic && mciPic->ReadAsTruePaint())

@@ -28,8 +28,9 @@ struct TOpenState {
 TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension);
 
 // The layout the last load read the file as when that is not the one its extension names: a
-// misnamed settings-defined picture read by another section ("Advanced Art Studio (.ocp)"), a True
-// Paint program saved as .mci ("True Paint (self-starting program)"). Empty when the file is what
+// misnamed settings-defined picture read by another section ("Advanced Art Studio (.ocp)"), a file
+// its class rejected read as the built-in layout its length identifies ("FLI-Designer (.fli)"), a
+// True Paint program saved as .mci ("True Paint (self-starting program)"). Empty when the file is what
 // its extension says. The status bar and velkar-cli info name it.
 std::string ReadAsLayout(const TGraphic& picture);
 

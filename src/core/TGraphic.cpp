@@ -3,6 +3,7 @@
 #include "core/EVelkarError.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
+#include "core/TPictureRegistry.h"
 
 #include <typeinfo>
 
@@ -25,9 +26,37 @@ void TGraphic::LoadNamedStream(const std::filesystem::path& fileName, std::span<
 void TGraphic::LoadFromStream(std::span<const std::uint8_t> stream)
 {
     m_loadStatus = TLoadStatus::Ok;
+    m_readAs.reset();
+    m_identifiedLayoutName.clear();
     DecodeStream(stream);
+    if (m_loadStatus == TLoadStatus::Unrecognised) ReadAsIdentifiedLayout(stream);
     m_empty = false;
     RefreshReportedSize();
+}
+
+void TGraphic::ShowReadAs(std::unique_ptr<TGraphic> reader)
+{
+    m_picture = reader->Picture();
+    m_indexMap = reader->IndexMap();
+    m_loadStatus = reader->LoadStatus();
+    m_readAs = std::move(reader);
+}
+
+void TGraphic::ReadAsIdentifiedLayout(std::span<const std::uint8_t> stream)
+{
+    const TPictureRegistry& registry = PictureRegistry();
+    const TIdentifiedLayout* layout = registry.IdentifiedLayoutOf(stream);
+    // The file's own layout rejected it already.
+    if (layout == nullptr || ToLowerAscii(m_fileExtension) == "." + layout->extension) return;
+    const TPictureFormat* format = registry.FindExtension(layout->extension);
+    if (format == nullptr) return;
+    std::unique_ptr<TGraphic> reader = format->create();
+    reader->m_fileName = m_fileName;
+    reader->SetFileExtension("." + layout->extension);
+    reader->LoadFromStream(stream);
+    if (reader->LoadStatus() == TLoadStatus::Unrecognised) return;
+    ShowReadAs(std::move(reader));
+    m_identifiedLayoutName = layout->name + " (." + layout->extension + ")";
 }
 
 void TGraphic::SaveToStream(std::vector<std::uint8_t>& stream) const

@@ -78,6 +78,13 @@ public:
 
     TLoadStatus LoadStatus() const { return m_loadStatus; }
 
+    // The picture of the layout the last load read the file as, when that is not the layout of the
+    // file's own class, or nullptr. The picture, index map and load status are then that one's.
+    const TGraphic* ReadAs() const { return m_readAs.get(); }
+    // The name of that layout with its extension ("FLI-Designer (.fli)") when the program's registry
+    // identified it by the file's length and signature; empty otherwise.
+    const std::string& IdentifiedLayoutName() const { return m_identifiedLayoutName; }
+
 protected:
     TGraphic() = default;
     TGraphic(const TGraphic&) = default;
@@ -95,6 +102,8 @@ protected:
     void MarkUnrecognised() { m_loadStatus = TLoadStatus::Unrecognised; }
     void MarkTruncated() { m_loadStatus = TLoadStatus::Truncated; }
     void MarkSelfStartingProgram() { m_loadStatus = TLoadStatus::SelfStartingProgram; }
+    // Shows the picture of another class's reader, which keeps with this one (ReadAs).
+    void ShowReadAs(std::unique_ptr<TGraphic> reader);
     void SetReportedSize(int width, int height)
     {
         m_reportedWidth = width;
@@ -105,12 +114,18 @@ protected:
     TByteMap m_indexMap;
 
 private:
+    // A file this class does not recognise, of a length and signature the program's registry
+    // identifies as another built-in layout, is read as that layout.
+    void ReadAsIdentifiedLayout(std::span<const std::uint8_t> stream);
+
     bool m_empty = true;
     int m_reportedWidth = 0;
     int m_reportedHeight = 0;
     std::string m_fileExtension;
     std::filesystem::path m_fileName;
     TLoadStatus m_loadStatus = TLoadStatus::Ok;
+    std::shared_ptr<const TGraphic> m_readAs;
+    std::string m_identifiedLayoutName;
 };
 
 // What every concrete picture class derives from: its class name (TDerived::kClassName), its

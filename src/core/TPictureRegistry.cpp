@@ -37,6 +37,30 @@ std::unique_ptr<TGraphic> TPictureRegistry::LoadByName(const std::filesystem::pa
     return picture;
 }
 
+bool TIdentifiedLayout::Identifies(std::span<const std::uint8_t> bytes) const
+{
+    if (!lengths.empty() && std::find(lengths.begin(), lengths.end(), bytes.size()) == lengths.end()) return false;
+    return std::all_of(signature.begin(), signature.end(), [&](const TSignatureByte& byte) {
+        return byte.offset < bytes.size() && bytes[byte.offset] == byte.value;
+    });
+}
+
+void TPictureRegistry::RegisterIdentifiedLayout(TIdentifiedLayout layout)
+{
+    m_identifiedLayouts.push_back(std::move(layout));
+}
+
+const TIdentifiedLayout* TPictureRegistry::IdentifiedLayoutOf(std::span<const std::uint8_t> bytes) const
+{
+    const TIdentifiedLayout* found = nullptr;
+    for (const TIdentifiedLayout& layout : m_identifiedLayouts) {
+        if (!layout.Identifies(bytes)) continue;
+        if (found != nullptr) return nullptr;
+        found = &layout;
+    }
+    return found;
+}
+
 TPictureRegistry& PictureRegistry()
 {
     static TPictureRegistry registry;

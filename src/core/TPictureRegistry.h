@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,24 @@ struct TPictureFormat {
     std::string description;
     std::string className;
     TGraphicFactory create;
+};
+
+// A byte the file must hold for a layout to be identified: at offset, the value.
+struct TSignatureByte {
+    std::size_t offset;
+    std::uint8_t value;
+};
+
+// A built-in layout a file is identified as by its length (any length when lengths is empty) and
+// signature, whatever the file is named: the extension it is read with (lower case, without the dot)
+// and the program's name for it.
+struct TIdentifiedLayout {
+    std::string extension;
+    std::string name;
+    std::vector<std::size_t> lengths;
+    std::vector<TSignatureByte> signature;
+
+    bool Identifies(std::span<const std::uint8_t> bytes) const;
 };
 
 // Maps file extensions to picture classes. Later registrations win over earlier ones for the same
@@ -42,10 +61,21 @@ public:
 
     // In registration order.
     const std::vector<TPictureFormat>& Formats() const { return m_formats; }
-    void Clear() { m_formats.clear(); }
+    void Clear()
+    {
+        m_formats.clear();
+        m_identifiedLayouts.clear();
+    }
+
+    void RegisterIdentifiedLayout(TIdentifiedLayout layout);
+    const std::vector<TIdentifiedLayout>& IdentifiedLayouts() const { return m_identifiedLayouts; }
+    // The one layout that identifies the bytes; nullptr when none does or when two do (a length two
+    // layouts share identifies neither).
+    const TIdentifiedLayout* IdentifiedLayoutOf(std::span<const std::uint8_t> bytes) const;
 
 private:
     std::vector<TPictureFormat> m_formats;
+    std::vector<TIdentifiedLayout> m_identifiedLayouts;
 };
 
 // The program's registry, filled once at start-up.

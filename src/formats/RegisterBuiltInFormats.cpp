@@ -57,6 +57,8 @@
 #include "formats/TFliProfiPic.h"
 #include "formats/TFuckpaintPic.h"
 #include "formats/THcbPic.h"
+// Misnamed files read as the built-in layout their length identifies.
+#include "formats/IdentifiedLayouts.h"
 
 namespace velkar {
 
@@ -128,6 +130,8 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFliProfiPic(registry);        // fpr
     RegisterFuckpaintPic(registry);       // fp
     RegisterHcbPic(registry);             // hcb
+    // Misnamed files read as the built-in layout their length identifies.
+    RegisterIdentifiedLayouts(registry);
 }
 
 }  // namespace velkar

@@ -17,12 +17,19 @@ namespace {
 constexpr int kSpriteWidth = 24;
 constexpr int kSpriteHeight = 21;
 
+// The VIC-II's 16 KB bank in the plain FLI files: from file offset 2, eight 1 KB screens, the one of
+// line y being screen y % 8, each ending in its eight sprite pointers.
+constexpr std::size_t kVicBankStart = 2;
+constexpr std::size_t kScreenSize = 1024;
+constexpr std::size_t kSpritePointers = 1016;
+
 // How the bytes of a plane are ordered. Byte (column c, line y), from the plane's offset:
 //   Cells    C64 bitmap cells: (y / 8) * stride + 8 * c + y % 8
 //   Screen   one byte per cell: (y / 8) * stride + c
 //   Lines    one row of bytes per line: y * stride + c
 //   Columns  one column of bytes per 8 pixels: c * stride + y
-enum class TByteOrder : std::uint8_t { Cells, Screen, Lines, Columns };
+//   Banks    FLI: one byte per cell of the line's screen: (y % 8) * 1024 + (y / 8) * stride + c
+enum class TByteOrder : std::uint8_t { Cells, Screen, Lines, Columns, Banks };
 
 struct TPlane {
     std::size_t offset;
@@ -38,6 +45,7 @@ struct TPlane {
         case TByteOrder::Screen: return offset + line / 8 * stride + c;
         case TByteOrder::Lines: return offset + line * stride + c;
         case TByteOrder::Columns: return offset + c * stride + line;
+        case TByteOrder::Banks: return offset + line % 8 * kScreenSize + line / 8 * stride + c;
         }
         return offset;
     }
@@ -52,17 +60,26 @@ struct TPlane {
 };
 
 // Where a layer's sprites lie: either 64-byte sprites, across to a row, each row of sprites rowStride
-// bytes from the previous one; or a plane of bits (grid.across 0).
+// bytes from the previous one; or a plane of bits (grid.across 0); or sprites the VIC-II fetches
+// line by line.
 struct TSpriteGrid {
     int across = 0;
     int down = 0;
     std::size_t rowStride = 0;
 };
 
+// Hardware sprites first .. first + across - 1 side by side, repeated every 21 lines down the
+// picture: line y shows row y % 21 of the 64-byte block that screen y % 8's pointer names.
+struct TPointerSprites {
+    int first = 0;
+    int across = 0;
+};
+
 struct TSpriteLayer {
     std::size_t offset = 0;
     TSpriteGrid grid{};
     std::optional<TPlane> plane{};
+    std::optional<TPointerSprites> pointers{};
     int left = 0;
     int top = 0;
     // The colour of each 24-pixel column of sprites, one byte each from colour on (the last one for
@@ -86,9 +103,31 @@ std::span<const std::uint8_t> From(std::span<const std::uint8_t> image, std::siz
     return offset < image.size() ? image.subspan(offset) : std::span<const std::uint8_t>{};
 }
 
+std::uint8_t PointerSpriteByte(std::span<const std::uint8_t> image, int sprite, int y, int byte)
+{
+    const auto line = static_cast<std::size_t>(y);
+    const std::size_t screen = kVicBankStart + line % 8 * kScreenSize;
+    const std::uint8_t pointer = ByteAt(image, screen + kSpritePointers + static_cast<std::size_t>(sprite));
+    return ByteAt(image, kVicBankStart + pointer * kSpriteStride + 3 * (line % kSpriteHeight) +
+                             static_cast<std::size_t>(byte));
+}
+
+TByteMap PointerSpriteBits(std::span<const std::uint8_t> image, TPointerSprites sprites, int height)
+{
+    TByteMap bits(sprites.across * kSpriteWidth, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < bits.Width(); ++x) {
+            const std::uint8_t byte = PointerSpriteByte(image, sprites.first + x / kSpriteWidth, y, x % kSpriteWidth / 8);
+            bits.SetValue(x, y, (byte >> (7 - x % 8)) & 1);
+        }
+    }
+    return bits;
+}
+
 // The layer's set pixels as 1s, in its own coordinates.
 TByteMap SpriteBits(std::span<const std::uint8_t> image, const TSpriteLayer& layer, int width, int height)
 {
+    if (layer.pointers) return PointerSpriteBits(image, *layer.pointers, height);
     if (layer.plane) {
         TByteMap bits(width, height);
         for (int y = 0; y < height; ++y)
@@ -149,6 +188,11 @@ TByteMap Render(std::span<const std::uint8_t> image, const TSuperHiresLayout& la
 TSpriteLayer GridLayer(std::size_t offset, TSpriteGrid grid, std::size_t colour, int colourCount = 1)
 {
     return {.offset = offset, .grid = grid, .colour = colour, .colourCount = colourCount};
+}
+
+TSpriteLayer PointerLayer(TPointerSprites sprites, std::size_t colour)
+{
+    return {.pointers = sprites, .colour = colour};
 }
 
 TSpriteLayer PlaneLayer(TPlane plane, std::size_t colour, int colourCount = 1, int colourShift = 0)
@@ -223,6 +267,19 @@ TSuperHiresLayout Shs()
     return {320, 200, {2, TByteOrder::Cells, 320}, {13314, TByteOrder::Screen, 40}, back, front};
 }
 
+// The plain FLI files show columns from the 14th (shf) or 11th (shx) of the screen on.
+TSuperHiresLayout ShfRaw()
+{
+    return {208, 167, {8306, TByteOrder::Cells, 320}, {16, TByteOrder::Banks, 40}, PointerLayer({4, 4}, 1003),
+            PointerLayer({0, 4}, 1002)};
+}
+
+TSuperHiresLayout ShxRaw()
+{
+    return {144, 168, {8282, TByteOrder::Cells, 320}, {13, TByteOrder::Banks, 40}, PointerLayer({0, 6}, 1003),
+            std::nullopt};
+}
+
 TSuperHiresLayout ShfPacked()
 {
     return {96,
@@ -273,10 +330,12 @@ std::optional<TSuperHiresImage> ReadImage(std::span<const std::uint8_t> file, co
     if (extension == ".she" && file.size() == kSheSize) return plain(She());
     if (extension == ".she" && file.size() == kShe2Size) return plain(She2());
     if (extension == ".shs" && file.size() == kShsSize) return plain(Shs());
+    if (extension == ".shf" && file.size() == kShfRawSize) return plain(ShfRaw());
+    if (extension == ".shx" && file.size() == kShxRawSize) return plain(ShxRaw());
     if (file.size() < kShortestPacked) return std::nullopt;
-    if (extension == ".shf" && file.size() != kShfRawSize)
+    if (extension == ".shf")
         return Unpacked(UnpackURle(file, 3, file[2], kShfPackedSize), ShfPacked());
-    if (extension == ".shx" && file.size() != kShxRawSize)
+    if (extension == ".shx")
         return Unpacked(UnpackBackwardURle(file, 2, file.size() - 1, file.back(), kShxPackedSize), ShxPacked());
     return std::nullopt;
 }

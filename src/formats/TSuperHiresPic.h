@@ -24,16 +24,25 @@
 //   shs  Super Hires Studio, 14338 bytes: a whole 320 x 200 bitmap at 2 with screen RAM at 13314, and
 //        two layers of 4 x 8 sprites at pixel 16, line 17: back 8194, front 10242, colours for each
 //        24-pixel column at 8002 (back) and 8006 (front).
-//   shf  Super Hires FLI Editor, packed: load address, escape byte at 2, escape, count, value runs
-//        (0 writes 256) from 3 into 8170 bytes, every part 12 bytes to a line, 167 lines: front
-//        sprites 0, back sprites 2048, bitmap 4096, a colour byte per cell and line at 6144; the colour
-//        of both layers at 8168. 96 x 167.
-//   shx  SHF-XL Edit, packed: the same runs read from the end backwards, the escape being the last
-//        byte, into 9168 bytes, 18 bytes to a line, 168 lines: sprites 0, their colour 3025, bitmap
-//        3072, a colour byte per cell and line at 6144. 144 x 168.
-// The plain 15874-byte shf and 15362-byte shx files (the FLI screens with sprites chosen line by line)
-// are not read yet: not recognised. Files of no listed length are not recognised either; a packed
-// file whose data end early shows what it holds, flagged truncated. Nothing is written back.
+//   shf  Super Hires FLI Editor. Plain, 15874 bytes: a VIC-II bank from offset 2 (its first 15872
+//        bytes), hires FLI from screen column 14 (pixel 112) on, 208 x 167: eight screens at 2 + 1024 n
+//        (line y takes its colours from screen y % 8, the picture's first cell at 16), the bitmap at
+//        8194 (the picture's first cell at 8306). Two layers of four sprites, 96 pixels from the
+//        picture's left edge, repeated every 21 lines: the front one sprites 0-3, colour at 1002, the
+//        back one sprites 4-7, colour at 1003. As on the C64, line y shows row y % 21 of the block
+//        that sprite's pointer in screen y % 8 names, so the editor's fixed pointers give every line
+//        sprite data of its own.
+//        Any other length of at least 6 bytes is packed: load address, escape byte at 2, escape,
+//        count, value runs (0 writes 256) from 3 into 8170 bytes, every part 12 bytes to a line, 167
+//        lines: front sprites 0, back sprites 2048, bitmap 4096, a colour byte per cell and line at
+//        6144; the colour of both layers at 8168. 96 x 167.
+//   shx  SHF-XL Edit. Plain, 15362 bytes: as shf, from screen column 11 (pixel 88) on, 144 x 168: the
+//        picture's first cell at 13 in the screens and at 8282 in the bitmap; one layer of six
+//        sprites (0-5) across the whole width, fetched line by line as in shf, colour at 1003.
+//        Any other length of at least 6 bytes is packed: the same runs read from the end
+//        backwards, the escape being the last byte, into 9168 bytes, 18 bytes to a line, 168 lines:
+//        sprites 0, their colour 3025, bitmap 3072, a colour byte per cell and line at 6144.
+// Files of no listed length are not recognised; a packed file whose data end early shows what it holds, flagged truncated. Nothing is written back.
 
 #include "formats/TRawBytesPic.h"
 

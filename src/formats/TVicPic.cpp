@@ -39,7 +39,6 @@ const std::array kLayouts{
 
 void TVicPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
-    m_readAs.reset();
     const auto layout = std::find_if(kLayouts.begin(), kLayouts.end(),
                                      [&](const TVicLayout& l) { return l.length == bytes.size(); });
     if (layout == kLayouts.end()) {
@@ -50,11 +49,7 @@ void TVicPic::DecodeStream(std::span<const std::uint8_t> bytes)
     std::unique_ptr<TGraphic> reader = layout->create();
     reader->SetFileExtension(layout->extension);
     reader->LoadFromStream(bytes);
-    m_picture = reader->Picture();
-    m_indexMap = reader->IndexMap();
-    if (reader->LoadStatus() == TLoadStatus::Unrecognised) MarkUnrecognised();
-    if (reader->LoadStatus() == TLoadStatus::Truncated) MarkTruncated();
-    m_readAs = std::move(reader);
+    ShowReadAs(std::move(reader));
 }
 
 void RegisterVicPic(TPictureRegistry& registry)

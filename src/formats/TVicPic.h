@@ -17,8 +17,6 @@
 
 #include "formats/TRawBytesPic.h"
 
-#include <memory>
-
 namespace velkar {
 
 class TPictureRegistry;
@@ -27,14 +25,8 @@ class TVicPic : public TRawBytesPicOf<TVicPic, 0, 0> {
 public:
     static constexpr const char* kClassName = "TVicPic";
 
-    // The picture of the format the file was read as, or nullptr.
-    const TGraphic* ReadAs() const { return m_readAs.get(); }
-
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
-
-private:
-    std::shared_ptr<const TGraphic> m_readAs;
 };
 
 void RegisterVicPic(TPictureRegistry& registry);

@@ -99,8 +99,9 @@ TEST_F(BrowserSamplesTest, EachKindOpensWithItsWindowState)
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
 }
 
-// What the window says about a file it shows black, or only as it might be: the same words as the
-// command-line tool's warning, in the picture window's last status panel.
+// What the window says about a file it shows black, or only as it might be (the same words as the
+// command-line tool's warning), or read as another layout than its name says, in the picture
+// window's last status panel.
 TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
 {
     ASSERT_NE(m_browser, nullptr);
@@ -115,6 +116,11 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
     program[0] = '\x01';
     program[1] = '\x08';
     test::WriteTextFile(dir / "program.mci", program);
+    // An FLI-Designer picture saved as .kla: read as what its length says, and named.
+    std::string fli(17409, '\x36');
+    fli[0] = '\x00';
+    fli[1] = '\x3C';
+    test::WriteTextFile(dir / "fli.kla", fli);
     struct TCase {
         std::filesystem::path path;
         const char* note;
@@ -124,7 +130,8 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
         {dir / "x.kla", "content not recognised as TIniPic, shown black", true},
         {dir / "empty.fli", "content not recognised as TFliPic, shown black", true},
         {dir / "program.mci", "self-starting C64 program, not a plain TMciPic file; it may show noise", false},
-        {test::SamplesDir() / "mci/p2p__TruePaintI.d64__PARRIOT.mci", "", false},
+        {dir / "fli.kla", "read as FLI-Designer (.fli)", false},
+        {test::SamplesDir() / "mci/p2p__TruePaintI.d64__PARRIOT.mci", "read as True Paint (self-starting program)", false},
         {test::SamplesDir() / "mci/dlph__test.mci", "", false},
     };
     for (const TCase& c : cases) {

@@ -75,4 +75,16 @@ grep -qF "TIniPic	320x200	ReadAs=Advanced Art Studio (.ocp)" "$work/out" || fail
 grep -qF "moved.koa	TIniPic	320x200" "$work/out" && ! grep -qF "ReadAs" "$work/out" || fail "koala info: $(cat "$work/out")"
 [[ ! -s "$work/err" ]] || fail "koala warns: $(cat "$work/err")"
 
+# A 17409-byte FLI-Designer picture named .kla is read as one, and info names the layout; a length
+# two built-in layouts share (Super-hires Editor I and II) identifies neither: rejected as before.
+python3 -c "
+import sys
+fli = bytearray(17409); fli[1] = 0x3C; fli[2] = 0x0E
+open(sys.argv[1], 'wb').write(fli)
+open(sys.argv[2], 'wb').write(bytearray(14770))" "$work/fli.kla" "$work/shared.kla"
+"$cli" --ini "$shipped" info "$work/fli.kla" >"$work/out" 2>"$work/err" || fail "fli info: $(cat "$work/err")"
+grep -qF "fli.kla	TIniPic	320x200	ReadAs=FLI-Designer (.fli)" "$work/out" || fail "fli info: $(cat "$work/out")"
+"$cli" --ini "$shipped" info "$work/shared.kla" >"$work/out" 2>"$work/err" || fail "shared info: $(cat "$work/err")"
+! grep -qF "ReadAs" "$work/out" && grep -qF "not recognised" "$work/err" || fail "shared info: $(cat "$work/out" "$work/err")"
+
 exit $((failures > 0))

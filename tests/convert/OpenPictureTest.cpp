@@ -2,7 +2,9 @@
 #include "NamedPictures.h"
 #include "convert/OpenPicture.h"
 #include "core/EVelkarError.h"
+#include "formats/RegisterBuiltInFormats.h"
 #include "formats/TFuckpaintPic.h"
+#include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +70,29 @@ TEST_F(OpenPictureTest, FpFilesSayWhichFormatTheyWereReadAs)
     EXPECT_EQ(state.mode, TPictureMode::InterlacedFli);
     EXPECT_EQ(state.formatName, "IFLI");
     EXPECT_TRUE(state.mixedColours);
+}
+
+// A Multicolor-Interlace picture named .cdu is read as one: the window opens it as that class
+// opens, names its layout by extension, and velkar-cli info says which layout it was.
+TEST_F(OpenPictureTest, AFileReadAsTheLayoutItsLengthIdentifiesOpensAsThatLayout)
+{
+    PictureRegistry().Clear();
+    RegisterBuiltInFormats(PictureRegistry());
+    std::vector<std::uint8_t> file(19434, 0);
+    file[1] = 0x9C;
+    auto misnamed = PictureRegistry().Find("a.cdu")->create();
+    misnamed->LoadNamedStream("a.cdu", file);
+    TMciPic named;
+    named.LoadNamedStream("a.mci", file);
+    PictureRegistry().Clear();
+    EXPECT_EQ(ReadAsLayout(*misnamed), "Multicolor-Interlace (.mci)");
+    const TOpenState state = OpenStateFor(*misnamed, ".cdu");
+    const TOpenState expected = OpenStateFor(named, ".mci");
+    EXPECT_EQ(state.mode, expected.mode);
+    EXPECT_EQ(state.mixedColours, expected.mixedColours);
+    EXPECT_EQ(state.colourCount, expected.colourCount);
+    EXPECT_EQ(state.formatName, ".mci");
+    EXPECT_EQ(misnamed->IndexMap(), named.IndexMap());
 }
 
 TEST_F(OpenPictureTest, PcPicturesAreTrueColourAndNamedByFormat)

@@ -82,6 +82,7 @@ struct TLayoutCase {
     int column;  // the 8 pixels the scene is drawn at
     int y;
     bool layersShareAColour = false;
+    std::function<void(TBytes&)> prepare{};  // what the image holds before the scene
 };
 
 TByteIndex Cells(std::size_t offset, std::size_t rowStride)
@@ -112,6 +113,29 @@ TByteIndex Sprites(std::size_t offset, std::size_t rowStride, int left = 0, int 
                std::size_t((x % 24) / 8);
     };
 }
+// The plain FLI files: the sprite pointers of screen b name block 128 + 8 b + s for sprite s.
+constexpr std::size_t kFliScreens = 2;
+std::uint8_t FixturePointer(int screen, int sprite) { return std::uint8_t(128 + 8 * screen + sprite); }
+void WriteSpritePointers(TBytes& image)
+{
+    for (int screen = 0; screen < 8; ++screen)
+        for (int sprite = 0; sprite < 8; ++sprite)
+            image[kFliScreens + 1024 * std::size_t(screen) + 1016 + std::size_t(sprite)] = FixturePointer(screen, sprite);
+}
+// Line y shows row y % 21 of the block its screen's pointer names.
+TByteIndex PointerSprites(int first)
+{
+    return [=](int c, int y) {
+        const int x = 8 * c;
+        return kFliScreens + 64 * std::size_t(FixturePointer(y % 8, first + x / 24)) + 3 * std::size_t(y % 21) +
+               std::size_t((x % 24) / 8);
+    };
+}
+TByteIndex FliScreens(std::size_t offset)
+{
+    return [=](int c, int y) { return offset + 1024 * std::size_t(y % 8) + 40 * std::size_t(y / 8) + std::size_t(c); };
+}
+
 TPutColours TwoColours(std::size_t back, std::size_t front)
 {
     return [=](TBytes& image, std::uint8_t b, std::uint8_t f) {
@@ -145,6 +169,10 @@ const TLayoutCase kCases[] = {
      Lines(0, 12), [](TBytes& image, std::uint8_t b, std::uint8_t) { image[8168] = b; }, 1, 19, true},
     {"shx packed", ".shx", 9168, BackwardPacked, 144, 168, Lines(3072, 18), Lines(6144, 18), Lines(0, 18), {},
      [](TBytes& image, std::uint8_t b, std::uint8_t) { image[3025] = b; }, 9, 160},
+    {"shf plain", ".shf", 15874, {}, 208, 167, Cells(8306, 320), FliScreens(16), PointerSprites(4), PointerSprites(0),
+     TwoColours(1003, 1002), 1, 19, false, WriteSpritePointers},
+    {"shx plain", ".shx", 15362, {}, 144, 168, Cells(8282, 320), FliScreens(13), PointerSprites(0), {},
+     [](TBytes& image, std::uint8_t b, std::uint8_t) { image[1003] = b; }, 17, 166, false, WriteSpritePointers},
 };
 
 // The scene: at the case's 8 pixels the bitmap is $F0 with ink 5 and paper 2; the back layer sets all
@@ -153,6 +181,7 @@ const TLayoutCase kCases[] = {
 TBytes SceneFile(const TLayoutCase& test)
 {
     TBytes image(test.imageSize, 0);
+    if (test.prepare) test.prepare(image);
     image[test.bitmap(test.column, test.y)] = 0xF0;
     image[test.colours(test.column, test.y)] = 0x52;
     image[test.backSprite(test.column, test.y)] = 0xFF;
@@ -217,6 +246,31 @@ TEST_F(TSuperHiresPicTest, StudioLayersSitInsideTheFullBitmap)
     EXPECT_EQ(IndexRow(picture, 17, 112), TBytes(8, 0));  // right of the layers
 }
 
+// In the plain FLI files each line takes its colours and its sprite pointers from its own screen:
+// lines 0 and 1 show different sprite blocks and colours; right of the 96 sprite pixels only the
+// bitmap shows.
+TEST_F(TSuperHiresPicTest, PlainFliLinesTakeColoursAndSpritesFromTheirScreen)
+{
+    TBytes file(15874, 0);
+    WriteSpritePointers(file);
+    file[1003] = 13;                                           // back layer colour
+    file[kFliScreens + 14] = 0x52;                             // screen 0, the picture's first cell
+    file[kFliScreens + 1024 + 14] = 0x3B;                      // screen 1
+    file[kFliScreens + 64 * FixturePointer(0, 4)] = 0xFF;      // line 0: block of screen 0, row 0
+    file[kFliScreens + 64 * FixturePointer(1, 4) + 3] = 0x0F;  // line 1: block of screen 1, row 1
+    file[kFliScreens + 64 * FixturePointer(0, 4) + 3] = 0xF0;  // row 1 of line 0's block: not shown
+    file[8306 + 1] = 0xFF;                                     // line 1 of the first cell: ink
+    file[8306 + 8 * 12] = 0xC3;                                // first cell right of the layers, line 0
+    file[kFliScreens + 14 + 12] = 0x52;
+    const auto picture = DecodedAs<TSuperHiresPic>(file, ".shf");
+    ASSERT_EQ(picture.LoadStatus(), TLoadStatus::Ok);
+    EXPECT_EQ(IndexRow(picture, 0, 0), TBytes(8, 13));
+    EXPECT_EQ(IndexRow(picture, 1, 0), TBytes(8, 3));  // behind the ink
+    file[8306 + 1] = 0x00;
+    EXPECT_EQ(IndexRow(DecodedAs<TSuperHiresPic>(file, ".shf"), 1, 0), (TBytes{11, 11, 11, 11, 13, 13, 13, 13}));
+    EXPECT_EQ(IndexRow(picture, 0, 96), BitsAsPixels(0xC3, 5, 2));
+}
+
 TEST_F(TSuperHiresPicTest, PackedDataEndingEarlyShowWhatTheyHold)
 {
     TBytes image(6304, 0);
@@ -237,8 +291,7 @@ TEST_F(TSuperHiresPicTest, FilesOfOtherLengthsAreNotRecognised)
         std::size_t size;
     };
     const TCase cases[] = {
-        {".she", 3249}, {".she", 8643}, {".shs", 14337}, {".shf", 15874}, {".shx", 15362},
-        {".shf", 5},    {".shx", 5},    {".sh1", 0},     {".sh2", 0},
+        {".she", 3249}, {".she", 8643}, {".shs", 14337}, {".shf", 5}, {".shx", 5}, {".sh1", 0}, {".sh2", 0},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(std::string(test.extension) + " " + std::to_string(test.size));

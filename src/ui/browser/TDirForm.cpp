@@ -111,10 +111,14 @@ std::string ExtensionOf(const QString& path)
 }
 
 // The status bar's words on a loaded picture: a picture the window shows black, or only in part,
-// says so; a sheet of characters or sprites names the one under the mouse.
+// says so; a file read as another layout than its name says names that layout; a sheet of
+// characters or sprites names the one under the mouse.
 void AnnotatePictureWindow(TImageForm& window, const TGraphic& picture)
 {
-    if (const auto note = LoadStatusText(picture)) window.ShowLoadNote(QString::fromStdString(*note));
+    if (const auto note = LoadStatusText(picture))
+        window.ShowLoadNote(QString::fromStdString(*note));
+    else if (const std::string layout = ReadAsLayout(picture); !layout.empty())
+        window.ShowLoadNote(QString::fromStdString("read as " + layout));
     const auto* sheet = dynamic_cast<const TItemSheet*>(&picture);
     if (sheet == nullptr || sheet->Items().numbers.empty()) return;
     window.SetItemNamer([items = sheet->Items()](const QPoint& pixel) {
