@@ -73,8 +73,8 @@ TRect ParseSelection(const std::string& text)
 std::string ProgramPictureExtension(const std::string& prgOf)
 {
     if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
-    throw EUsageError("--prg-of takes fli or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
-                      prgOf + "': programs for interlaced and GoDot pictures are not written yet");
+    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
+                      prgOf + "': programs for GoDot pictures are not written");
 }
 
 TConvertCommand ParseConvertOptions(TArgList& args)

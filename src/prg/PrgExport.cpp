@@ -7,35 +7,98 @@
 
 namespace velkar {
 
+namespace {
+
+void RefuseShortFile(std::span<const std::uint8_t> file, std::size_t size, const std::string& picture)
+{
+    if (file.size() < size)
+        throw EVelkarError(picture + " has " + std::to_string(size) + " bytes, this one " + std::to_string(file.size()));
+}
+
+void AppendBlock(std::vector<std::uint8_t>& program, std::span<const std::uint8_t> file, std::size_t offset,
+                 std::size_t size)
+{
+    const auto block = file.subspan(offset, size);
+    program.insert(program.end(), block.begin(), block.end());
+}
+
+// Funpainter 2 file offsets.
+constexpr std::size_t kFunpainterPackedFlag = 16;
+constexpr std::size_t kFunpainterFirstFrame = 18;
+constexpr std::size_t kFunpainterUpperBackgrounds = 16218;
+constexpr std::size_t kFunpainterColourRam = 16402;
+constexpr std::size_t kFunpainterSecondFrame = 17402;
+constexpr std::size_t kFunpainterLowerBackgrounds = 33594;
+// A frame: eight video matrices and the bitmap, which the viewer moves as a whole VIC bank.
+constexpr std::size_t kIfliFrameSize = 8 * 1024 + 8000;
+constexpr std::size_t kVicBankSize = 0x4000;
+
+// Multicolor-Interlace file offsets.
+constexpr std::size_t kMciFirstScreen = 2;
+constexpr std::size_t kMciBackground = 1002;
+constexpr std::size_t kMciFirstBitmap = 1026;
+constexpr std::size_t kMciSecondBitmap = 9218;
+constexpr std::size_t kMciSecondScreen = 17410;
+constexpr std::size_t kMciColourRam = 18434;
+
+constexpr std::size_t kBitmapSize = 8000;
+constexpr std::size_t kCellCount = 1000;
+
+}  // namespace
+
 std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koalaFile)
 {
-    if (koalaFile.size() < kKoalaFileSize)
-        throw EVelkarError("a Koala Painter picture has " + std::to_string(kKoalaFileSize) + " bytes, this one " +
-                           std::to_string(koalaFile.size()));
+    RefuseShortFile(koalaFile, kKoalaFileSize, "a Koala Painter picture");
     std::vector<std::uint8_t> program(prg::kKoalaViewer.begin(), prg::kKoalaViewer.end());
-    const auto picture = koalaFile.subspan(2, kKoalaFileSize - 2);  // without its load address
-    program.insert(program.end(), picture.begin(), picture.end());
+    AppendBlock(program, koalaFile, 2, kKoalaFileSize - 2);  // without its load address
     return program;
 }
 
 std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile)
 {
-    if (fliFile.size() < kFliFileSize)
-        throw EVelkarError("an FLI-Designer picture has " + std::to_string(kFliFileSize) + " bytes, this one " +
-                           std::to_string(fliFile.size()));
+    RefuseShortFile(fliFile, kFliFileSize, "an FLI-Designer picture");
     std::vector<std::uint8_t> program(prg::kFliViewer.begin(), prg::kFliViewer.end());
-    const auto picture = fliFile.subspan(2, kFliFileSize - 2);
-    program.insert(program.end(), picture.begin(), picture.end());
+    AppendBlock(program, fliFile, 2, kFliFileSize - 2);
     // The viewer moves whole pages, $3c00-$7fff: the last, unused byte is carried too.
     program.push_back(0);
+    return program;
+}
+
+std::vector<std::uint8_t> MakeIfliViewerPrg(std::span<const std::uint8_t> funpainterFile)
+{
+    RefuseShortFile(funpainterFile, kFunpainterFileSize, "an unpacked Funpainter 2 picture");
+    if (funpainterFile[kFunpainterPackedFlag] != 0)
+        throw EVelkarError("the Funpainter 2 picture is packed; the viewer takes unpacked ones");
+    // The viewer's order (ifli_viewer.asm): backgrounds, colour RAM, frame 2, frame 1, each frame
+    // filled up to a whole bank.
+    std::vector<std::uint8_t> program(prg::kIfliViewer.begin(), prg::kIfliViewer.end());
+    AppendBlock(program, funpainterFile, kFunpainterUpperBackgrounds, 100);
+    AppendBlock(program, funpainterFile, kFunpainterLowerBackgrounds, 100);
+    AppendBlock(program, funpainterFile, kFunpainterColourRam, kCellCount);
+    for (const std::size_t frame : {kFunpainterSecondFrame, kFunpainterFirstFrame}) {
+        AppendBlock(program, funpainterFile, frame, kIfliFrameSize);
+        program.resize(program.size() + kVicBankSize - kIfliFrameSize, 0);
+    }
+    return program;
+}
+
+std::vector<std::uint8_t> MakeMciViewerPrg(std::span<const std::uint8_t> mciFile)
+{
+    RefuseShortFile(mciFile, kMciFileSize, "a Multicolor-Interlace picture");
+    // The viewer's order (mci_viewer.asm).
+    std::vector<std::uint8_t> program(prg::kMciViewer.begin(), prg::kMciViewer.end());
+    AppendBlock(program, mciFile, kMciBackground, 1);
+    AppendBlock(program, mciFile, kMciColourRam, kCellCount);
+    AppendBlock(program, mciFile, kMciFirstScreen, kCellCount);
+    AppendBlock(program, mciFile, kMciFirstBitmap, kBitmapSize);
+    AppendBlock(program, mciFile, kMciSecondScreen, kCellCount);
+    AppendBlock(program, mciFile, kMciSecondBitmap, kBitmapSize);
     return program;
 }
 
 namespace {
 
 constexpr std::uint16_t kKoalaLoadAddress = 0x6000;
-constexpr std::size_t kBitmapSize = 8000;
-constexpr std::size_t kCellCount = 1000;
 
 void AppendFrom(std::vector<std::uint8_t>& koala, std::span<const std::uint8_t> file, std::int64_t offset,
                 std::size_t count)

@@ -16,6 +16,8 @@ namespace velkar::prg {
 // straight after the last byte.
 extern const std::span<const std::uint8_t> kKoalaViewer;
 extern const std::span<const std::uint8_t> kFliViewer;
+extern const std::span<const std::uint8_t> kIfliViewer;
+extern const std::span<const std::uint8_t> kMciViewer;
 
 }  // namespace velkar::prg
 
@@ -38,6 +40,23 @@ constexpr std::size_t kFliFileSize = 17409;
 // The raster-timed viewer program for an FLI-Designer file. Raises EVelkarError for a file
 // shorter than one.
 std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile);
+
+// An unpacked Funpainter 2 file (what the interlaced FLI writer saves): load address $3ff0, name,
+// packed flag 0, escape byte, then both FLI frames, the shared colour RAM and the backgrounds of
+// every line.
+constexpr std::size_t kFunpainterFileSize = 33694;
+
+// The interlaced FLI viewer program for an unpacked Funpainter 2 file. Raises EVelkarError for a
+// shorter or a packed file.
+std::vector<std::uint8_t> MakeIfliViewerPrg(std::span<const std::uint8_t> funpainterFile);
+
+// An unpacked Multicolor-Interlace file: load address $9c00, frame 1's video matrix and the
+// background, frame 1's bitmap, frame 2's bitmap and video matrix, the shared colour RAM.
+constexpr std::size_t kMciFileSize = 19434;
+
+// The multicolour interlace viewer program for an unpacked Multicolor-Interlace file. Raises
+// EVelkarError for a shorter file.
+std::vector<std::uint8_t> MakeMciViewerPrg(std::span<const std::uint8_t> mciFile);
 
 // The Koala Painter file of a picture that the settings formats' writer saved in the section
 // described by format: bitmap, video matrix, colour RAM and background taken from where that

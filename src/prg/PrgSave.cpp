@@ -41,7 +41,12 @@ private:
 // The viewer program for a picture file of that extension.
 std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture, const std::string& pictureExtension)
 {
-    if (SaveWriterFor(pictureExtension, {}) == TSaveWriter::Fli) return MakeFliViewerPrg(picture);
+    switch (SaveWriterFor(pictureExtension, {})) {
+    case TSaveWriter::Fli: return MakeFliViewerPrg(picture);
+    case TSaveWriter::Ifli: return MakeIfliViewerPrg(picture);
+    case TSaveWriter::Mci: return MakeMciViewerPrg(picture);
+    default: break;
+    }
     const TIniFile ini(SettingsFilePath());
     const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
     if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
@@ -55,6 +60,8 @@ std::span<const TViewerProgramChoice> ViewerProgramChoices()
     static constexpr TViewerProgramChoice kChoices[] = {
         {kViewerProgramFilter, kViewerProgramPictureExtension},
         {"C64 program, FLI picture (*.prg)", ".fli"},
+        {"C64 program, interlaced FLI picture (*.prg)", ".fp2"},
+        {"C64 program, MCI picture (*.prg)", ".mci"},
     };
     return kChoices;
 }
@@ -68,11 +75,16 @@ std::optional<std::string> ViewerPictureExtension(const std::string& format)
 {
     std::string extension = ToLowerAscii(format);
     if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
-    // FLI has its own, raster-timed viewer; every saveable settings format is a multicolour bitmap
-    // written by one writer, which the Koala viewer shows once its parts are in Koala order.
-    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
-    if (writer == TSaveWriter::SettingsFormat || writer == TSaveWriter::Fli) return extension;
-    return std::nullopt;
+    // FLI and the two interlaced formats have viewers of their own; every saveable settings format
+    // is a multicolour bitmap written by one writer, which the Koala viewer shows once its parts
+    // are in Koala order.
+    switch (SaveWriterFor(extension, SaveableSettingsFormats())) {
+    case TSaveWriter::SettingsFormat:
+    case TSaveWriter::Fli:
+    case TSaveWriter::Ifli:
+    case TSaveWriter::Mci: return extension;
+    default: return std::nullopt;
+    }
 }
 
 void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)

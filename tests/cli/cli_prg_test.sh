@@ -26,11 +26,19 @@ cmp -s studio.prg show.prg || fail "the Art Studio program differs from the Koal
 "$cli" convert in.koa same.fli || fail "convert to .fli"
 cmp -s <(tail -c 17408 flash.prg | head -c 17407) <(tail -c +3 same.fli) || fail "the FLI program's picture is not the FLI file's"
 
+# The interlaced formats: the programs carry the pictures' own bytes (frame 1 last in each).
+"$cli" convert in.koa lace.prg --prg-of fp2 || fail "--prg-of fp2"
+"$cli" convert in.koa same.fp2 || fail "convert to .fp2"
+cmp -s <(tail -c 16384 lace.prg | head -c 16192) <(tail -c +19 same.fp2 | head -c 16192) || fail "the fp2 program's frame 1 is not the fp2 file's"
+"$cli" convert in.koa multi.prg --prg-of MCI || fail "--prg-of MCI"
+"$cli" convert in.koa same.mci || fail "convert to .mci"
+cmp -s <(tail -c 8000 multi.prg) <(tail -c +9219 same.mci | head -c 8000) || fail "the MCI program's frame 2 bitmap is not the MCI file's"
+
 cp show.prg kept.prg
 "$cli" convert in.koa show.prg 2>/dev/null && fail "an existing program was saved over"
 cmp -s show.prg kept.prg || fail "the existing program changed"
 "$cli" convert in.koa show.prg --overwrite || fail "--overwrite"
-"$cli" convert in.koa x.prg --prg-of mci 2>/dev/null; [[ $? == 2 && ! -e x.prg ]] || fail "--prg-of mci is not a usage error"
+"$cli" convert in.koa x.prg --prg-of 4bt 2>/dev/null; [[ $? == 2 && ! -e x.prg ]] || fail "--prg-of 4bt is not a usage error"
 "$cli" convert in.koa x.kla --prg-of kla 2>/dev/null; [[ $? == 2 ]] || fail "--prg-of without OUT.prg is not a usage error"
 [[ -z "$(ls tmp)" ]] || fail "temporary files were left behind: $(ls tmp)"
 

@@ -77,6 +77,22 @@ TEST(Cpu6502, UndocumentedOpcodesAndIoWritesAreSeen)
     EXPECT_EQ(run.memory.Ram(0xD011), 0) << "I/O hides the RAM beneath";
 }
 
+TEST(Cpu6502, ProcessorPortSwitchesTheIoAreaForItsRam)
+{
+    // LDA #$33 / STA $01 / LDA #$5A / STA $D020 / LDA $D020 / STA $02 / LDA #$37 / STA $01 / LDA $D020
+    const TRun run({0xA9, 0x33, 0x85, 0x01, 0xA9, 0x5A, 0x8D, 0x20, 0xD0, 0xAD, 0x20, 0xD0, 0x85, 0x02,
+                    0xA9, 0x37, 0x85, 0x01, 0xAD, 0x20, 0xD0});
+    EXPECT_EQ(run.memory.Ram(0xD020), 0x5A) << "written to the RAM beneath";
+    EXPECT_EQ(run.memory.Ram(0x02), 0x5A) << "read from it";
+    EXPECT_TRUE(run.memory.IoWrites().empty());
+    EXPECT_EQ(run.cpu.a, 0) << "the register again once I/O is back";
+    for (const std::uint8_t port : {0x30, 0x34}) {
+        TC64Memory memory;
+        memory.Write(0x01, port, 0);
+        EXPECT_FALSE(memory.IoVisible()) << int(port);
+    }
+}
+
 TEST(Cpu6502, RasterRegistersFollowTheCyclesAndBadLinesHaltTheCpu)
 {
     TC64Memory memory;

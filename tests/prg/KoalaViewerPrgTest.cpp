@@ -1,6 +1,6 @@
 #include "core/EVelkarError.h"
 #include "prg/PrgExport.h"
-#include "support/Cpu6502.h"
+#include "support/ViewerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +60,6 @@ struct TRunViewer {
     {
         return static_cast<std::uint16_t>(VicBankBase() + ((memory.Io(0xD018) & 0x08) ? 0x2000 : 0));
     }
-    bool RamHolds(std::uint16_t address, std::span<const std::uint8_t> bytes) const
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (memory.Ram(static_cast<std::uint16_t>(address + i)) != bytes[i]) return false;
-        return true;
-    }
 };
 
 TEST(KoalaViewerPrg, BasicLineListsAsSysToTheViewer)
@@ -95,8 +89,8 @@ TEST(KoalaViewerPrg, ShowsTheKoalaDataInMulticolourBitmapMode)
         EXPECT_EQ(LastWrite(run.memory, 0xD020), background);
         EXPECT_EQ(LastWrite(run.memory, 0xD021), background);
 
-        EXPECT_TRUE(run.RamHolds(run.BitmapAddress(), Block(koala, 0, 8000))) << "bitmap";
-        EXPECT_TRUE(run.RamHolds(run.ScreenAddress(), Block(koala, 8000, 1000))) << "video matrix";
+        EXPECT_TRUE(test::RamHolds(run.memory, run.BitmapAddress(), Block(koala, 0, 8000))) << "bitmap";
+        EXPECT_TRUE(test::RamHolds(run.memory, run.ScreenAddress(), Block(koala, 8000, 1000))) << "video matrix";
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ(run.memory.Io(static_cast<std::uint16_t>(kColourRam + i)), koala[2 + 9000 + i]) << "colour RAM " << i;
     }

@@ -110,14 +110,24 @@ TC64Memory::TC64Memory()
     m_io[0xDD00 - kIoStart] = 0x97;
     m_io[0xDD02 - kIoStart] = 0x3F;
     m_io[0xDC01 - kIoStart] = 0xFF;
+    // The processor port as the KERNAL sets it: BASIC, KERNAL and I/O in.
+    m_ram[0x00] = 0x2F;
+    m_ram[0x01] = 0x37;
+}
+
+bool TC64Memory::IoVisible() const
+{
+    const std::uint8_t port = m_ram[0x01];
+    return (port & 0x04) != 0 && (port & 0x03) != 0;
 }
 
 std::uint8_t TC64Memory::Read(std::uint16_t address, std::uint64_t cycle) const
 {
+    if (address < kIoStart || address > kIoEnd || !IoVisible()) return m_ram[address];
     const int line = RasterLine(cycle);
     if (address == 0xD012) return static_cast<std::uint8_t>(line);
     if (address == 0xD011) return static_cast<std::uint8_t>((m_io[0xD011 - kIoStart] & 0x7F) | ((line >> 8) << 7));
-    return address >= kIoStart && address <= kIoEnd ? m_io[address - kIoStart] : m_ram[address];
+    return m_io[address - kIoStart];
 }
 
 bool TC64Memory::IsBadLine(int line) const
@@ -128,7 +138,7 @@ bool TC64Memory::IsBadLine(int line) const
 
 void TC64Memory::Write(std::uint16_t address, std::uint8_t value, std::uint64_t cycle)
 {
-    if (address >= kIoStart && address <= kIoEnd) {
+    if (address >= kIoStart && address <= kIoEnd && IoVisible()) {
         m_io[address - kIoStart] = value;
         m_ioWrites.push_back(TIoWrite{address, value, cycle});
     } else {

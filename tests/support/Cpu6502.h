@@ -2,7 +2,10 @@
 // A 6502 for running our viewer programs in the tests: the documented instructions with their
 // cycle counts (page crossings and taken branches included), over a C64-like memory of 64K RAM
 // whose $d000-$dfff page shows I/O registers that keep the last value written and record every
-// write. Of the VIC-II there is its PAL timing: 63 cycles a line, 312 lines a frame, the raster
+// write, unless the processor port at $01 has switched the I/O area out (bit 2 clear, or bits 0-1
+// both clear): then the CPU reads and writes the RAM beneath, as the VIC-II always sees it (there
+// are no ROMs here, so the character ROM that bits 0-1 set would show reads as the RAM). Of the
+// VIC-II there is its PAL timing: 63 cycles a line, 312 lines a frame, the raster
 // line in $d012 and bit 7 of $d011, and the bad lines that halt the CPU (below). Nothing else of
 // the machine is there: no ROM, no interrupts, no display. CIA 1's keyboard rows read $ff (no key
 // down) until a test sets them.
@@ -51,6 +54,8 @@ public:
     bool IsBadLine(int line) const;
     // Puts a program where its two-byte load address says; returns that address.
     std::uint16_t Load(const std::vector<std::uint8_t>& program);
+    // Whether the CPU sees the I/O registers at $d000-$dfff, as the processor port chooses.
+    bool IoVisible() const;
 
     std::uint8_t Ram(std::uint16_t address) const { return m_ram[address]; }
     std::uint8_t Io(std::uint16_t address) const { return m_io[address - kIoStart]; }

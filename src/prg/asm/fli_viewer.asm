@@ -18,31 +18,20 @@
 
         .cpu "6502"
         .include "c64.asm"
+        .include "fli.asm"
 
 ; --- the picture in memory ---
 fli_start      = $3c00          ; where FLI-Designer files load
 fli_pages      = 68             ; $3c00-$7fff
 colour_data    = $3c00
-bitmap_matrix_bits = $08        ; bitmap at $6000 = bank + $2000
 bank_bits      = %10            ; bank 1, $4000-$7fff
-first_line     = $33            ; the first picture line with y scroll 3, as BASIC's screen has it
-last_bad_line  = $f7 - first_line   ; the last picture line that can fetch its own colours
-
-; Picture line n shows video matrix n mod 8 (at bank + $400 * (n mod 8)), bitmap at $6000, and is a
-; bad line when its y scroll equals its raster line's low three bits.
-matrix_bits    .function line
-               .endf ((line & 7) << 4) | bitmap_matrix_bits
-control_bits   .function line
-               .endf $38 | ((first_line + line) & 7)   ; bitmap mode, display on, 25 rows
 
         #basic_sys_line start
 
 start
-        sei                             ; the raster loop owns the machine: no KERNAL interrupt
-        lda #text_control1 & ~$10       ; display off while the picture is moved
-        sta vic_control1
+        #start_fli_show
         jsr move_picture
-        jsr copy_colour_ram
+        #copy_colour_ram colour_data
 
         lda #0                          ; FLI-Designer pictures have a black background
         sta vic_border
@@ -51,32 +40,20 @@ start
         lda #text_control2 | $10        ; multicolour
         sta vic_control2
 
-        lda #0                          ; every keyboard column, to see any key
-        sta keyboard_columns
-release lda keyboard_rows               ; first wait until the RETURN of RUN is let go
-        cmp #$ff
-        bne release
+        #wait_for_no_key
 
 frame
         lda #matrix_bits(0)             ; line 0's video matrix; y scroll 3 makes the first picture
         sta vic_memory                  ; line a bad line as on BASIC's screen
         lda #control_bits(0)
         sta vic_control1
-        lda #first_line
-wait_line
-        cmp raster
-        bne wait_line
-        bit vic_control1                ; raster bit 8 clear: the line of the upper half
-        bmi wait_line
-        nop                             ; halted in the first line from cycle 12 to 55
-        nop
-        nop
-        nop
+        #reach_first_picture_line
+
 ; From cycle 55 of a picture line: the next line's video matrix and y scroll, written before the
 ; VIC-II reads them in its cycles 12-15, then NOPs up to cycle 12, where the bad line halts the
 ; CPU. The step takes 20 cycles, what a bad line leaves of the 63, so every line's step is
-; halted at the same point: the loop is unrolled, as any loop counting would shift that point.
-; The VIC-II makes bad lines only up to raster line $f7, picture line 196: the last three lines
+; halted at the same point, cycle 12: the loop is unrolled, as any loop counting would shift that
+; point. The VIC-II makes bad lines only up to raster line $f7, picture line 196: the last three lines
 ; show the colours it fetched there, whatever the program does.
         .for line = 1, line <= last_bad_line, line += 1
         lda #matrix_bits(line)          ; 2
@@ -91,14 +68,7 @@ wait_line
 
         lda #text_control1 | $20        ; y scroll 3 again below the picture, bitmap mode on
         sta vic_control1
-        lda keyboard_rows               ; a key down ends the show
-        cmp #$ff
-        bne key_down
-        jmp frame
-key_down
-
-        cli                             ; the KERNAL's interrupt again, for BASIC
-        #back_to_basic
+        #next_frame_or_basic frame      ; a key down ends the show
 
 ; Moves the picture from behind this code up to $3c00. The two overlap with the target above the
 ; source, so the copy runs downwards from the last page.
@@ -124,22 +94,6 @@ move_byte
         dec target+1
         dex
         bne move_page
-        rts
-
-; The colour RAM's 1000 bytes: four runs of 250.
-copy_colour_ram
-        ldx #250
-copy_colour
-        lda colour_data - 1,x
-        sta colour_ram - 1,x
-        lda colour_data + 249,x
-        sta colour_ram + 249,x
-        lda colour_data + 499,x
-        sta colour_ram + 499,x
-        lda colour_data + 749,x
-        sta colour_ram + 749,x
-        dex
-        bne copy_colour
         rts
 
 picture

@@ -22,21 +22,6 @@ bitmap         = $6000
 
         #basic_sys_line start
 
-; Copies length bytes from "from" to "to".
-copy_block .macro from, to, length
-        lda #<\from
-        sta source
-        lda #>\from
-        sta source+1
-        lda #<\to
-        sta target
-        lda #>\to
-        sta target+1
-        ldx #>\length
-        lda #<\length
-        jsr copy
-        .endm
-
 start
         lda #text_control1 & ~$10       ; display off while the picture is copied in
         sta vic_control1
@@ -65,29 +50,6 @@ wait_for_key
         beq wait_for_key
         #back_to_basic
 
-; Copies X pages and then A bytes from (source) to (target).
-copy
-        sta remainder
-        ldy #0
-        cpx #0
-        beq last_bytes
-whole_pages
-        lda (source),y
-        sta (target),y
-        iny
-        bne whole_pages
-        inc source+1
-        inc target+1
-        dex
-        bne whole_pages
-last_bytes
-        cpy remainder
-        beq copied
-        lda (source),y
-        sta (target),y
-        iny
-        bne last_bytes
-copied
-        rts
+copy    #copy_routine
 
 picture
