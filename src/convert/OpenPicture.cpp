@@ -6,6 +6,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
 #include "formats/TFuckpaintPic.h"
+#include "formats/TImageSystemPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
@@ -83,6 +84,9 @@ const std::array kClassStates{
     TClassState{"TFliProfiPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TFuckpaintPic", {true, true, false, 136, M::MulticolourInterlace, ""}},
     TClassState{"THcbPic", {true, false, true, 16, M::Fli, ""}},
+    // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+    TClassState{"TSuperHiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
+    TClassState{"TCharsetInterlacePic", {true, true, false, 136, M::MulticolourInterlace, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -185,6 +189,9 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".fpr"}, TCompare::Lower, Row("TFliProfiPic", Registry, B)},
         {{".fp"}, TCompare::Lower, Row("TFuckpaintPic", Registry, B)},
         {{".hcb"}, TCompare::Lower, Row("THcbPic", Registry, B)},
+        // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+        {{".esh", ".shi"}, TCompare::Lower, Row("TSuperHiresInterlacePic", Registry, B)},
+        {{".ile", ".mle"}, TCompare::Lower, Row("TCharsetInterlacePic", Registry, B)},
     };
     return table;
 }
@@ -248,6 +255,8 @@ TOpenState OpenStateFor(const TGraphic& picture, const std::string& extension)
     // A file named by another program's extension is shown as the format it was read as.
     if (const auto* vic = dynamic_cast<const TVicPic*>(&picture); vic != nullptr && vic->ReadAs() != nullptr)
         return OpenStateFor(*vic->ReadAs(), extension);
+    if (const auto* ish = dynamic_cast<const TImageSystemPic*>(&picture); ish != nullptr && ish->ReadAs() != nullptr)
+        return OpenStateFor(*ish->ReadAs(), extension);
     if (const auto* fp = dynamic_cast<const TFuckpaintPic*>(&picture); fp != nullptr && fp->ReadAsFunpainter())
         return IfliState();
     for (const TClassState& entry : kClassStates) {

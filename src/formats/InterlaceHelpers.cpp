@@ -155,22 +155,24 @@ void DecodeHiresFliRow(const THiresFliFrame& frame, int y, TRankRow& ranks)
 }
 
 // Both rows hold ranks 0..15, so a mixed index is a plain shift and or, eight pixels at a time (a
-// rank's high nibble is zero: nothing crosses into the next byte).
-void MixRow(const TRankRow& first, const TRankRow& second, const TFrameMixing& mixing, std::uint8_t* out)
+// rank's high nibble is zero: nothing crosses into the next byte). The rows may have any width.
+void MixRow(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, const TFrameMixing& mixing,
+            std::uint8_t* out)
 {
-    TRankRow shown = second;
-    if (mixing.shiftSecondFrame) {
-        std::memmove(shown.data() + 1, second.data(), shown.size() - 1);
-        shown[0] = 0;  // black enters at the left
-    }
-    for (std::size_t x = 0; x < first.size(); x += 8) {
+    const std::size_t width = first.size();
+    // Shifted, pixel x of the second frame shows its pixel x - 1, and black enters at the left.
+    const std::size_t shift = mixing.shiftSecondFrame ? 1 : 0;
+    std::size_t x = 0;
+    if (shift == 1 && width > 0) out[x++] = static_cast<std::uint8_t>(first[0] << 4);
+    for (; x + 8 <= width; x += 8) {
         std::uint64_t a = 0;
         std::uint64_t b = 0;
         std::memcpy(&a, first.data() + x, sizeof a);
-        std::memcpy(&b, shown.data() + x, sizeof b);
+        std::memcpy(&b, second.data() + (x - shift), sizeof b);
         StoreEightPixels(out + x, (a << 4) | b);
     }
-    if (mixing.blankFliBugColumns) std::fill_n(out, kFliBugColumns, std::uint8_t{0});
+    for (; x < width; ++x) out[x] = static_cast<std::uint8_t>((first[x] << 4) | second[x - shift]);
+    if (mixing.blankFliBugColumns) std::fill_n(out, std::min<std::size_t>(width, kFliBugColumns), std::uint8_t{0});
 }
 
 template <class TFrame>
@@ -188,6 +190,21 @@ void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixin
 }
 
 }  // namespace
+
+void MixColourFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed)
+{
+    if (first.Width() != second.Width() || first.Height() != second.Height()) throw std::logic_error("frames of two sizes");
+    const auto width = static_cast<std::size_t>(first.Width());
+    if (mixed.Width() != first.Width() || mixed.Height() != first.Height()) mixed.SetSize(first.Width(), first.Height());
+    std::vector<std::uint8_t> firstRanks(width);
+    std::vector<std::uint8_t> secondRanks(width);
+    const auto rankOf = [](std::uint8_t colour) { return C64ToLuma[colour & 15]; };
+    for (int y = 0; y < first.Height(); ++y) {
+        std::transform(first.ScanLine(y), first.ScanLine(y) + width, firstRanks.begin(), rankOf);
+        std::transform(second.ScanLine(y), second.ScanLine(y) + width, secondRanks.begin(), rankOf);
+        MixRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
+    }
+}
 
 void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFrame& second, const TFrameMixing& mixing,
                           TByteMap& mixed)

@@ -134,6 +134,9 @@ void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFram
                           TByteMap& mixed);
 void MixHiresFliFrames(const THiresFliFrame& first, const THiresFliFrame& second, const TFrameMixing& mixing,
                        TByteMap& mixed);
+// Two frames already decoded into C64 colours (any size, the same for both) become mixed-colour
+// indices in mixed, made that size.
+void MixColourFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed);
 
 // ---- Writing
 

@@ -57,6 +57,9 @@
 #include "formats/TFliProfiPic.h"
 #include "formats/TFuckpaintPic.h"
 #include "formats/THcbPic.h"
+// The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+#include "formats/TCharsetInterlacePic.h"
+#include "formats/TSuperHiresInterlacePic.h"
 
 namespace velkar {
 
@@ -128,6 +131,9 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFliProfiPic(registry);        // fpr
     RegisterFuckpaintPic(registry);       // fp
     RegisterHcbPic(registry);             // hcb
+    // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+    RegisterSuperHiresInterlacePic(registry);  // esh, shi
+    RegisterCharsetInterlacePic(registry);     // ile, mle
 }
 
 }  // namespace velkar

@@ -1,0 +1,86 @@
+#include "formats/TCharsetInterlacePic.h"
+
+#include "core/NumberText.h"
+#include "formats/C64Bitmap.h"
+
+#include <array>
+#include <string>
+
+namespace velkar {
+namespace {
+
+constexpr std::size_t kFileSize = 4098;
+constexpr std::size_t kCharsetSize = 2048;
+constexpr std::size_t kSecondCharset = 2;
+constexpr std::size_t kFirstCharset = 2050;
+constexpr std::size_t kLogoColours = 4094;
+constexpr std::uint8_t kColourRamMask = 7;
+
+using TFourColours = std::array<std::uint8_t, 4>;
+
+// Background, multicolour 1, multicolour 2, colour RAM.
+constexpr TFourColours kMultiLaceColours{0, 9, 8, 5};
+
+struct TLogoLayout {
+    int characterRows;
+    bool coloursInFile;
+};
+
+constexpr TLogoLayout kInterlacedLogo{6, true};
+constexpr TLogoLayout kMultiLace{7, false};
+
+const TLogoLayout* LayoutOf(const std::string& extension)
+{
+    if (extension == ".ile") return &kInterlacedLogo;
+    if (extension == ".mle") return &kMultiLace;
+    return nullptr;
+}
+
+TFourColours ColoursOf(std::span<const std::uint8_t> image, const TLogoLayout& layout)
+{
+    if (!layout.coloursInFile) return kMultiLaceColours;
+    TFourColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = image[kLogoColours + i] & 15;
+    colours[3] &= kColourRamMask;
+    return colours;
+}
+
+// The characters in screen order are laid out as a bitmap's cells, so a character set reads as the
+// first cells of a bitmap; those past its end read as background.
+TByteMap CharsetFrame(std::span<const std::uint8_t> charset, const TFourColours& colours, int height)
+{
+    TByteMap frame(kC64Width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = frame.ScanLine(y);
+        for (int x = 0; x < kC64Width; ++x) row[x] = colours[MulticolourBits(charset, x, y)];
+    }
+    return frame;
+}
+
+}  // namespace
+
+void TCharsetInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
+{
+    const TLogoLayout* layout = LayoutOf(ToLowerAscii(FileExtension()));
+    if (layout == nullptr || bytes.size() > kFileSize) {
+        ShowUnrecognised();
+        return;
+    }
+    if (bytes.size() < kFileSize) MarkTruncated();
+    const std::vector<std::uint8_t> image = CopiedMemoryImage(bytes, kFileSize);
+    const std::span<const std::uint8_t> all(image);
+    const TFourColours colours = ColoursOf(all, *layout);
+    const int height = 8 * layout->characterRows;
+    MixColourFrames(CharsetFrame(all.subspan(kFirstCharset, kCharsetSize), colours, height),
+                    CharsetFrame(all.subspan(kSecondCharset, kCharsetSize), colours, height),
+                    {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);
+    ShowIndexMap();
+}
+
+void RegisterCharsetInterlacePic(TPictureRegistry& registry)
+{
+    registry.Register<TCharsetInterlacePic>("ile", "Interlaced Logo Editor");
+    registry.Register<TCharsetInterlacePic>("mle", "Multi-Lace Editor");
+}
+
+}  // namespace velkar

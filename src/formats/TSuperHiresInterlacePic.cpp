@@ -1,0 +1,199 @@
+#include "formats/TSuperHiresInterlacePic.h"
+
+#include "core/NumberText.h"
+#include "core/TByteReader.h"
+#include "formats/UnpackPRle.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkar {
+namespace {
+
+constexpr int kSpriteWidth = 24;
+constexpr int kSpriteHeight = 21;
+constexpr std::size_t kSpriteBytes = 64;
+constexpr std::size_t kSpriteRowBytes = 3;
+
+// How a plane's bytes are ordered; byte (x / 8, y) from the plane's offset:
+//   CellBytes  C64 bitmap cells, stride cells to a row: (y / 8) * 8 * stride + 8 * (x / 8) + y % 8
+//   CellByte   one byte per cell, stride to a row: (y / 8) * stride + x / 8 (stride 0: one byte
+//              per character column for all rows)
+//   Sprites    64-byte sprites, rows of them stride bytes apart
+enum class TOrder : std::uint8_t { CellBytes, CellByte, Sprites };
+
+struct TPlane {
+    TOrder order;
+    std::size_t offset;
+    std::size_t stride;
+
+    std::size_t Index(int x, int y) const
+    {
+        const auto column = static_cast<std::size_t>(x / 8);
+        const auto line = static_cast<std::size_t>(y);
+        switch (order) {
+        case TOrder::CellBytes: return offset + line / 8 * 8 * stride + 8 * column + line % 8;
+        case TOrder::CellByte: return offset + line / 8 * stride + column;
+        case TOrder::Sprites:
+            return offset + static_cast<std::size_t>(y / kSpriteHeight) * stride +
+                   static_cast<std::size_t>(x / kSpriteWidth) * kSpriteBytes +
+                   kSpriteRowBytes * static_cast<std::size_t>(y % kSpriteHeight) +
+                   static_cast<std::size_t>(x % kSpriteWidth / 8);
+        }
+        return offset;
+    }
+    std::uint8_t Byte(std::span<const std::uint8_t> image, int x, int y) const { return ByteAt(image, Index(x, y)); }
+    bool Bit(std::span<const std::uint8_t> image, int x, int y) const
+    {
+        return ((Byte(image, x, y) >> (7 - x % 8)) & 1) != 0;
+    }
+};
+
+// A sprite layer and where the colour of each 24-pixel column of it lies.
+struct TLayer {
+    TPlane sprites;
+    std::size_t colours;
+};
+
+struct TFrameLayout {
+    TPlane bitmap;
+    TPlane colours;
+    std::optional<TLayer> back;
+    std::optional<TLayer> front;
+};
+
+struct TLayout {
+    int width;
+    int height;
+    TFrameLayout first;
+    TFrameLayout second;
+};
+
+constexpr int kHeight = 200;
+
+constexpr std::size_t kShiSize = 15355;
+constexpr std::size_t kShiUnpackedEnd = 15355;
+constexpr std::size_t kEshSize = 20454;
+constexpr std::size_t kEshUnpackedEnd = 20452;
+constexpr std::size_t kIshSize = 30738;
+constexpr std::size_t kPackedStart = 3;
+constexpr std::size_t kRawMarker = 2;
+
+TLayout Shi()
+{
+    constexpr std::size_t rowOfBoth = 8 * kSpriteBytes;
+    constexpr TPlane screen{TOrder::CellByte, 15043, 12};
+    const auto frame = [&](std::size_t bitmap, std::size_t sprites) {
+        return TFrameLayout{{TOrder::CellBytes, bitmap, 12}, screen,
+                            TLayer{{TOrder::Sprites, sprites + 4 * kSpriteBytes, rowOfBoth}, 15347},
+                            TLayer{{TOrder::Sprites, sprites, rowOfBoth}, 15343}};
+    };
+    return {96, kHeight, frame(3, 4803), frame(2403, 9923)};
+}
+
+TLayout Esh()
+{
+    constexpr TPlane screen{TOrder::CellByte, 19843, 24};
+    const auto frame = [&](std::size_t bitmap, std::size_t sprites) {
+        return TFrameLayout{{TOrder::CellBytes, bitmap, 24}, screen,
+                            TLayer{{TOrder::Sprites, sprites, 8 * kSpriteBytes}, 20443}, std::nullopt};
+    };
+    return {192, kHeight, frame(3, 9603), frame(4803, 14723)};
+}
+
+TLayout Ish()
+{
+    const auto frame = [](std::size_t block) {
+        constexpr std::size_t spriteRow = 4 * kSpriteBytes;
+        return TFrameLayout{{TOrder::CellBytes, block, 40}, {TOrder::CellByte, block + 13312, 0},
+                            TLayer{{TOrder::Sprites, block + 8192, spriteRow}, block + 15360},
+                            TLayer{{TOrder::Sprites, block + 10752, spriteRow}, block + 15364}};
+    };
+    return {96, kHeight, frame(2), frame(15370)};
+}
+
+// The file as a memory image of file offsets, and whether it held all of it.
+struct TImage {
+    std::vector<std::uint8_t> bytes;
+    bool complete;
+};
+
+// Raw when byte 2 is 0, else P-RLE packed from offset 3 up to unpackedEnd.
+std::optional<TImage> RawOrPacked(std::span<const std::uint8_t> file, std::size_t rawSize, std::size_t unpackedEnd)
+{
+    if (ByteAt(file, kRawMarker) == 0) {
+        if (file.size() > rawSize) return std::nullopt;
+        return TImage{CopiedMemoryImage(file, rawSize), file.size() == rawSize};
+    }
+    const TUnpacked unpacked = UnpackPRle(file, kPackedStart, unpackedEnd - kPackedStart);
+    std::vector<std::uint8_t> image(rawSize, 0);
+    std::copy(unpacked.bytes.begin(), unpacked.bytes.end(), image.begin() + kPackedStart);
+    return TImage{std::move(image), unpacked.complete};
+}
+
+struct TReading {
+    TLayout layout;
+    TImage image;
+};
+
+std::optional<TReading> Read(std::span<const std::uint8_t> file, const std::string& extension)
+{
+    const auto with = [](TLayout layout, std::optional<TImage> image) -> std::optional<TReading> {
+        if (!image) return std::nullopt;
+        return TReading{layout, std::move(*image)};
+    };
+    if (extension == ".shi") return with(Shi(), RawOrPacked(file, kShiSize, kShiUnpackedEnd));
+    if (extension == ".esh") return with(Esh(), RawOrPacked(file, kEshSize, kEshUnpackedEnd));
+    if (extension == ".ish" && file.size() <= kIshSize)
+        return with(Ish(), TImage{CopiedMemoryImage(file, kIshSize), file.size() == kIshSize});
+    return std::nullopt;
+}
+
+std::uint8_t LayerColour(std::span<const std::uint8_t> image, const TLayer& layer, int x)
+{
+    return ByteAt(image, layer.colours + static_cast<std::size_t>(x / kSpriteWidth)) & 15;
+}
+
+// One frame in C64 colours: the bitmap's two colours, then the back and the front sprites.
+TByteMap DecodeFrame(std::span<const std::uint8_t> image, const TFrameLayout& frame, int width, int height)
+{
+    TByteMap colours(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = colours.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const bool set = frame.bitmap.Bit(image, x, y);
+            const std::uint8_t screen = frame.colours.Byte(image, x, y);
+            std::uint8_t colour = set ? screen >> 4 : screen & 15;
+            if (!set && frame.back && frame.back->sprites.Bit(image, x, y)) colour = LayerColour(image, *frame.back, x);
+            if (frame.front && frame.front->sprites.Bit(image, x, y)) colour = LayerColour(image, *frame.front, x);
+            row[x] = colour;
+        }
+    }
+    return colours;
+}
+
+}  // namespace
+
+void TSuperHiresInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
+{
+    const std::optional<TReading> reading = Read(bytes, ToLowerAscii(FileExtension()));
+    if (!reading) {
+        ShowUnrecognised();
+        return;
+    }
+    if (!reading->image.complete) MarkTruncated();
+    const TLayout& layout = reading->layout;
+    MixColourFrames(DecodeFrame(reading->image.bytes, layout.first, layout.width, layout.height),
+                    DecodeFrame(reading->image.bytes, layout.second, layout.width, layout.height), {}, m_indexMap);
+    ShowIndexMap();
+}
+
+void RegisterSuperHiresInterlacePic(TPictureRegistry& registry)
+{
+    registry.Register<TSuperHiresInterlacePic>("esh", "Extend Super Hires Interlace Editor");
+    registry.Register<TSuperHiresInterlacePic>("shi", "Super Hires Interlace Editor");
+}
+
+}  // namespace velkar
