@@ -87,6 +87,7 @@ const std::array kClassStates{
     // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
     TClassState{"TSuperHiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
     TClassState{"TCharsetInterlacePic", {true, true, false, 136, M::MulticolourInterlace, ""}},
+    TClassState{"TUifliPic", {true, true, false, 136, M::InterlacedFli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -190,8 +191,9 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".fp"}, TCompare::Lower, Row("TFuckpaintPic", Registry, B)},
         {{".hcb"}, TCompare::Lower, Row("THcbPic", Registry, B)},
         // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
-        {{".esh", ".shi"}, TCompare::Lower, Row("TSuperHiresInterlacePic", Registry, B)},
+        {{".esh", ".shi", ".sif"}, TCompare::Lower, Row("TSuperHiresInterlacePic", Registry, B)},
         {{".ile", ".mle"}, TCompare::Lower, Row("TCharsetInterlacePic", Registry, B)},
+        {{".uif"}, TCompare::Lower, Row("TUifliPic", Registry, B)},
     };
     return table;
 }

@@ -60,6 +60,7 @@
 // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
 #include "formats/TCharsetInterlacePic.h"
 #include "formats/TSuperHiresInterlacePic.h"
+#include "formats/TUifliPic.h"
 
 namespace velkar {
 
@@ -132,8 +133,9 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFuckpaintPic(registry);       // fp
     RegisterHcbPic(registry);             // hcb
     // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
-    RegisterSuperHiresInterlacePic(registry);  // esh, shi
+    RegisterSuperHiresInterlacePic(registry);  // esh, shi, sif
     RegisterCharsetInterlacePic(registry);     // ile, mle
+    RegisterUifliPic(registry);                // uif
 }
 
 }  // namespace velkar

@@ -22,7 +22,8 @@ constexpr std::size_t kSpriteRowBytes = 3;
 //   CellByte   one byte per cell, stride to a row: (y / 8) * stride + x / 8 (stride 0: one byte
 //              per character column for all rows)
 //   Sprites    64-byte sprites, rows of them stride bytes apart
-enum class TOrder : std::uint8_t { CellBytes, CellByte, Sprites };
+//   Lines      one row of stride bytes per line: y * stride + x / 8
+enum class TOrder : std::uint8_t { CellBytes, CellByte, Sprites, Lines };
 
 struct TPlane {
     TOrder order;
@@ -41,6 +42,7 @@ struct TPlane {
                    static_cast<std::size_t>(x / kSpriteWidth) * kSpriteBytes +
                    kSpriteRowBytes * static_cast<std::size_t>(y % kSpriteHeight) +
                    static_cast<std::size_t>(x % kSpriteWidth / 8);
+        case TOrder::Lines: return offset + line * stride + column;
         }
         return offset;
     }
@@ -51,10 +53,11 @@ struct TPlane {
     }
 };
 
-// A sprite layer and where the colour of each 24-pixel column of it lies.
+// A sprite layer and where its colour lies: one byte for each 24-pixel column of it, or one for all.
 struct TLayer {
     TPlane sprites;
     std::size_t colours;
+    bool colourPerColumn = true;
 };
 
 struct TFrameLayout {
@@ -114,6 +117,24 @@ TLayout Ish()
     return {96, kHeight, frame(2), frame(15370)};
 }
 
+// Both sif frames unpack into 8176 bytes, every part a row of 12 bytes for each of the 167 lines;
+// the image holds frame 1, frame 2, then the file's four colour bytes.
+constexpr std::size_t kSifFrameSize = 8176;
+constexpr std::size_t kSifColours = 2 * kSifFrameSize;
+constexpr std::size_t kSifImageSize = kSifColours + 4;
+constexpr std::uint16_t kSifLengthBias = 37890;
+
+TLayout Sif()
+{
+    const auto frame = [](std::size_t start, std::size_t colours) {
+        constexpr std::size_t stride = 12;
+        return TFrameLayout{{TOrder::Lines, start + 4096, stride}, {TOrder::Lines, start + 6144, stride},
+                            TLayer{{TOrder::Lines, start + 2048, stride}, colours + 1, false},
+                            TLayer{{TOrder::Lines, start, stride}, colours, false}};
+    };
+    return {96, 167, frame(0, kSifColours), frame(kSifFrameSize, kSifColours + 2)};
+}
+
 // The file as a memory image of file offsets, and whether it held all of it.
 struct TImage {
     std::vector<std::uint8_t> bytes;
@@ -133,6 +154,33 @@ std::optional<TImage> RawOrPacked(std::span<const std::uint8_t> file, std::size_
     return TImage{std::move(image), unpacked.complete};
 }
 
+// Two packed frames, each a word holding its packed length + 37890, then the packed bytes: the
+// escape, then runs read from their end back. A frame cut short stays black (its runs cannot be
+// placed without their end); bytes after the four colours make the file unrecognised.
+std::optional<TImage> SifImage(std::span<const std::uint8_t> file)
+{
+    TImage image{std::vector<std::uint8_t>(kSifImageSize, 0), true};
+    TByteReader reader(file);
+    for (const std::size_t start : {std::size_t{0}, kSifFrameSize}) {
+        const std::uint16_t word = reader.U16Le();
+        if (reader.Overrun()) break;
+        if (word < kSifLengthBias) return std::nullopt;
+        const std::span<const std::uint8_t> packed = reader.Take(word - kSifLengthBias);
+        if (reader.Overrun() || packed.empty()) {
+            image.complete = false;
+            break;
+        }
+        const TUnpacked frame = UnpackBackwardURle(packed, 1, packed.size(), packed[0], kSifFrameSize);
+        std::copy(frame.bytes.begin(), frame.bytes.end(), image.bytes.begin() + static_cast<std::ptrdiff_t>(start));
+        image.complete = image.complete && frame.complete;
+    }
+    const std::span<const std::uint8_t> colours = reader.Take(kSifImageSize - kSifColours);
+    std::copy(colours.begin(), colours.end(), image.bytes.begin() + kSifColours);
+    if (!reader.AtEnd()) return std::nullopt;
+    image.complete = image.complete && !reader.Overrun();
+    return image;
+}
+
 struct TReading {
     TLayout layout;
     TImage image;
@@ -146,6 +194,7 @@ std::optional<TReading> Read(std::span<const std::uint8_t> file, const std::stri
     };
     if (extension == ".shi") return with(Shi(), RawOrPacked(file, kShiSize, kShiUnpackedEnd));
     if (extension == ".esh") return with(Esh(), RawOrPacked(file, kEshSize, kEshUnpackedEnd));
+    if (extension == ".sif") return with(Sif(), SifImage(file));
     if (extension == ".ish" && file.size() <= kIshSize)
         return with(Ish(), TImage{CopiedMemoryImage(file, kIshSize), file.size() == kIshSize});
     return std::nullopt;
@@ -153,7 +202,8 @@ std::optional<TReading> Read(std::span<const std::uint8_t> file, const std::stri
 
 std::uint8_t LayerColour(std::span<const std::uint8_t> image, const TLayer& layer, int x)
 {
-    return ByteAt(image, layer.colours + static_cast<std::size_t>(x / kSpriteWidth)) & 15;
+    const std::size_t column = layer.colourPerColumn ? static_cast<std::size_t>(x / kSpriteWidth) : 0;
+    return ByteAt(image, layer.colours + column) & 15;
 }
 
 // One frame in C64 colours: the bitmap's two colours, then the back and the front sprites.
@@ -194,6 +244,7 @@ void RegisterSuperHiresInterlacePic(TPictureRegistry& registry)
 {
     registry.Register<TSuperHiresInterlacePic>("esh", "Extend Super Hires Interlace Editor");
     registry.Register<TSuperHiresInterlacePic>("shi", "Super Hires Interlace Editor");
+    registry.Register<TSuperHiresInterlacePic>("sif", "Super Hires Interlace FLI Editor");
 }
 
 }  // namespace velkar

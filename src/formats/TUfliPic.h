@@ -15,9 +15,27 @@
 
 #include "formats/TRawBytesPic.h"
 
+#include <optional>
+
 namespace velkar {
 
 class TPictureRegistry;
+
+constexpr int kUfliWidth = 288;
+
+// Where one UFLI frame lies in a memory image: 6 x 10 sprites, four screen banks, the bitmap, and
+// the sprites' colour: one shared byte, or with a flag byte of 1 one per sprite column.
+struct TUfliFrameLayout {
+    std::size_t sprites;
+    std::size_t banks;
+    std::size_t bitmap;
+    std::size_t sharedColour;
+    std::optional<std::size_t> ownColoursFlag;
+    std::size_t columnColours = 0;
+};
+
+// The frame in C64 colours, 288 x 200; bytes past the image's end read as 0.
+TByteMap UfliFrameColours(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame);
 
 class TUfliPic : public TRawBytesPicOf<TUfliPic, 0, 0> {
 public:

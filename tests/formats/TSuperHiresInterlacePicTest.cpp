@@ -187,5 +187,78 @@ TEST_F(TSuperHiresInterlacePicTest, InterlacedIshOpensThroughTheImageSystemClass
     EXPECT_EQ(saved, hires);
 }
 
+// A sif frame: the escape, then the unpacked bytes in order, each run stored as value, count,
+// escape (read from the end, the escape comes first); the word before it holds the length + 37890.
+TBytes SifFrame(const TBytes& image, std::size_t from)
+{
+    constexpr std::uint8_t kEscape = 0xFE;
+    TBytes packed{kEscape};
+    for (std::size_t i = from; i < from + 8176;) {
+        std::size_t end = i;
+        while (end < from + 8176 && image[end] == image[i] && end - i < 256) ++end;
+        packed.insert(packed.end(), {image[i], static_cast<std::uint8_t>(end - i), kEscape});
+        i = end;
+    }
+    const std::size_t word = packed.size() + 37890;
+    packed.insert(packed.begin(), {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)});
+    return packed;
+}
+
+// Line 5, x = 8..15 (12 bytes to a line): frame 1 sets x = 8 on red/yellow, its front plane x = 10,
+// its back plane x = 8 and 11; frame 2 shows green/light green there, its front plane (50, 100).
+TBytes SifFile()
+{
+    TBytes image(2 * 8176, 0);
+    image[4096 + 5 * 12 + 1] = 0b1000'0000;
+    image[6144 + 5 * 12 + 1] = 0x27;
+    image[0 + 5 * 12 + 1] = 0b0010'0000;
+    image[2048 + 5 * 12 + 1] = 0b1001'0000;
+    image[8176 + 6144 + 5 * 12 + 1] = 0x5D;
+    image[8176 + 100 * 12 + 6] = 0b0010'0000;
+    TBytes file = SifFrame(image, 0);
+    const TBytes second = SifFrame(image, 8176);
+    file.insert(file.end(), second.begin(), second.end());
+    file.insert(file.end(), {6, 14, 1, 2});  // front and back colours of frame 1, then of frame 2
+    return file;
+}
+
+TEST_F(TSuperHiresInterlacePicTest, SifUnpacksBothFramesWithTheirLayers)
+{
+    const TBytes file = SifFile();
+    const auto picture = test::LoadNamed<TSuperHiresInterlacePic>("a.sif", file);
+    EXPECT_EQ(picture.LoadStatus(), TLoadStatus::Ok);
+    EXPECT_EQ(picture.GetWidth(), 96);
+    EXPECT_EQ(picture.GetHeight(), 167);
+    ExpectPixels(picture, {{8, 5, 2, 13, "set bit over the back layer"},
+                           {9, 5, 7, 13, "the low nibbles"},
+                           {10, 5, 6, 13, "frame 1's front layer"},
+                           {11, 5, 14, 13, "frame 1's back layer where the bit is clear"},
+                           {50, 100, 0, 1, "frame 2's front layer in its own colour"}});
+
+    // Frame 2 cut short: frame 1 and the colours' place stay, frame 2 is black.
+    TBytes cut(file.begin(), file.end() - 10);
+    const auto shortFile = test::LoadNamed<TSuperHiresInterlacePic>("a.sif", cut);
+    EXPECT_EQ(shortFile.LoadStatus(), TLoadStatus::Truncated);
+    EXPECT_EQ(shortFile.IndexMap().Value(8, 5), MixOfColours(2, 0));
+
+    TBytes longer = file;
+    longer.push_back(0);
+    EXPECT_EQ(test::LoadNamed<TSuperHiresInterlacePic>("a.sif", longer).LoadStatus(), TLoadStatus::Unrecognised);
+    TBytes badWord = file;
+    badWord[1] = 0x10;  // a length word below 37890
+    EXPECT_EQ(test::LoadNamed<TSuperHiresInterlacePic>("a.sif", badWord).LoadStatus(), TLoadStatus::Unrecognised);
+
+    // Any cut or damaged file ends in a picture of its own size, never a crash.
+    for (std::size_t length = 0; length <= file.size(); length += 7) {
+        TBytes damaged(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+        if (!damaged.empty() && length < file.size()) damaged.back() ^= 0x5A;
+        const auto loaded = test::LoadNamed<TSuperHiresInterlacePic>("a.sif", damaged);
+        ASSERT_EQ(loaded.Picture().Width(), loaded.IndexMap().Width()) << length;
+        if (loaded.LoadStatus() != TLoadStatus::Unrecognised) {
+            ASSERT_EQ(loaded.GetHeight(), 167) << length;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velkar
