@@ -86,30 +86,12 @@ const std::array<TSourceMasks, 256>& MulticolourMasks()
     return table;
 }
 
-// Hires: the set pixels of each bitmap byte.
-const std::array<std::uint64_t, 256>& HiresSetMasks()
-{
-    static const std::array<std::uint64_t, 256> table = [] {
-        std::array<std::uint64_t, 256> masks{};
-        for (unsigned bits = 0; bits < 256; ++bits) {
-            std::array<bool, 8> chosen{};
-            for (std::size_t x = 0; x < 8; ++x) chosen[x] = ((bits >> (7 - x)) & 1) != 0;
-            masks[bits] = MaskOfPixels(chosen);
-        }
-        return masks;
-    }();
-    return table;
-}
-
-// A rank in all eight bytes of a word.
-constexpr std::uint64_t Spread(std::uint8_t rank) { return rank * 0x0101010101010101ull; }
+}  // namespace
 
 void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels)
 {
     std::memcpy(out, &pixels, sizeof pixels);
 }
-
-}  // namespace
 
 namespace {
 
@@ -118,7 +100,7 @@ using TRankRow = std::array<std::uint8_t, kC64Width>;
 // The rank of every C64 colour in all eight bytes of a word.
 constexpr std::array<std::uint64_t, 16> kSpreadRankOfColour = [] {
     std::array<std::uint64_t, 16> spread{};
-    for (std::size_t colour = 0; colour < 16; ++colour) spread[colour] = Spread(C64ToLuma[colour]);
+    for (std::size_t colour = 0; colour < 16; ++colour) spread[colour] = SpreadToEight(C64ToLuma[colour]);
     return spread;
 }();
 
@@ -142,13 +124,12 @@ void DecodeMulticolourRow(const TMulticolourFrame& frame, int y, TRankRow& ranks
 
 void DecodeHiresFliRow(const THiresFliFrame& frame, int y, TRankRow& ranks)
 {
-    const auto& masks = HiresSetMasks();
     const std::size_t line = static_cast<std::size_t>(y % 8);
     const std::size_t firstCell = CellOf(0, y);
     for (std::size_t column = 0; column < kCellColumns; ++column) {
         const std::size_t cell = firstCell + column;
         const std::uint8_t screen = frame.banks[kScreenBankSize * line + cell];
-        const std::uint64_t set = masks[frame.bitmap[8 * cell + line]];
+        const std::uint64_t set = HiresSetMask(frame.bitmap[8 * cell + line]);
         StoreEightPixels(ranks.data() + 8 * column,
                       (set & kSpreadRankOfColour[screen >> 4]) | (~set & kSpreadRankOfColour[screen & 15]));
     }
@@ -191,19 +172,13 @@ void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixin
 
 }  // namespace
 
-void MixColourFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed)
+void MixRankFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed)
 {
     if (first.Width() != second.Width() || first.Height() != second.Height()) throw std::logic_error("frames of two sizes");
-    const auto width = static_cast<std::size_t>(first.Width());
     if (mixed.Width() != first.Width() || mixed.Height() != first.Height()) mixed.SetSize(first.Width(), first.Height());
-    std::vector<std::uint8_t> firstRanks(width);
-    std::vector<std::uint8_t> secondRanks(width);
-    const auto rankOf = [](std::uint8_t colour) { return C64ToLuma[colour & 15]; };
-    for (int y = 0; y < first.Height(); ++y) {
-        std::transform(first.ScanLine(y), first.ScanLine(y) + width, firstRanks.begin(), rankOf);
-        std::transform(second.ScanLine(y), second.ScanLine(y) + width, secondRanks.begin(), rankOf);
-        MixRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
-    }
+    const auto width = static_cast<std::size_t>(first.Width());
+    for (int y = 0; y < first.Height(); ++y)
+        MixRow({first.ScanLine(y), width}, {second.ScanLine(y), width}, mixing, mixed.ScanLine(y));
 }
 
 void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFrame& second, const TFrameMixing& mixing,

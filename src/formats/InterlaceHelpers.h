@@ -14,6 +14,7 @@
 #include "formats/C64Bitmap.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -134,9 +135,24 @@ void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFram
                           TByteMap& mixed);
 void MixHiresFliFrames(const THiresFliFrame& first, const THiresFliFrame& second, const TFrameMixing& mixing,
                        TByteMap& mixed);
-// Two frames already decoded into C64 colours (any size, the same for both) become mixed-colour
+// Two frames already decoded into luminance ranks (any size, the same for both) become mixed-colour
 // indices in mixed, made that size.
-void MixColourFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed);
+void MixRankFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed);
+
+// Decoders that build eight pixels of a byte at once: a word of eight pixel bytes, pixel 0 first in
+// memory (the low byte of the word on the little-endian machines this is built for). The mask of a
+// hires byte has 0xFF in the bytes of its set pixels.
+static_assert(std::endian::native == std::endian::little);
+inline constexpr std::array<std::uint64_t, 256> kHiresSetMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned x = 0; x < 8; ++x)
+            if ((bits >> (7 - x)) & 1) masks[bits] |= std::uint64_t{0xFF} << (8 * x);
+    return masks;
+}();
+constexpr std::uint64_t HiresSetMask(std::uint8_t bits) { return kHiresSetMasks[bits]; }
+constexpr std::uint64_t SpreadToEight(std::uint8_t value) { return value * 0x0101010101010101ull; }
+void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels);
 
 // ---- Writing
 

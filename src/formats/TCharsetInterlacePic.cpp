@@ -1,6 +1,7 @@
 #include "formats/TCharsetInterlacePic.h"
 
 #include "core/NumberText.h"
+#include "core/TByteReader.h"
 #include "formats/C64Bitmap.h"
 
 #include <array>
@@ -46,13 +47,19 @@ TFourColours ColoursOf(std::span<const std::uint8_t> image, const TLogoLayout& l
 }
 
 // The characters in screen order are laid out as a bitmap's cells, so a character set reads as the
-// first cells of a bitmap; those past its end read as background.
+// first cells of a bitmap; those past its end read as background. The frame holds luminance ranks.
 TByteMap CharsetFrame(std::span<const std::uint8_t> charset, const TFourColours& colours, int height)
 {
+    TFourColours ranks{};
+    for (std::size_t i = 0; i < ranks.size(); ++i) ranks[i] = C64ToLuma[colours[i]];
     TByteMap frame(kC64Width, height);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = frame.ScanLine(y);
-        for (int x = 0; x < kC64Width; ++x) row[x] = colours[MulticolourBits(charset, x, y)];
+        for (int x = 0; x < kC64Width; x += 8) {
+            const std::uint8_t bits = ByteAt(charset, BitmapByteOf(x, y));
+            for (int pair = 0; pair < 4; ++pair)
+                row[x + 2 * pair] = row[x + 2 * pair + 1] = ranks[(bits >> (6 - 2 * pair)) & 3];
+        }
     }
     return frame;
 }
@@ -71,7 +78,7 @@ void TCharsetInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
     const std::span<const std::uint8_t> all(image);
     const TFourColours colours = ColoursOf(all, *layout);
     const int height = 8 * layout->characterRows;
-    MixColourFrames(CharsetFrame(all.subspan(kFirstCharset, kCharsetSize), colours, height),
+    MixRankFrames(CharsetFrame(all.subspan(kFirstCharset, kCharsetSize), colours, height),
                     CharsetFrame(all.subspan(kSecondCharset, kCharsetSize), colours, height),
                     {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);
     ShowIndexMap();

@@ -47,10 +47,6 @@ struct TPlane {
         return offset;
     }
     std::uint8_t Byte(std::span<const std::uint8_t> image, int x, int y) const { return ByteAt(image, Index(x, y)); }
-    bool Bit(std::span<const std::uint8_t> image, int x, int y) const
-    {
-        return ((Byte(image, x, y) >> (7 - x % 8)) & 1) != 0;
-    }
 };
 
 // A sprite layer and where its colour lies: one byte for each 24-pixel column of it, or one for all.
@@ -200,28 +196,41 @@ std::optional<TReading> Read(std::span<const std::uint8_t> file, const std::stri
     return std::nullopt;
 }
 
-std::uint8_t LayerColour(std::span<const std::uint8_t> image, const TLayer& layer, int x)
+// The luminance rank of a layer's colour, in all eight bytes of a word.
+std::uint64_t LayerRanks(std::span<const std::uint8_t> image, const TLayer& layer, int x)
 {
     const std::size_t column = layer.colourPerColumn ? static_cast<std::size_t>(x / kSpriteWidth) : 0;
-    return ByteAt(image, layer.colours + column) & 15;
+    return SpreadToEight(C64ToLuma[ByteAt(image, layer.colours + column) & 15]);
 }
 
-// One frame in C64 colours: the bitmap's two colours, then the back and the front sprites.
+// The ranks of the eight pixels of a line that one bitmap byte holds (x a multiple of 8): the
+// bitmap's two colours, then the back and the front sprites. Sprite columns are 24 pixels, so the
+// eight pixels share one byte of each layer and one colour.
+std::uint64_t EightPixels(std::span<const std::uint8_t> image, const TFrameLayout& frame, int x, int y)
+{
+    const std::uint64_t set = HiresSetMask(frame.bitmap.Byte(image, x, y));
+    const std::uint8_t screen = frame.colours.Byte(image, x, y);
+    std::uint64_t pixels = (set & SpreadToEight(C64ToLuma[screen >> 4])) | (~set & SpreadToEight(C64ToLuma[screen & 15]));
+    if (frame.back) {
+        const std::uint64_t back = HiresSetMask(frame.back->sprites.Byte(image, x, y)) & ~set;
+        pixels = (pixels & ~back) | (back & LayerRanks(image, *frame.back, x));
+    }
+    if (frame.front) {
+        const std::uint64_t front = HiresSetMask(frame.front->sprites.Byte(image, x, y));
+        pixels = (pixels & ~front) | (front & LayerRanks(image, *frame.front, x));
+    }
+    return pixels;
+}
+
+// One frame in luminance ranks; every layout is a whole number of bytes wide.
 TByteMap DecodeFrame(std::span<const std::uint8_t> image, const TFrameLayout& frame, int width, int height)
 {
-    TByteMap colours(width, height);
+    TByteMap ranks(width, height);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = colours.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const bool set = frame.bitmap.Bit(image, x, y);
-            const std::uint8_t screen = frame.colours.Byte(image, x, y);
-            std::uint8_t colour = set ? screen >> 4 : screen & 15;
-            if (!set && frame.back && frame.back->sprites.Bit(image, x, y)) colour = LayerColour(image, *frame.back, x);
-            if (frame.front && frame.front->sprites.Bit(image, x, y)) colour = LayerColour(image, *frame.front, x);
-            row[x] = colour;
-        }
+        std::uint8_t* row = ranks.ScanLine(y);
+        for (int x = 0; x + 8 <= width; x += 8) StoreEightPixels(row + x, EightPixels(image, frame, x, y));
     }
-    return colours;
+    return ranks;
 }
 
 }  // namespace
@@ -235,7 +244,7 @@ void TSuperHiresInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
     }
     if (!reading->image.complete) MarkTruncated();
     const TLayout& layout = reading->layout;
-    MixColourFrames(DecodeFrame(reading->image.bytes, layout.first, layout.width, layout.height),
+    MixRankFrames(DecodeFrame(reading->image.bytes, layout.first, layout.width, layout.height),
                     DecodeFrame(reading->image.bytes, layout.second, layout.width, layout.height), {}, m_indexMap);
     ShowIndexMap();
 }

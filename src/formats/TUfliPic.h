@@ -15,6 +15,7 @@
 
 #include "formats/TRawBytesPic.h"
 
+#include <array>
 #include <optional>
 
 namespace velkar {
@@ -34,8 +35,12 @@ struct TUfliFrameLayout {
     std::size_t columnColours = 0;
 };
 
-// The frame in C64 colours, 288 x 200; bytes past the image's end read as 0.
-TByteMap UfliFrameColours(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame);
+// What a frame's pixels hold for each C64 colour: the colour itself, or its luminance rank.
+using TColourValues = std::array<std::uint8_t, 16>;
+constexpr TColourValues kColourIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The frame, 288 x 200, each pixel valueOf its C64 colour; bytes past the image's end read as 0.
+TByteMap UfliFrame(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame, const TColourValues& valueOf);
 
 class TUfliPic : public TRawBytesPicOf<TUfliPic, 0, 0> {
 public:

@@ -25,8 +25,8 @@ void TUifliPic::DecodeStream(std::span<const std::uint8_t> bytes)
     const TUnpacked image =
         UnpackBackwardURle(bytes, kPackedDataStart, bytes.size(), ByteAt(bytes, kEscapeOffset), kUnpackedSize);
     if (!image.complete) MarkTruncated();
-    MixColourFrames(UfliFrameColours(image.bytes, FrameAt(0)), UfliFrameColours(image.bytes, FrameAt(kSecondFrame)), {},
-                    m_indexMap);
+    MixRankFrames(UfliFrame(image.bytes, FrameAt(0), C64ToLuma), UfliFrame(image.bytes, FrameAt(kSecondFrame), C64ToLuma),
+                  {}, m_indexMap);
     ShowIndexMap();
 }
 
