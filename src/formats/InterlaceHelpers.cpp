@@ -135,10 +135,26 @@ void DecodeHiresFliRow(const THiresFliFrame& frame, int y, TRankRow& ranks)
     }
 }
 
+template <class TFrame>
+void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixing& mixing, TByteMap& mixed,
+                    void (*decodeRow)(const TFrame&, int, TRankRow&))
+{
+    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSize(kC64Width, kC64Height);
+    TRankRow firstRanks{};
+    TRankRow secondRanks{};
+    for (int y = 0; y < kC64Height; ++y) {
+        decodeRow(first, y, firstRanks);
+        decodeRow(second, y, secondRanks);
+        MixRankRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
+    }
+}
+
+}  // namespace
+
 // Both rows hold ranks 0..15, so a mixed index is a plain shift and or, eight pixels at a time (a
 // rank's high nibble is zero: nothing crosses into the next byte). The rows may have any width.
-void MixRow(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, const TFrameMixing& mixing,
-            std::uint8_t* out)
+void MixRankRow(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, const TFrameMixing& mixing,
+                std::uint8_t* out)
 {
     const std::size_t width = first.size();
     // Shifted, pixel x of the second frame shows its pixel x - 1, and black enters at the left.
@@ -154,31 +170,6 @@ void MixRow(std::span<const std::uint8_t> first, std::span<const std::uint8_t> s
     }
     for (; x < width; ++x) out[x] = static_cast<std::uint8_t>((first[x] << 4) | second[x - shift]);
     if (mixing.blankFliBugColumns) std::fill_n(out, std::min<std::size_t>(width, kFliBugColumns), std::uint8_t{0});
-}
-
-template <class TFrame>
-void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixing& mixing, TByteMap& mixed,
-                    void (*decodeRow)(const TFrame&, int, TRankRow&))
-{
-    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSize(kC64Width, kC64Height);
-    TRankRow firstRanks{};
-    TRankRow secondRanks{};
-    for (int y = 0; y < kC64Height; ++y) {
-        decodeRow(first, y, firstRanks);
-        decodeRow(second, y, secondRanks);
-        MixRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
-    }
-}
-
-}  // namespace
-
-void MixRankFrames(const TByteMap& first, const TByteMap& second, const TFrameMixing& mixing, TByteMap& mixed)
-{
-    if (first.Width() != second.Width() || first.Height() != second.Height()) throw std::logic_error("frames of two sizes");
-    if (mixed.Width() != first.Width() || mixed.Height() != first.Height()) mixed.SetSize(first.Width(), first.Height());
-    const auto width = static_cast<std::size_t>(first.Width());
-    for (int y = 0; y < first.Height(); ++y)
-        MixRow({first.ScanLine(y), width}, {second.ScanLine(y), width}, mixing, mixed.ScanLine(y));
 }
 
 void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFrame& second, const TFrameMixing& mixing,

@@ -46,22 +46,22 @@ TFourColours ColoursOf(std::span<const std::uint8_t> image, const TLogoLayout& l
     return colours;
 }
 
-// The characters in screen order are laid out as a bitmap's cells, so a character set reads as the
-// first cells of a bitmap; those past its end read as background. The frame holds luminance ranks.
-TByteMap CharsetFrame(std::span<const std::uint8_t> charset, const TFourColours& colours, int height)
+TFourColours RanksOf(const TFourColours& colours)
 {
     TFourColours ranks{};
     for (std::size_t i = 0; i < ranks.size(); ++i) ranks[i] = C64ToLuma[colours[i]];
-    TByteMap frame(kC64Width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = frame.ScanLine(y);
-        for (int x = 0; x < kC64Width; x += 8) {
-            const std::uint8_t bits = ByteAt(charset, BitmapByteOf(x, y));
-            for (int pair = 0; pair < 4; ++pair)
-                row[x + 2 * pair] = row[x + 2 * pair + 1] = ranks[(bits >> (6 - 2 * pair)) & 3];
-        }
+    return ranks;
+}
+
+// The characters in screen order are laid out as a bitmap's cells, so a character set reads as the
+// first cells of a bitmap; those past its end read as background. Row y in luminance ranks.
+void CharsetRow(std::span<const std::uint8_t> charset, const TFourColours& ranks, int y, std::uint8_t* row)
+{
+    for (int x = 0; x < kC64Width; x += 8) {
+        const std::uint8_t bits = ByteAt(charset, BitmapByteOf(x, y));
+        for (int pair = 0; pair < 4; ++pair)
+            row[x + 2 * pair] = row[x + 2 * pair + 1] = ranks[(bits >> (6 - 2 * pair)) & 3];
     }
-    return frame;
 }
 
 }  // namespace
@@ -76,11 +76,11 @@ void TCharsetInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
     if (bytes.size() < kFileSize) MarkTruncated();
     const std::vector<std::uint8_t> image = CopiedMemoryImage(bytes, kFileSize);
     const std::span<const std::uint8_t> all(image);
-    const TFourColours colours = ColoursOf(all, *layout);
-    const int height = 8 * layout->characterRows;
-    MixRankFrames(CharsetFrame(all.subspan(kFirstCharset, kCharsetSize), colours, height),
-                    CharsetFrame(all.subspan(kSecondCharset, kCharsetSize), colours, height),
-                    {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);
+    const TFourColours ranks = RanksOf(ColoursOf(all, *layout));
+    const std::span<const std::uint8_t> charsets[] = {all.subspan(kFirstCharset, kCharsetSize),
+                                                      all.subspan(kSecondCharset, kCharsetSize)};
+    MixRankRows(kC64Width, 8 * layout->characterRows, {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false},
+                m_indexMap, [&](int frame, int y, std::uint8_t* row) { CharsetRow(charsets[frame], ranks, y, row); });
     ShowIndexMap();
 }
 

@@ -222,15 +222,10 @@ std::uint64_t EightPixels(std::span<const std::uint8_t> image, const TFrameLayou
     return pixels;
 }
 
-// One frame in luminance ranks; every layout is a whole number of bytes wide.
-TByteMap DecodeFrame(std::span<const std::uint8_t> image, const TFrameLayout& frame, int width, int height)
+// Row y of a frame in luminance ranks; every layout is a whole number of bytes wide.
+void DecodeRow(std::span<const std::uint8_t> image, const TFrameLayout& frame, int width, int y, std::uint8_t* ranks)
 {
-    TByteMap ranks(width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = ranks.ScanLine(y);
-        for (int x = 0; x + 8 <= width; x += 8) StoreEightPixels(row + x, EightPixels(image, frame, x, y));
-    }
-    return ranks;
+    for (int x = 0; x + 8 <= width; x += 8) StoreEightPixels(ranks + x, EightPixels(image, frame, x, y));
 }
 
 }  // namespace
@@ -244,8 +239,10 @@ void TSuperHiresInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
     }
     if (!reading->image.complete) MarkTruncated();
     const TLayout& layout = reading->layout;
-    MixRankFrames(DecodeFrame(reading->image.bytes, layout.first, layout.width, layout.height),
-                    DecodeFrame(reading->image.bytes, layout.second, layout.width, layout.height), {}, m_indexMap);
+    const std::span<const std::uint8_t> image(reading->image.bytes);
+    MixRankRows(layout.width, layout.height, {}, m_indexMap, [&](int frame, int y, std::uint8_t* ranks) {
+        DecodeRow(image, frame == 0 ? layout.first : layout.second, layout.width, y, ranks);
+    });
     ShowIndexMap();
 }
 

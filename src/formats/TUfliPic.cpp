@@ -85,26 +85,23 @@ std::uint64_t EightPixels(std::span<const std::uint8_t> image, const TLineStarts
 
 }  // namespace
 
-TByteMap UfliFrame(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame, const TColourValues& valueOf)
+void UfliRow(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame, const TColourValues& valueOf, int y,
+             std::uint8_t* row)
 {
     std::array<std::uint8_t, kSpritesAcross> spriteColours{};
     for (std::size_t column = 0; column < kSpritesAcross; ++column)
         spriteColours[column] = SpriteColour(image, frame, column);
-    TByteMap values(kUfliWidth, kC64Height);
-    for (int y = 0; y < kC64Height; ++y) {
-        const TLineStarts starts = LineStarts(frame, y);
-        std::uint8_t* row = values.ScanLine(y);
-        for (std::size_t c = 0; c < kUfliWidth / 8; ++c)
-            StoreEightPixels(row + 8 * c, EightPixels(image, starts, valueOf, spriteColours[c / 6], c));
-    }
-    return values;
+    const TLineStarts starts = LineStarts(frame, y);
+    for (std::size_t c = 0; c < kUfliWidth / 8; ++c)
+        StoreEightPixels(row + 8 * c, EightPixels(image, starts, valueOf, spriteColours[c / 6], c));
 }
 
 void TUfliPic::DecodeStream(std::span<const std::uint8_t> bytes)
 {
     const TUfliImage image = ReadImage(bytes);
     if (!image.complete) MarkTruncated();
-    m_indexMap = UfliFrame(image.bytes, kUfliFrame, kColourIndices);
+    m_indexMap.SetSize(kUfliWidth, kC64Height);
+    for (int y = 0; y < kC64Height; ++y) UfliRow(image.bytes, kUfliFrame, kColourIndices, y, m_indexMap.ScanLine(y));
     ShowIndexMap();
 }
 

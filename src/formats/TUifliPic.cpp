@@ -25,8 +25,10 @@ void TUifliPic::DecodeStream(std::span<const std::uint8_t> bytes)
     const TUnpacked image =
         UnpackBackwardURle(bytes, kPackedDataStart, bytes.size(), ByteAt(bytes, kEscapeOffset), kUnpackedSize);
     if (!image.complete) MarkTruncated();
-    MixRankFrames(UfliFrame(image.bytes, FrameAt(0), C64ToLuma), UfliFrame(image.bytes, FrameAt(kSecondFrame), C64ToLuma),
-                  {}, m_indexMap);
+    constexpr TUfliFrameLayout frames[] = {FrameAt(0), FrameAt(kSecondFrame)};
+    MixRankRows(kUfliWidth, kC64Height, {}, m_indexMap, [&](int frame, int y, std::uint8_t* ranks) {
+        UfliRow(image.bytes, frames[frame], C64ToLuma, y, ranks);
+    });
     ShowIndexMap();
 }
 
