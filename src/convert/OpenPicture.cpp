@@ -6,6 +6,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
 #include "formats/TFuckpaintPic.h"
+#include "formats/TImageSystemPic.h"
 #include "formats/TIniPic.h"
 #include "formats/TMciPic.h"
 #include "formats/TScrapPages.h"
@@ -82,6 +83,10 @@ const std::array kClassStates{
     TClassState{"TFliProfiPic", {true, false, true, 16, M::Fli, ""}},
     TClassState{"TFuckpaintPic", {true, true, false, 136, M::MulticolourInterlace, ""}},
     TClassState{"THcbPic", {true, false, true, 16, M::Fli, ""}},
+    // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+    TClassState{"TSuperHiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
+    TClassState{"TCharsetInterlacePic", {true, true, false, 136, M::MulticolourInterlace, ""}},
+    TClassState{"TUifliPic", {true, true, false, 136, M::InterlacedFli, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -184,6 +189,10 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".fpr"}, TCompare::Lower, Row("TFliProfiPic", Registry, B)},
         {{".fp"}, TCompare::Lower, Row("TFuckpaintPic", Registry, B)},
         {{".hcb"}, TCompare::Lower, Row("THcbPic", Registry, B)},
+        // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+        {{".esh", ".shi", ".sif"}, TCompare::Lower, Row("TSuperHiresInterlacePic", Registry, B)},
+        {{".ile", ".mle"}, TCompare::Lower, Row("TCharsetInterlacePic", Registry, B)},
+        {{".uif"}, TCompare::Lower, Row("TUifliPic", Registry, B)},
     };
     return table;
 }

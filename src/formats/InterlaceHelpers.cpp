@@ -86,30 +86,12 @@ const std::array<TSourceMasks, 256>& MulticolourMasks()
     return table;
 }
 
-// Hires: the set pixels of each bitmap byte.
-const std::array<std::uint64_t, 256>& HiresSetMasks()
-{
-    static const std::array<std::uint64_t, 256> table = [] {
-        std::array<std::uint64_t, 256> masks{};
-        for (unsigned bits = 0; bits < 256; ++bits) {
-            std::array<bool, 8> chosen{};
-            for (std::size_t x = 0; x < 8; ++x) chosen[x] = ((bits >> (7 - x)) & 1) != 0;
-            masks[bits] = MaskOfPixels(chosen);
-        }
-        return masks;
-    }();
-    return table;
-}
-
-// A rank in all eight bytes of a word.
-constexpr std::uint64_t Spread(std::uint8_t rank) { return rank * 0x0101010101010101ull; }
+}  // namespace
 
 void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels)
 {
     std::memcpy(out, &pixels, sizeof pixels);
 }
-
-}  // namespace
 
 namespace {
 
@@ -118,7 +100,7 @@ using TRankRow = std::array<std::uint8_t, kC64Width>;
 // The rank of every C64 colour in all eight bytes of a word.
 constexpr std::array<std::uint64_t, 16> kSpreadRankOfColour = [] {
     std::array<std::uint64_t, 16> spread{};
-    for (std::size_t colour = 0; colour < 16; ++colour) spread[colour] = Spread(C64ToLuma[colour]);
+    for (std::size_t colour = 0; colour < 16; ++colour) spread[colour] = SpreadToEight(C64ToLuma[colour]);
     return spread;
 }();
 
@@ -142,35 +124,15 @@ void DecodeMulticolourRow(const TMulticolourFrame& frame, int y, TRankRow& ranks
 
 void DecodeHiresFliRow(const THiresFliFrame& frame, int y, TRankRow& ranks)
 {
-    const auto& masks = HiresSetMasks();
     const std::size_t line = static_cast<std::size_t>(y % 8);
     const std::size_t firstCell = CellOf(0, y);
     for (std::size_t column = 0; column < kCellColumns; ++column) {
         const std::size_t cell = firstCell + column;
         const std::uint8_t screen = frame.banks[kScreenBankSize * line + cell];
-        const std::uint64_t set = masks[frame.bitmap[8 * cell + line]];
+        const std::uint64_t set = HiresSetMask(frame.bitmap[8 * cell + line]);
         StoreEightPixels(ranks.data() + 8 * column,
                       (set & kSpreadRankOfColour[screen >> 4]) | (~set & kSpreadRankOfColour[screen & 15]));
     }
-}
-
-// Both rows hold ranks 0..15, so a mixed index is a plain shift and or, eight pixels at a time (a
-// rank's high nibble is zero: nothing crosses into the next byte).
-void MixRow(const TRankRow& first, const TRankRow& second, const TFrameMixing& mixing, std::uint8_t* out)
-{
-    TRankRow shown = second;
-    if (mixing.shiftSecondFrame) {
-        std::memmove(shown.data() + 1, second.data(), shown.size() - 1);
-        shown[0] = 0;  // black enters at the left
-    }
-    for (std::size_t x = 0; x < first.size(); x += 8) {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, first.data() + x, sizeof a);
-        std::memcpy(&b, shown.data() + x, sizeof b);
-        StoreEightPixels(out + x, (a << 4) | b);
-    }
-    if (mixing.blankFliBugColumns) std::fill_n(out, kFliBugColumns, std::uint8_t{0});
 }
 
 template <class TFrame>
@@ -183,11 +145,32 @@ void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixin
     for (int y = 0; y < kC64Height; ++y) {
         decodeRow(first, y, firstRanks);
         decodeRow(second, y, secondRanks);
-        MixRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
+        MixRankRow(firstRanks, secondRanks, mixing, mixed.ScanLine(y));
     }
 }
 
 }  // namespace
+
+// Both rows hold ranks 0..15, so a mixed index is a plain shift and or, eight pixels at a time (a
+// rank's high nibble is zero: nothing crosses into the next byte). The rows may have any width.
+void MixRankRow(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, const TFrameMixing& mixing,
+                std::uint8_t* out)
+{
+    const std::size_t width = first.size();
+    // Shifted, pixel x of the second frame shows its pixel x - 1, and black enters at the left.
+    const std::size_t shift = mixing.shiftSecondFrame ? 1 : 0;
+    std::size_t x = 0;
+    if (shift == 1 && width > 0) out[x++] = static_cast<std::uint8_t>(first[0] << 4);
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, first.data() + x, sizeof a);
+        std::memcpy(&b, second.data() + (x - shift), sizeof b);
+        StoreEightPixels(out + x, (a << 4) | b);
+    }
+    for (; x < width; ++x) out[x] = static_cast<std::uint8_t>((first[x] << 4) | second[x - shift]);
+    if (mixing.blankFliBugColumns) std::fill_n(out, std::min<std::size_t>(width, kFliBugColumns), std::uint8_t{0});
+}
 
 void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFrame& second, const TFrameMixing& mixing,
                           TByteMap& mixed)

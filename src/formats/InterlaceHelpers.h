@@ -14,6 +14,7 @@
 #include "formats/C64Bitmap.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -134,6 +135,39 @@ void MixMulticolourFrames(const TMulticolourFrame& first, const TMulticolourFram
                           TByteMap& mixed);
 void MixHiresFliFrames(const THiresFliFrame& first, const THiresFliFrame& second, const TFrameMixing& mixing,
                        TByteMap& mixed);
+// Two rows of luminance ranks of the same width become mixed-colour indices in out.
+void MixRankRow(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second, const TFrameMixing& mixing,
+                std::uint8_t* out);
+
+// Pictures of any size: decodeRow(frame, y, ranks) writes the width ranks of row y of frame 0 or 1;
+// mixed is made width x height and filled row by row, nothing per pixel allocated.
+template <class TDecodeRow>
+void MixRankRows(int width, int height, const TFrameMixing& mixing, TByteMap& mixed, TDecodeRow decodeRow)
+{
+    if (mixed.Width() != width || mixed.Height() != height) mixed.SetSize(width, height);
+    std::vector<std::uint8_t> first(static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> second(first.size());
+    for (int y = 0; y < height; ++y) {
+        decodeRow(0, y, first.data());
+        decodeRow(1, y, second.data());
+        MixRankRow(first, second, mixing, mixed.ScanLine(y));
+    }
+}
+
+// Decoders that build eight pixels of a byte at once: a word of eight pixel bytes, pixel 0 first in
+// memory (the low byte of the word on the little-endian machines this is built for). The mask of a
+// hires byte has 0xFF in the bytes of its set pixels.
+static_assert(std::endian::native == std::endian::little);
+inline constexpr std::array<std::uint64_t, 256> kHiresSetMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned x = 0; x < 8; ++x)
+            if ((bits >> (7 - x)) & 1) masks[bits] |= std::uint64_t{0xFF} << (8 * x);
+    return masks;
+}();
+constexpr std::uint64_t HiresSetMask(std::uint8_t bits) { return kHiresSetMasks[bits]; }
+constexpr std::uint64_t SpreadToEight(std::uint8_t value) { return value * 0x0101010101010101ull; }
+void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels);
 
 // ---- Writing
 

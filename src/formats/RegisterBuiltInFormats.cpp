@@ -57,6 +57,10 @@
 #include "formats/TFliProfiPic.h"
 #include "formats/TFuckpaintPic.h"
 #include "formats/THcbPic.h"
+// The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+#include "formats/TCharsetInterlacePic.h"
+#include "formats/TSuperHiresInterlacePic.h"
+#include "formats/TUifliPic.h"
 // Misnamed files read as the built-in layout their length identifies.
 #include "formats/IdentifiedLayouts.h"
 
@@ -130,6 +134,10 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterFliProfiPic(registry);        // fpr
     RegisterFuckpaintPic(registry);       // fp
     RegisterHcbPic(registry);             // hcb
+    // The last interlaced editors: sprites over narrow hires bitmaps, character logos.
+    RegisterSuperHiresInterlacePic(registry);  // esh, shi, sif
+    RegisterCharsetInterlacePic(registry);     // ile, mle
+    RegisterUifliPic(registry);                // uif
     // Misnamed files read as the built-in layout their length identifies.
     RegisterIdentifiedLayouts(registry);
 }

@@ -15,9 +15,33 @@
 
 #include "formats/TRawBytesPic.h"
 
+#include <array>
+#include <optional>
+
 namespace velkar {
 
 class TPictureRegistry;
+
+constexpr int kUfliWidth = 288;
+
+// Where one UFLI frame lies in a memory image: 6 x 10 sprites, four screen banks, the bitmap, and
+// the sprites' colour: one shared byte, or with a flag byte of 1 one per sprite column.
+struct TUfliFrameLayout {
+    std::size_t sprites;
+    std::size_t banks;
+    std::size_t bitmap;
+    std::size_t sharedColour;
+    std::optional<std::size_t> ownColoursFlag;
+    std::size_t columnColours = 0;
+};
+
+// What a frame's pixels hold for each C64 colour: the colour itself, or its luminance rank.
+using TColourValues = std::array<std::uint8_t, 16>;
+constexpr TColourValues kColourIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// Row y of the frame, 288 pixels, each valueOf its C64 colour; bytes past the image's end read as 0.
+void UfliRow(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame, const TColourValues& valueOf, int y,
+             std::uint8_t* row);
 
 class TUfliPic : public TRawBytesPicOf<TUfliPic, 0, 0> {
 public:

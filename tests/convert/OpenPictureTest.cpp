@@ -5,6 +5,7 @@
 #include "formats/RegisterBuiltInFormats.h"
 #include "formats/TFuckpaintPic.h"
 #include "formats/TMciPic.h"
+#include "formats/TImageSystemPic.h"
 #include "formats/TScrapPages.h"
 
 #include <gmock/gmock.h>
@@ -93,6 +94,40 @@ TEST_F(OpenPictureTest, AFileReadAsTheLayoutItsLengthIdentifiesOpensAsThatLayout
     EXPECT_EQ(state.colourCount, expected.colourCount);
     EXPECT_EQ(state.formatName, ".mci");
     EXPECT_EQ(misnamed->IndexMap(), named.IndexMap());
+}
+
+// The last interlaced editors open by their extensions and show their index maps as mixed colours;
+// a 30738-byte .ish is read by the Image System class as the interlaced picture it is.
+TEST_F(OpenPictureTest, NarrowInterlacedPicturesOpenAsMixedColours)
+{
+    TPictureRegistry registry;
+    RegisterBuiltInFormats(registry);
+    const std::pair<const char*, const char*> rows[] = {
+        {".esh", "TSuperHiresInterlacePic"}, {".SHI", "TSuperHiresInterlacePic"}, {".sif", "TSuperHiresInterlacePic"},
+        {".ile", "TCharsetInterlacePic"},    {".mle", "TCharsetInterlacePic"},    {".uif", "TUifliPic"},
+    };
+    for (const auto& [extension, className] : rows) {
+        SCOPED_TRACE(extension);
+        const auto routes = DispatchRoutes(extension, {});
+        ASSERT_EQ(routes.size(), 1u);
+        EXPECT_EQ(routes[0].className, className);
+        const TPictureFormat* format = registry.Find(std::string("a") + extension);
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->className, className);
+        const auto picture = format->create();
+        picture->LoadNamedStream(std::string("a") + extension, std::vector<std::uint8_t>(4098, 0));
+        const TOpenState state = OpenStateFor(*picture, extension);
+        EXPECT_TRUE(state.mixedColours);
+        EXPECT_FALSE(state.paletteMapped);
+    }
+
+    TImageSystemPic ish;
+    ish.LoadNamedStream("a.ish", std::vector<std::uint8_t>(30738, 0));
+    EXPECT_TRUE(OpenStateFor(ish, ".ish").mixedColours);
+    ish.LoadNamedStream("a.ish", std::vector<std::uint8_t>(9194, 0));
+    const TOpenState hires = OpenStateFor(ish, ".ish");
+    EXPECT_FALSE(hires.mixedColours);
+    EXPECT_TRUE(hires.paletteMapped);
 }
 
 TEST_F(OpenPictureTest, PcPicturesAreTrueColourAndNamedByFormat)
