@@ -4,6 +4,7 @@
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "formats/PcPictureWriters.h"
+#include "prg/PrgSave.h"
 #include "ui/browser/TBatchForm.h"
 
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -274,7 +277,7 @@ TEST_F(TBatchFormTest, TheMethodChoiceIsPassedOnToTheRun)
     // writes another.
     TBatchSettings settings;
     settings.outputFolder = m_dir / "expected";
-    settings.format = TBatchFormat{format.toStdString(), false};
+    settings.format = TBatchFormat{format.toStdString(), false, {}};
     settings.options.method = TConvertMethod::Perceptual;
     settings.options.ditherMethod = TDitherMethod::Atkinson;
     settings.options.ditherStrength = 60;
@@ -304,6 +307,48 @@ TEST_F(TBatchFormTest, TheMethodChoiceIsKeptInTheDialogsSettings)
     EXPECT_EQ(options.ditherMethod, TDitherMethod::Bayer4);
     EXPECT_EQ(options.ditherStrength, 35);
     EXPECT_EQ(options.fit, TPictureFit::Crop);
+}
+
+// Each kind of program is an item after the formats; its run writes name.prg per file: the
+// picture the same run writes for that picture format, in its viewer.
+TEST_F(TBatchFormTest, EachProgramItemWritesThatFormatsPictureAsAProgram)
+{
+    const std::string a = NoisyPicture("a.bmp");
+    m_form.PrepareForShowing();
+    const auto choices = ViewerProgramChoices();
+    const int first = m_form.FormatEdit()->count() - static_cast<int>(choices.size());
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const TViewerProgramChoice& choice = choices[i];
+        SCOPED_TRACE(choice.filter);
+        EXPECT_EQ(m_form.FormatEdit()->itemText(first + static_cast<int>(i)), choice.filter);
+        const std::filesystem::path programs = m_dir / ("programs" + std::to_string(i));
+        SetUpRun({a}, programs, choice.filter);
+        ClickStart();
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        const std::filesystem::path pictures = m_dir / ("pictures" + std::to_string(i));
+        const auto format = BatchFormatOfExtension(choice.pictureExtension, BatchOutputFormats(SaveableSettingsFormats()));
+        ASSERT_TRUE(format.has_value());
+        SetUpRun({a}, pictures, QString::fromStdString(format->text));
+        ClickStart();
+
+        const std::string program = test::ReadTextFile(programs / "a.prg");
+        const std::string picture = test::ReadTextFile(pictures / ("a" + std::string(choice.pictureExtension)));
+        ASSERT_GT(program.size(), picture.size());
+        EXPECT_EQ(program.substr(0, 2), std::string("\x01\x08", 2));
+        EXPECT_NE(program.find(picture.substr(2)), std::string::npos);
+    }
+}
+
+// A program has no picture for the gallery to preview: the run refuses before converting.
+TEST_F(TBatchFormTest, AProgramRunWithTheGalleryIsRefused)
+{
+    const std::string a = Picture("a.bmp");
+    SetUpRun({a}, m_dir / "out", kViewerProgramFilter);
+    m_form.findChild<QCheckBox*>("CreateHTML")->setChecked(true);
+    ClickStart();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.front().contains("gallery")) << m_errors.front().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "a.prg"));
 }
 
 }  // namespace
