@@ -41,8 +41,9 @@ class TSelectionFrame;
 
 // What the save command asks the user: a file to save to, the dialog's title, its filters and the
 // one chosen at the start, the folder and file name it starts with, and the extension it adds when
-// none is typed (the chosen filter's, else defaultSuffix). The answer is the chosen path, or nothing
-// when the user cancels; an existing file is chosen only after the user agreed to replace it.
+// none is typed (the chosen filter's, else defaultSuffix). The answer is the chosen path with the
+// filter chosen last, or nothing when the user cancels; an existing file is chosen only after the
+// user agreed to replace it.
 struct TSaveQuestion {
     QString title;
     QStringList filters;
@@ -51,7 +52,16 @@ struct TSaveQuestion {
     QString defaultSuffix;
     QString selectedFilter;
 };
-using TAskSaveFile = std::function<std::optional<std::filesystem::path>(const TSaveQuestion&)>;
+struct TSaveAnswer {
+    // A path alone: chosen with no filter in particular.
+    TSaveAnswer(std::filesystem::path chosenFile, QString chosenFilter = {})
+        : file(std::move(chosenFile)), filter(std::move(chosenFilter))
+    {
+    }
+    std::filesystem::path file;
+    QString filter;
+};
+using TAskSaveFile = std::function<std::optional<TSaveAnswer>(const TSaveQuestion&)>;
 
 // What the user answers when a picture with unsaved changes is to be closed; the question names
 // the window by its caption.
