@@ -519,6 +519,7 @@ void TMainForm::BuildZoomBar()
 {
     QToolBar* bar = AddBandToolBar("Zoom");
     AddCheckButton(bar, "ZoomBtn", "Show magnifying glass", &P::ZoomBtnClick);
+    AddCheckButton(bar, "FlickerBtn", "Show the interlaced frames in turn (50 Hz)", &P::FlickerBtnClick);
     m_scaleBar = new QSlider(Qt::Horizontal, this);
     m_scaleBar->setObjectName("ScaleBar");
     m_scaleBar->setRange(0, 100);
@@ -705,7 +706,7 @@ void TMainForm::ListStoredControls()
                              "Text", "vertical"})
         m_storage.AddChecked(std::string(name) + ".Checked", FindAction(name));
     for (QAction* action : m_methodActions) m_storage.AddChecked(action->objectName().toStdString() + ".Checked", action);
-    for (const char* name : {"FloatBtn", "RasterBtn", "ZoomBtn"})
+    for (const char* name : {"FlickerBtn", "FloatBtn", "RasterBtn", "ZoomBtn"})
         m_storage.AddChecked(std::string(name) + ".Down", FindAction(name));
     m_storage.AddValue(
         "FontBox.FontName", [this] { return m_fontBox->currentFont().family(); },

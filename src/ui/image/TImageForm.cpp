@@ -7,6 +7,7 @@
 #include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
 #include "prg/PrgSave.h"
+#include "ui/image/TInterlaceFlicker.h"
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
@@ -154,7 +155,7 @@ int PanelWidthFor(const QLabel& panel, const QString& text)
 
 TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new TStatusPanels),
-      m_timer1(new QTimer(this)), m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
+      m_timer1(new QTimer(this)), m_flicker(new TInterlaceFlicker(*m_view, this)), m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setToolTip("Shows an image");
@@ -328,6 +329,27 @@ void TImageForm::DocumentChanged(TDocumentChange change)
         m_view->PictureChanged();
         UpdateUndoButton();
     }
+    // A conversion may make or end an interlaced picture; a palette recolours its frames.
+    if (change == TDocumentChange::Picture || change == TDocumentChange::Palette) UpdateFlicker();
+}
+
+void TImageForm::FlickerBtnClick()
+{
+    UpdateFlicker();
+}
+
+void TImageForm::UpdateFlicker()
+{
+    const bool interlaced = HoldsInterlacedFrames(m_document);
+    QAction* flicker = m_frame.FindAction("FlickerBtn");
+    if (flicker != nullptr) flicker->setEnabled(interlaced);
+    const bool switchedOff = !m_switchedOffScreen.Empty();
+    if (interlaced && flicker != nullptr && flicker->isChecked() && !switchedOff) {
+        m_flicker->Show(InterlaceFramePicture(m_document, TInterlaceFrame::First),
+                        InterlaceFramePicture(m_document, TInterlaceFrame::Second));
+    } else if (m_flicker->Running()) {
+        m_flicker->Stop(&m_document.Picture());
+    }
 }
 
 void TImageForm::UpdateUndoButton()
@@ -379,6 +401,7 @@ void TImageForm::FormActivate()
     m_frame.SetBandBarEnabled(true);
     UpdateUndoButton();
     ShowScrapButtons();
+    UpdateFlicker();
 }
 
 void TImageForm::closeEvent(QCloseEvent* event)
@@ -422,6 +445,7 @@ bool TImageForm::ConfirmClose()
 void TImageForm::SwitchOffClick()
 {
     m_switchedOffScreen = ScreenBitmap();
+    m_flicker->Stop(&m_switchedOffScreen);
     m_view->SetPicture(&m_switchedOffScreen);
     m_timer1->start();
 }

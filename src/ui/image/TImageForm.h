@@ -29,6 +29,7 @@ class TStatusPanels;
 class TFrameControls;
 enum class TPerceptualCommand : std::uint8_t;
 class TImageView;
+class TInterlaceFlicker;
 class TMagnifierLayer;
 class TMonitorWidget;
 class TDrawingPreviewLayer;
@@ -120,6 +121,8 @@ public:
     // The preview of a two-click tool between its clicks, and the cell raster; nullptr when off.
     const TViewLayer* PreviewLayer() const;
     const TViewLayer* RasterLayer() const { return m_raster; }
+    // The flicker view: the two frames of an interlaced picture in turn while "FlickerBtn" is down.
+    TInterlaceFlicker& Flicker() { return *m_flicker; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -128,6 +131,7 @@ public:
     void DownBtnClick() override;
     void UpBtnClick() override;
     void ZoomBtnClick() override;
+    void FlickerBtnClick() override;
     void ScaleBarChange() override;
     void ScaleBarMouseDown(bool rightButton) override;
     void PaletteBoxChange() override;
@@ -206,6 +210,9 @@ private:
     void RunTrueColourDialog(TDialog& dialog);
     bool DrawingToolActive() const;
     void MagnifierOff();
+    // Shows the interlaced frames in turn when the flicker view is chosen and the picture has two,
+    // else the picture; enables the choice for pictures that have them.
+    void UpdateFlicker();
     void CentreMagnifierOn(const QPointF& picturePoint);
     void ResizeMagnifier(const QPointF& dragged);
     void ShowPixelUnderMouse(const QPoint& pixel);
@@ -244,6 +251,7 @@ private:
     std::uint8_t m_c64UnderMouse = 0;
     TBitmap32 m_switchedOffScreen;
     QTimer* m_timer1;
+    TInterlaceFlicker* m_flicker;
     TFormStorage m_storage;
     TAreaFitting* m_areaFitting;  // keeps the whole window in sight in the frame
     std::unique_ptr<TGraphic> m_geoPicture;
