@@ -519,7 +519,10 @@ void TMainForm::BuildZoomBar()
 {
     QToolBar* bar = AddBandToolBar("Zoom");
     AddCheckButton(bar, "ZoomBtn", "Show magnifying glass", &P::ZoomBtnClick);
-    AddCheckButton(bar, "FlickerBtn", "Show the interlaced frames in turn (50 Hz)", &P::FlickerBtnClick);
+    QAction* flicker = AddCheckButton(bar, "FlickerBtn",
+                                      "Show the two frames of an interlaced picture in turn, 50 a second, as the C64 does",
+                                      &P::FlickerBtnClick);
+    flicker->setText("Interlace flicker");
     m_scaleBar = new QSlider(Qt::Horizontal, this);
     m_scaleBar->setObjectName("ScaleBar");
     m_scaleBar->setRange(0, 100);

@@ -8,6 +8,9 @@
 #include "ui/image/TImageForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -113,6 +116,38 @@ TEST_F(TImageFormProgramSaveTest, ProgramNamedUnderAnotherFilterShowsAKoalaPictu
     SaveAs(*window, "typed.prg", "FLI Image (*.fli)");
     SaveAs(*window, "koala.prg", kViewerProgramFilter);
     EXPECT_EQ(ReadWholeFile(m_dir.Path() / "typed.prg"), ReadWholeFile(m_dir.Path() / "koala.prg"));
+}
+
+// The file dialog itself: the filter the user picks there reaches the save.
+TEST_F(TImageFormProgramSaveTest, TheFileDialogsChosenProgramFilterIsTheOneSaved)
+{
+    auto* window = OpenStripes(m_frame, m_dir.Path());
+    ASSERT_NE(window, nullptr);
+    const TViewerProgramChoice& fli = ViewerProgramChoices()[1];
+    const QString target = QString::fromStdString((m_dir.Path() / "picked").string());
+    bool answered = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        answer.stop();
+        answered = dialog->nameFilters().contains(fli.filter);
+        dialog->selectNameFilter(fli.filter);
+        emit dialog->filterSelected(fli.filter);
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Save button calls it
+    });
+    answer.start();
+    m_frame.MdiArea()->setActiveSubWindow(window);
+    m_frame.FindAction("SaveBtn")->trigger();
+    ASSERT_TRUE(answered);
+
+    // No extension typed: the filter's is added, and the program is the FLI one.
+    auto* twin = OpenStripes(m_frame, m_dir.Path(), "twin.koa");
+    ASSERT_NE(twin, nullptr);
+    SaveAs(*twin, "expected.prg", fli.filter);
+    EXPECT_EQ(ReadWholeFile(m_dir.Path() / "picked.prg"), ReadWholeFile(m_dir.Path() / "expected.prg"));
 }
 
 }  // namespace
