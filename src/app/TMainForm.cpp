@@ -519,9 +519,9 @@ void TMainForm::BuildZoomBar()
 {
     QToolBar* bar = AddBandToolBar("Zoom");
     AddCheckButton(bar, "ZoomBtn", "Show magnifying glass", &P::ZoomBtnClick);
-    QAction* flicker = AddCheckButton(bar, "FlickerBtn",
-                                      "Show the two frames of an interlaced picture in turn, 50 a second, as the C64 does",
-                                      &P::FlickerBtnClick);
+    constexpr const char* kFlickerHint =
+        "Show the two frames of an interlaced picture in turn, 50 a second, as the C64 does";
+    QAction* flicker = AddCheckButton(bar, "FlickerBtn", kFlickerHint, &P::FlickerBtnClick);
     flicker->setText("Interlace flicker");
     m_scaleBar = new QSlider(Qt::Horizontal, this);
     m_scaleBar->setObjectName("ScaleBar");

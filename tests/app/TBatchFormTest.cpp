@@ -326,7 +326,8 @@ TEST_F(TBatchFormTest, EachProgramItemWritesThatFormatsPictureAsAProgram)
         ClickStart();
         ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
         const std::filesystem::path pictures = m_dir / ("pictures" + std::to_string(i));
-        const auto format = BatchFormatOfExtension(choice.pictureExtension, BatchOutputFormats(SaveableSettingsFormats()));
+        const auto formats = BatchOutputFormats(SaveableSettingsFormats());
+        const auto format = BatchFormatOfExtension(choice.pictureExtension, formats);
         ASSERT_TRUE(format.has_value());
         SetUpRun({a}, pictures, QString::fromStdString(format->text));
         ClickStart();

@@ -155,7 +155,8 @@ int PanelWidthFor(const QLabel& panel, const QString& text)
 
 TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new TStatusPanels),
-      m_timer1(new QTimer(this)), m_flicker(new TInterlaceFlicker(*m_view, this)), m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
+      m_timer1(new QTimer(this)), m_flicker(new TInterlaceFlicker(*m_view, this)),
+      m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setToolTip("Shows an image");
