@@ -519,6 +519,10 @@ void TMainForm::BuildZoomBar()
 {
     QToolBar* bar = AddBandToolBar("Zoom");
     AddCheckButton(bar, "ZoomBtn", "Show magnifying glass", &P::ZoomBtnClick);
+    constexpr const char* kFlickerHint =
+        "Show the two frames of an interlaced picture in turn, 50 a second, as the C64 does";
+    QAction* flicker = AddCheckButton(bar, "FlickerBtn", kFlickerHint, &P::FlickerBtnClick);
+    flicker->setText("Interlace flicker");
     m_scaleBar = new QSlider(Qt::Horizontal, this);
     m_scaleBar->setObjectName("ScaleBar");
     m_scaleBar->setRange(0, 100);
@@ -705,7 +709,7 @@ void TMainForm::ListStoredControls()
                              "Text", "vertical"})
         m_storage.AddChecked(std::string(name) + ".Checked", FindAction(name));
     for (QAction* action : m_methodActions) m_storage.AddChecked(action->objectName().toStdString() + ".Checked", action);
-    for (const char* name : {"FloatBtn", "RasterBtn", "ZoomBtn"})
+    for (const char* name : {"FlickerBtn", "FloatBtn", "RasterBtn", "ZoomBtn"})
         m_storage.AddChecked(std::string(name) + ".Down", FindAction(name));
     m_storage.AddValue(
         "FontBox.FontName", [this] { return m_fontBox->currentFont().family(); },

@@ -2,6 +2,7 @@
 #include "convert/SelectionFile.h"
 #include "convert/TBatchRun.h"
 #include "core/NumberText.h"
+#include "prg/PrgSave.h"
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 struct TBatchCommand {
     std::string format;
+    std::string prgOf;  // with --format prg: the C64 format whose picture each program shows
     std::string outputFolder;
     bool overwrite = false;
     bool quiet = false;
@@ -70,6 +72,13 @@ bool ParseGalleryOption(const std::string& arg, TArgList& args, TBatchCommand& c
     return true;
 }
 
+// --format prg (with or without its dot, any case).
+bool IsProgramFormat(const std::string& format)
+{
+    const std::string lower = ToLowerAscii(format);
+    return lower == "prg" || lower == ".prg";
+}
+
 TBatchCommand ParseBatchOptions(TArgList& args)
 {
     TBatchCommand command;
@@ -77,6 +86,8 @@ TBatchCommand ParseBatchOptions(TArgList& args)
         const std::string arg = args.Next();
         if (arg == "--format") {
             command.format = args.ValueOf(arg);
+        } else if (arg == "--prg-of") {
+            command.prgOf = args.ValueOf(arg);
         } else if (arg == "--out") {
             command.outputFolder = args.ValueOf(arg);
         } else if (arg == "--overwrite") {
@@ -100,7 +111,20 @@ TBatchCommand ParseBatchOptions(TArgList& args)
     if (command.format.empty()) throw EUsageError("batch needs --format EXT");
     if (command.outputFolder.empty()) throw EUsageError("batch needs --out DIR");
     CheckMethodOptions(command.options);
+    if (IsProgramFormat(command.format)) {
+        command.prgOf = ProgramPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
+        if (command.gallery) throw EUsageError("--html shows pictures: programs (--format prg) have no preview");
+    } else if (!command.prgOf.empty()) {
+        throw EUsageError("--prg-of goes with --format prg");
+    }
     return command;
+}
+
+// The output format of the command: a program showing the --prg-of picture, or a picture format.
+TBatchFormat OutputFormat(const TBatchCommand& command)
+{
+    if (IsProgramFormat(command.format)) return TBatchFormat{"C64 program (*.prg)", false, command.prgOf};
+    return FindBatchFormat(command.format);
 }
 
 }  // namespace
@@ -145,7 +169,8 @@ int RunBatch(TArgList& args)
 {
     const TBatchCommand command = ParseBatchOptions(args);
     TBatchSettings settings;
-    settings.format = FindBatchFormat(command.format);
+    settings.format = OutputFormat(command);
+    settings.writeProgram = SaveViewerProgram;
     settings.outputFolder = command.outputFolder;
     settings.overwrite = command.overwrite;
     settings.quiet = command.quiet;

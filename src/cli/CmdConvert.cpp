@@ -69,14 +69,6 @@ TRect ParseSelection(const std::string& text)
     return TRect{numbers[0], numbers[1], numbers[0] + numbers[2], numbers[1] + numbers[3]};
 }
 
-// --prg-of: the format the program's picture is converted for.
-std::string ProgramPictureExtension(const std::string& prgOf)
-{
-    if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
-    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
-                      prgOf + "': programs for GoDot pictures are not written");
-}
-
 TConvertCommand ParseConvertOptions(TArgList& args)
 {
     TConvertCommand command;
@@ -156,6 +148,13 @@ void ChoosePalette(TImageDocument& document, int number)
 }
 
 }  // namespace
+
+std::string ProgramPictureExtension(const std::string& prgOf)
+{
+    if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
+    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
+                      prgOf + "': programs for GoDot pictures are not written");
+}
 
 int RunConvert(TArgList& args)
 {

@@ -28,6 +28,10 @@ int RunThumbnail(TArgList& args);
 // naming the formats there are.
 TBatchFormat FindBatchFormat(const std::string& extension);
 
+// --prg-of: the format (with its dot) a program's picture is converted for; raises EUsageError for
+// a format no viewer program shows.
+std::string ProgramPictureExtension(const std::string& prgOf);
+
 // Reports a failed file on stderr as "velkar-cli: FILE: message".
 void ReportFileError(const std::string& file, const std::string& message);
 void ReportWarning(const std::string& file, const std::string& message);

@@ -48,12 +48,13 @@ constexpr std::array kCommands{
              "  keep: its shape kept, borders in the background colour; crop: its centre fills the screen)\n",
              RunConvert},
     TCommand{"batch",
-             "batch --format EXT --out DIR [--overwrite] [--quiet] [--jobs N] [--keep-going]\n"
+             "batch --format EXT --out DIR [--prg-of EXT] [--overwrite] [--quiet] [--jobs N] [--keep-going]\n"
              "      [--selection FILE.sel] [--html [--html-png] [--html-columns N] [--html-rows N]\n"
              "      [--html-names] [--html-sizes] [--html-title T] [--html-background FILE]\n"
              "      [--html-embed] [--html-copy-c64]] [METHOD OPTIONS] [FILES...]\n"
              "  convert the selection file's pictures and FILES into DIR as EXT (fp2 fli mci 4bt bmp\n"
-             "  gif jpg png and the saveable settings formats), the last first; DIR is made if missing;\n"
+             "  gif jpg png and the saveable settings formats, or prg: a C64 program showing the picture\n"
+             "  converted as for --prg-of, as convert writes it), the last first; DIR is made if missing;\n"
              "  log lines on stdout unless --quiet, a progress bar on stderr when it is a terminal;\n"
              "  existing targets are skipped unless --overwrite; --jobs N converts N files at a time;\n"
              "  a failing file ends the run unless --keep-going; --html then writes DIR/index.html\n"

@@ -145,9 +145,9 @@ std::vector<TGalleryEntry> GalleryEntriesOf(const std::vector<std::string>& list
 std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>& saveable)
 {
     std::vector<TBatchFormat> formats;
-    for (const std::string_view text : kFixedFormats) formats.push_back(TBatchFormat{std::string(text), false});
+    for (const std::string_view text : kFixedFormats) formats.push_back(TBatchFormat{std::string(text), false, {}});
     for (const TSaveableFormat& format : saveable)
-        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true});
+        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true, {}});
     return formats;
 }
 
@@ -188,15 +188,36 @@ std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension,
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
-                                           const std::string& extension)
+namespace {
+
+// The working picture is a plain RGB picture, whatever format it came from.
+void TakeAsTrueColour(const TGraphic& loaded, TImageDocument& document)
 {
-    // The working picture is a plain RGB picture, whatever format it came from.
-    TImageDocument document;
     document.SetPicture(loaded.Picture());
     document.SetColourCount(kTrueColourCount);
     document.SetPictureMode(TPictureMode::TrueColour);
     document.SetPaletteMapped(false);
+}
+
+void WriteBatchProgram(const TGraphic& loaded, const std::filesystem::path& target, const TBatchSettings& settings)
+{
+    if (!settings.writeProgram) throw EVelkarError("no writer of programs was given to the batch run");
+    TImageDocument document;
+    TakeAsTrueColour(loaded, document);
+    TSaveRequest request;
+    request.fileName = target;
+    request.replaceExisting = settings.overwrite;
+    request.options = settings.options;
+    settings.writeProgram(document, request, settings.format.programPicture);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
+                                           const std::string& extension)
+{
+    TImageDocument document;
+    TakeAsTrueColour(loaded, document);
     if (!IsPcWriter(writer)) PrepareForWriter(document, writer, options);
     return EncodeForWriter(writer, document, options, extension);
 }
@@ -217,6 +238,10 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
         }
         // Logged here, but the old file goes only when the new one is complete.
         say(kLogDeleting, target);
+    }
+    if (!settings.format.programPicture.empty()) {
+        WriteBatchProgram(*PictureRegistry().LoadByName(source), target, settings);
+        return;
     }
     const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
     if (writer == TSaveWriter::None) return;
@@ -245,6 +270,8 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
                       const TBatchCallbacks& callbacks, int jobs)
 {
     if (entries.empty() || settings.outputFolder.empty()) return;
+    if (settings.gallery && !settings.format.programPicture.empty())
+        throw EVelkarError("The HTML gallery shows pictures: programs (.prg) have no preview; leave the gallery off");
     if (MakeOutputFolder(settings.outputFolder) && !settings.quiet && callbacks.log)
         callbacks.log(kLogCreatingFolder + settings.outputFolder.string());
     const std::vector<std::string> listed = entries;

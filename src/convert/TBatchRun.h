@@ -22,6 +22,9 @@ namespace velkar {
 struct TBatchFormat {
     std::string text;           // as the list shows it, "FLI Image (*.fli)"
     bool settingsFormat = false;  // one of the saveable settings formats after the fixed items
+    // A program (text ending "(*.prg)") that shows the picture converted for this picture format
+    // (".kla", ".fli"); empty for a picture format.
+    std::string programPicture;
     bool operator==(const TBatchFormat&) const = default;
 };
 
@@ -47,9 +50,15 @@ TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat);
 std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, const std::filesystem::path& source,
                                   const std::string& extension);
 
+// Converts the document as for a picture format (".kla") and writes it to request.fileName as a
+// program that shows it; the viewer programs are made above this layer and handed in.
+using TProgramWriter =
+    std::function<void(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)>;
+
 struct TBatchSettings {
     std::filesystem::path outputFolder;  // empty: the run does nothing
     TBatchFormat format;
+    TProgramWriter writeProgram;  // what writes the files of a program format
     bool overwrite = true;
     bool quiet = false;
     TConvertOptions options;  // the frame window's conversion menus
@@ -77,7 +86,9 @@ constexpr const char* kLogFailed = "Failed: ";
 std::vector<std::uint8_t> BatchOutputBytes(const TGraphic& loaded, TSaveWriter writer, const TConvertOptions& options,
                                            const std::string& extension);
 
-// Converts one file: writes its log lines to log (unless quiet) and the target file. An existing
+// Converts one file: writes its log lines to log (unless quiet) and the target file. A program
+// format's file is the loaded picture in a fresh document handed to the settings' writeProgram,
+// fitted and converted as saving does. An existing
 // target is skipped with "File exists: " unless overwrite is set; a target that is the source file
 // itself is always skipped the same way: it would be replaced before it was read. The old target is replaced only
 // once the new file is complete. Raises whatever loading, converting or writing raises.
@@ -98,7 +109,9 @@ private:
 // missing output folder is made first ("Creating folder "); one that cannot be made raises
 // EFileError saying why, before any entry is taken. A file that fails is logged with its reason
 // ("Failed: " + path + ": " + reason) and put back at the end of the list, and ends the run with its
-// error as EBatchFileError, the entries not yet taken staying in the list before it;
+// error as EBatchFileError, the entries not yet taken staying in the list before it; a gallery asked
+// for with a program format raises EVelkarError before anything is done (a program is no picture to
+// preview);
 // a cancellation asked for between two files ends it the same way without an error. A run that
 // took every entry then writes the gallery, when asked, of the entries whose converted files exist
 // (also those an earlier run made), in list order.

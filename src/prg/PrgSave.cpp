@@ -38,7 +38,8 @@ private:
     std::filesystem::path m_path;
 };
 
-// The viewer program for a picture file of that extension.
+}  // namespace
+
 std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture, const std::string& pictureExtension)
 {
     switch (SaveWriterFor(pictureExtension, {})) {
@@ -52,8 +53,6 @@ std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture,
     if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
     return MakeKoalaViewerPrg(KoalaFileOf(picture, ReadIniWriteFormat(ini, *section)));
 }
-
-}  // namespace
 
 std::span<const TViewerProgramChoice> ViewerProgramChoices()
 {

@@ -4,9 +4,11 @@
 
 #include "convert/SavePicture.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velkar {
 
@@ -30,6 +32,10 @@ struct TViewerProgramChoice {
 
 // Every kind of viewer program offered, the Koala one first.
 std::span<const TViewerProgramChoice> ViewerProgramChoices();
+
+// The viewer program for a picture file of that extension (as the format's writer saved it).
+// Raises EVelkarError for an extension no viewer shows or a file too short for its format.
+std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture, const std::string& pictureExtension);
 
 // Converts and encodes the document as the format of pictureExtension would be saved, then
 // writes the viewer program with that picture to request.fileName (an existing file only with

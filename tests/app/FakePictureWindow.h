@@ -50,6 +50,7 @@ public:
     VELKAR_RECORD(EffectBtnClick)
     VELKAR_RECORD(ColBtnClick)
     VELKAR_RECORD(RasterBtnClick)
+    VELKAR_RECORD(FlickerBtnClick)
     VELKAR_RECORD(PenClick)
     VELKAR_RECORD(LineClick)
     VELKAR_RECORD(SquareClick)

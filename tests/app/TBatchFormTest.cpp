@@ -1,9 +1,11 @@
 #include "RandomPicture.h"
 #include "TestSupport.h"
 #include "convert/TBatchRun.h"
+#include "core/FileIo.h"
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "formats/PcPictureWriters.h"
+#include "prg/PrgSave.h"
 #include "ui/browser/TBatchForm.h"
 
 #include <QCheckBox>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -274,7 +278,7 @@ TEST_F(TBatchFormTest, TheMethodChoiceIsPassedOnToTheRun)
     // writes another.
     TBatchSettings settings;
     settings.outputFolder = m_dir / "expected";
-    settings.format = TBatchFormat{format.toStdString(), false};
+    settings.format = TBatchFormat{format.toStdString(), false, {}};
     settings.options.method = TConvertMethod::Perceptual;
     settings.options.ditherMethod = TDitherMethod::Atkinson;
     settings.options.ditherStrength = 60;
@@ -304,6 +308,47 @@ TEST_F(TBatchFormTest, TheMethodChoiceIsKeptInTheDialogsSettings)
     EXPECT_EQ(options.ditherMethod, TDitherMethod::Bayer4);
     EXPECT_EQ(options.ditherStrength, 35);
     EXPECT_EQ(options.fit, TPictureFit::Crop);
+}
+
+// Each kind of program is an item after the formats; its run writes name.prg per file: the
+// picture the same run writes for that picture format, in its viewer.
+TEST_F(TBatchFormTest, EachProgramItemWritesThatFormatsPictureAsAProgram)
+{
+    const std::string a = NoisyPicture("a.bmp");
+    m_form.PrepareForShowing();
+    const auto choices = ViewerProgramChoices();
+    const int first = m_form.FormatEdit()->count() - static_cast<int>(choices.size());
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const TViewerProgramChoice& choice = choices[i];
+        SCOPED_TRACE(choice.filter);
+        EXPECT_EQ(m_form.FormatEdit()->itemText(first + static_cast<int>(i)), choice.filter);
+        const std::filesystem::path programs = m_dir / ("programs" + std::to_string(i));
+        SetUpRun({a}, programs, choice.filter);
+        ClickStart();
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        const std::filesystem::path pictures = m_dir / ("pictures" + std::to_string(i));
+        const auto formats = BatchOutputFormats(SaveableSettingsFormats());
+        const auto format = BatchFormatOfExtension(choice.pictureExtension, formats);
+        ASSERT_TRUE(format.has_value());
+        SetUpRun({a}, pictures, QString::fromStdString(format->text));
+        ClickStart();
+
+        const auto program = ReadWholeFile(programs / "a.prg");
+        const auto picture = ReadWholeFile(pictures / ("a" + std::string(choice.pictureExtension)));
+        EXPECT_EQ(program, ViewerProgramOf(picture, choice.pictureExtension));
+    }
+}
+
+// A program has no picture for the gallery to preview: the run refuses before converting.
+TEST_F(TBatchFormTest, AProgramRunWithTheGalleryIsRefused)
+{
+    const std::string a = Picture("a.bmp");
+    SetUpRun({a}, m_dir / "out", kViewerProgramFilter);
+    m_form.findChild<QCheckBox*>("CreateHTML")->setChecked(true);
+    ClickStart();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.front().contains("gallery")) << m_errors.front().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "a.prg"));
 }
 
 }  // namespace

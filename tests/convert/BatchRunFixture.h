@@ -50,7 +50,7 @@ protected:
     {
         TBatchSettings settings;
         settings.outputFolder = m_dir / "out";
-        settings.format = TBatchFormat{formatText, settingsFormat};
+        settings.format = TBatchFormat{formatText, settingsFormat, {}};
         return settings;
     }
 

@@ -33,8 +33,8 @@ TEST(BatchFormatsTest, FixedItemsThenSaveableSettingsFormats)
     EXPECT_EQ(formats[0].text, "IFLI Image (*.fp2)");
     EXPECT_EQ(formats[kDefaultBatchFormat].text, "FLI Image (*.fli)");
     EXPECT_EQ(formats[6].text, "JPEG Image (*.jpg)");
-    EXPECT_EQ(formats[7], (TBatchFormat{"PNG Image (*.png)", false}));
-    EXPECT_EQ(formats[8], (TBatchFormat{"Koala Painter (*.koa)", true}));
+    EXPECT_EQ(formats[7], (TBatchFormat{"PNG Image (*.png)", false, {}}));
+    EXPECT_EQ(formats[8], (TBatchFormat{"Koala Painter (*.koa)", true, {}}));
     EXPECT_FALSE(formats[6].settingsFormat);
     EXPECT_EQ(BatchFormatOfExtension("PNG", formats), formats[7]);
 }

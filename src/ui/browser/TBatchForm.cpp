@@ -8,6 +8,7 @@
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
+#include "prg/PrgSave.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -377,9 +378,12 @@ void TBatchForm::ReadFormats()
         if (!row.fileExt.empty()) patterns << QString::fromStdString("*" + row.fileExt);
     patterns.removeDuplicates();
     m_files->setNameFilters(patterns);
+    m_outputFormats = BatchOutputFormats(SaveableSettingsFormats(ini));
+    // Then each kind of program that shows the picture on a C64.
+    for (const TViewerProgramChoice& choice : ViewerProgramChoices())
+        m_outputFormats.push_back(TBatchFormat{choice.filter, false, choice.pictureExtension});
     m_formatEdit->clear();
-    for (const TBatchFormat& format : BatchOutputFormats(SaveableSettingsFormats(ini)))
-        m_formatEdit->addItem(QString::fromStdString(format.text), format.settingsFormat);
+    for (const TBatchFormat& format : m_outputFormats) m_formatEdit->addItem(QString::fromStdString(format.text));
     m_formatEdit->setCurrentIndex(kDefaultBatchFormat);
 }
 
@@ -499,7 +503,10 @@ void TBatchForm::StartClick()
     if (m_running || entries.empty() || m_outputEdit->text().trimmed().isEmpty()) return;
     TBatchSettings settings;
     settings.outputFolder = m_outputEdit->text().trimmed().toStdString();
-    settings.format = TBatchFormat{m_formatEdit->currentText().toStdString(), m_formatEdit->currentData().toBool()};
+    const int format = m_formatEdit->currentIndex();
+    if (format < 0 || format >= static_cast<int>(m_outputFormats.size())) return;
+    settings.format = m_outputFormats[static_cast<std::size_t>(format)];
+    settings.writeProgram = SaveViewerProgram;
     settings.overwrite = m_overwrite->isChecked();
     settings.quiet = m_quiet->isChecked();
     settings.options = RunOptions();

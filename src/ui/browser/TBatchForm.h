@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/BatchGallery.h"
+#include "convert/TBatchRun.h"
 #include "convert/TConvertOptions.h"
 #include "ui/TFormStorage.h"
 
@@ -100,6 +101,7 @@ private:
     QListWidget* m_fileList;
     QLineEdit* m_outputEdit;
     QComboBox* m_formatEdit;
+    std::vector<TBatchFormat> m_outputFormats;  // the items of m_formatEdit
     QCheckBox* m_quiet;
     QCheckBox* m_overwrite;
     QComboBox* m_methodBox;

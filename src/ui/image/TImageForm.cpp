@@ -7,6 +7,7 @@
 #include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
 #include "prg/PrgSave.h"
+#include "ui/image/TInterlaceFlicker.h"
 #include "disk/TPrivateTempFile.h"
 #include "formats/TScrapPages.h"
 #include "ui/QtBitmap.h"
@@ -154,7 +155,8 @@ int PanelWidthFor(const QLabel& panel, const QString& text)
 
 TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     : QMdiSubWindow(parent), m_frame(frame), m_view(new TImageView), m_statusBar(new TStatusPanels),
-      m_timer1(new QTimer(this)), m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
+      m_timer1(new QTimer(this)), m_flicker(new TInterlaceFlicker(*m_view, this)),
+      m_storage(SettingsFilePath(), "ImgForm"), m_areaFitting(new TAreaFitting(*this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setToolTip("Shows an image");
@@ -328,6 +330,27 @@ void TImageForm::DocumentChanged(TDocumentChange change)
         m_view->PictureChanged();
         UpdateUndoButton();
     }
+    // A conversion may make or end an interlaced picture; a palette recolours its frames.
+    if (change == TDocumentChange::Picture || change == TDocumentChange::Palette) UpdateFlicker();
+}
+
+void TImageForm::FlickerBtnClick()
+{
+    UpdateFlicker();
+}
+
+void TImageForm::UpdateFlicker()
+{
+    const bool interlaced = HoldsInterlacedFrames(m_document);
+    QAction* flicker = m_frame.FindAction("FlickerBtn");
+    if (flicker != nullptr) flicker->setEnabled(interlaced);
+    const bool switchedOff = !m_switchedOffScreen.Empty();
+    if (interlaced && flicker != nullptr && flicker->isChecked() && !switchedOff) {
+        m_flicker->Show(InterlaceFramePicture(m_document, TInterlaceFrame::First),
+                        InterlaceFramePicture(m_document, TInterlaceFrame::Second));
+    } else if (m_flicker->Running()) {
+        m_flicker->Stop(&m_document.Picture());
+    }
 }
 
 void TImageForm::UpdateUndoButton()
@@ -388,6 +411,7 @@ void TImageForm::FormActivate()
     UpdateUndoButton();
     UpdatePaletteBox();
     ShowScrapButtons();
+    UpdateFlicker();
 }
 
 void TImageForm::closeEvent(QCloseEvent* event)
@@ -431,6 +455,7 @@ bool TImageForm::ConfirmClose()
 void TImageForm::SwitchOffClick()
 {
     m_switchedOffScreen = ScreenBitmap();
+    m_flicker->Stop(&m_switchedOffScreen);
     m_view->SetPicture(&m_switchedOffScreen);
     m_timer1->start();
 }
@@ -604,7 +629,7 @@ QString FilterSuffix(const QString& filter)
     return filter.mid(open + 3, filter.size() - open - 4);
 }
 
-std::optional<std::filesystem::path> AskWithFileDialog(QWidget* parent, const TSaveQuestion& question)
+std::optional<TSaveAnswer> AskWithFileDialog(QWidget* parent, const TSaveQuestion& question)
 {
     QFileDialog dialog(parent, question.title, question.folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
@@ -620,7 +645,7 @@ std::optional<std::filesystem::path> AskWithFileDialog(QWidget* parent, const TS
     followFilter(dialog.selectedNameFilter());
     dialog.selectFile(question.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    return TSaveAnswer{dialog.selectedFiles().front().toStdString(), dialog.selectedNameFilter()};
 }
 
 // "Name (*.ext)|*.ext|..." as the dialog's list of filters.
@@ -632,10 +657,19 @@ QStringList DialogFilters(const std::string& filter)
     return filters;
 }
 
-// The extension whose format the file is written in: a program holds a Koala picture.
-std::string WrittenExtension(const std::filesystem::path& file)
+// The picture format a program chosen with this filter shows: the filter's kind of program, else
+// (a name typed ending in .prg under another filter) a Koala picture.
+std::string ProgramPictureExtension(const QString& filter)
 {
-    return IsPrgFileName(file) ? kViewerProgramPictureExtension : file.extension().string();
+    for (const TViewerProgramChoice& choice : ViewerProgramChoices())
+        if (filter == choice.filter) return choice.pictureExtension;
+    return kViewerProgramPictureExtension;
+}
+
+// The extension whose format the file is written in: a program holds a picture of its kind.
+std::string WrittenExtension(const TSaveAnswer& answer)
+{
+    return IsPrgFileName(answer.file) ? ProgramPictureExtension(answer.filter) : answer.file.extension().string();
 }
 
 // The extension of the file last chosen in any picture window's save dialog, for this session.
@@ -657,10 +691,13 @@ bool TImageForm::SavePictureAs()
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
     const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
-    // The formats, then a program that shows the picture on a C64.
-    const QStringList filters = DialogFilters(SaveDialogFilter(formats)) << kViewerProgramFilter;
+    // The formats, then each kind of program that shows the picture on a C64.
+    QStringList filters = DialogFilters(SaveDialogFilter(formats));
     std::vector<std::string> filterExtensions = SaveFilterExtensions(formats);
-    filterExtensions.push_back(".prg");
+    for (const TViewerProgramChoice& choice : ViewerProgramChoices()) {
+        filters << choice.filter;
+        filterExtensions.push_back(".prg");
+    }
     const int initial =
         InitialSaveFilter(filterExtensions, {shown.extension().string(), opened}, LastChosenSaveExtension());
     const TSaveQuestion question{"Save picture",
@@ -669,16 +706,18 @@ bool TImageForm::SavePictureAs()
                                  QString::fromStdString(shown.filename().string()),
                                  QString::fromStdString(opened.empty() ? opened : opened.substr(1)),
                                  filters.value(initial)};
-    const auto chosen = m_askSaveFile ? m_askSaveFile(question) : AskWithFileDialog(this, question);
-    if (!chosen) return false;
-    LastChosenSaveExtension() = chosen->extension().string();
-    setWindowTitle(QString::fromStdString(chosen->string()));
+    const auto answer = m_askSaveFile ? m_askSaveFile(question) : AskWithFileDialog(this, question);
+    if (!answer) return false;
+    const std::filesystem::path& chosen = answer->file;
+    LastChosenSaveExtension() = chosen.extension().string();
+    setWindowTitle(QString::fromStdString(chosen.string()));
     TSaveRequest request;
-    request.fileName = *chosen;
+    request.fileName = chosen;
     request.options = MenuOptions();
     request.replaceExisting = true;  // the dialog asked before choosing an existing file
     const QAction* selectArea = m_frame.FindAction("Selectarea1");
-    const TSaveWriter writer = SaveWriterFor(WrittenExtension(*chosen), formats);
+    const std::string writtenExtension = WrittenExtension(*answer);
+    const TSaveWriter writer = SaveWriterFor(writtenExtension, formats);
     // A PC picture holds the picture as shown, unfitted: it has no area to select.
     if (selectArea != nullptr && selectArea->isChecked() && !IsPcWriter(writer)) {
         if (writer == TSaveWriter::None) return false;  // nothing to save in: nothing to select either
@@ -693,8 +732,8 @@ bool TImageForm::SavePictureAs()
     }
     TSaveResult result = TSaveResult::NoFormat;
     const auto save = [&] {
-        if (IsPrgFileName(*chosen)) {
-            SaveViewerProgram(m_document, request, kViewerProgramPictureExtension);
+        if (IsPrgFileName(chosen)) {
+            SaveViewerProgram(m_document, request, writtenExtension);
             result = TSaveResult::Written;
         } else {
             result = SavePicture(m_document, request);

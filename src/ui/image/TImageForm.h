@@ -29,6 +29,7 @@ class TStatusPanels;
 class TFrameControls;
 enum class TPerceptualCommand : std::uint8_t;
 class TImageView;
+class TInterlaceFlicker;
 class TMagnifierLayer;
 class TMonitorWidget;
 class TDrawingPreviewLayer;
@@ -41,8 +42,9 @@ class TSelectionFrame;
 
 // What the save command asks the user: a file to save to, the dialog's title, its filters and the
 // one chosen at the start, the folder and file name it starts with, and the extension it adds when
-// none is typed (the chosen filter's, else defaultSuffix). The answer is the chosen path, or nothing
-// when the user cancels; an existing file is chosen only after the user agreed to replace it.
+// none is typed (the chosen filter's, else defaultSuffix). The answer is the chosen path with the
+// filter chosen last, or nothing when the user cancels; an existing file is chosen only after the
+// user agreed to replace it.
 struct TSaveQuestion {
     QString title;
     QStringList filters;
@@ -51,7 +53,16 @@ struct TSaveQuestion {
     QString defaultSuffix;
     QString selectedFilter;
 };
-using TAskSaveFile = std::function<std::optional<std::filesystem::path>(const TSaveQuestion&)>;
+struct TSaveAnswer {
+    // A path alone: chosen with no filter in particular.
+    TSaveAnswer(std::filesystem::path chosenFile, QString chosenFilter = {})
+        : file(std::move(chosenFile)), filter(std::move(chosenFilter))
+    {
+    }
+    std::filesystem::path file;
+    QString filter;
+};
+using TAskSaveFile = std::function<std::optional<TSaveAnswer>(const TSaveQuestion&)>;
 
 // What the user answers when a picture with unsaved changes is to be closed; the question names
 // the window by its caption.
@@ -110,6 +121,8 @@ public:
     // The preview of a two-click tool between its clicks, and the cell raster; nullptr when off.
     const TViewLayer* PreviewLayer() const;
     const TViewLayer* RasterLayer() const { return m_raster; }
+    // The flicker view: the two frames of an interlaced picture in turn while "FlickerBtn" is down.
+    TInterlaceFlicker& Flicker() { return *m_flicker; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -118,6 +131,7 @@ public:
     void DownBtnClick() override;
     void UpBtnClick() override;
     void ZoomBtnClick() override;
+    void FlickerBtnClick() override;
     void ScaleBarChange() override;
     void ScaleBarMouseDown(bool rightButton) override;
     void PaletteBoxChange() override;
@@ -197,6 +211,9 @@ private:
     void RunTrueColourDialog(TDialog& dialog);
     bool DrawingToolActive() const;
     void MagnifierOff();
+    // Shows the interlaced frames in turn when the flicker view is chosen and the picture has two,
+    // else the picture; enables the choice for pictures that have them.
+    void UpdateFlicker();
     void CentreMagnifierOn(const QPointF& picturePoint);
     void ResizeMagnifier(const QPointF& dragged);
     void ShowPixelUnderMouse(const QPoint& pixel);
@@ -235,6 +252,7 @@ private:
     std::uint8_t m_c64UnderMouse = 0;
     TBitmap32 m_switchedOffScreen;
     QTimer* m_timer1;
+    TInterlaceFlicker* m_flicker;
     TFormStorage m_storage;
     TAreaFitting* m_areaFitting;  // keeps the whole window in sight in the frame
     std::unique_ptr<TGraphic> m_geoPicture;

@@ -17,6 +17,7 @@ public:
 
     // Zoom and palette.
     virtual void ZoomBtnClick() = 0;
+    virtual void FlickerBtnClick() = 0;
     virtual void ScaleBarChange() = 0;
     virtual void ScaleBarMouseDown(bool rightButton) = 0;
     virtual void PaletteBoxChange() = 0;
