@@ -54,6 +54,21 @@ struct TColourSet {
     }
 };
 
+// Colours in order of preference, each at most once.
+struct TColourList {
+    std::array<std::uint8_t, 16> colours{};
+    int count = 0;
+    std::uint8_t operator[](int i) const { return colours[static_cast<std::size_t>(i)]; }
+    // The list without the colour, in the same order.
+    TColourList Without(std::uint8_t colour) const
+    {
+        TColourList rest;
+        for (int i = 0; i < count; ++i)
+            if ((*this)[i] != colour) rest.colours[static_cast<std::size_t>(rest.count++)] = (*this)[i];
+        return rest;
+    }
+};
+
 // The picture at the mode's pixel size in the work space: a double pixel is the mean of its two
 // pixels in linear light, as the eye mixes them.
 struct TWorkPicture {
@@ -107,20 +122,44 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     return work;
 }
 
-// The colour of the set nearest to a value, both in a block's metric space.
-std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPalette& palette, float& distance)
-{
-    std::uint8_t best = set.colours[0];
-    distance = std::numeric_limits<float>::max();
-    for (int i = 0; i < set.count; ++i) {
-        const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
-        const float d = SquaredLength(value - palette[c]);
-        if (d < distance) {
-            distance = d;
-            best = c;
+// A set's colours in a block's metric space, gathered once for the many pixels that choose among
+// them, channel by channel so that the four distances are taken side by side. A set of fewer than
+// four repeats its first colour, which the first of equals keeps.
+struct TSetColours {
+    TColourSet set;
+    std::array<float, 4> x{}, y{}, z{};
+
+    TSetColours(const TColourSet& colours, const TWorkPalette& palette) : set(colours)
+    {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const TVec3& c = palette[set.colours[i < static_cast<std::size_t>(set.count) ? i : 0]];
+            x[i] = c.x, y[i] = c.y, z[i] = c.z;
         }
     }
-    return best;
+
+    // Which of the colours is nearest to a value in the same space (the first of equals), and its
+    // squared distance.
+    std::size_t Nearest(const TVec3& value, float& distance) const
+    {
+        std::array<float, 4> d;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float dx = value.x - x[i], dy = value.y - y[i], dz = value.z - z[i];
+            d[i] = dx * dx + dy * dy + dz * dz;
+        }
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < 4; ++i)
+            if (d[i] < d[best]) best = i;
+        distance = d[best];
+        return best;
+    }
+    std::uint8_t Colour(std::size_t which) const { return set.colours[which]; }
+    TVec3 Seen(std::size_t which) const { return {x[which], y[which], z[which]}; }
+};
+
+std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPalette& palette, float& distance)
+{
+    const TSetColours colours(set, palette);
+    return colours.Colour(colours.Nearest(value, distance));
 }
 
 // The eye's metric in each block of the picture (a cell, or 8 x 8 pixels where the mode has none),
@@ -185,6 +224,12 @@ public:
     const TWorkPicture& Work() const { return m_work; }
     bool Diffuses() const { return !m_kernel.empty() && m_strength > 0; }
     std::span<const TDiffusionTap> Kernel() const { return m_kernel; }
+    // The taps that stay on the pixel's line (every kernel lists them first).
+    std::span<const TDiffusionTap> LineKernel() const
+    {
+        const auto below = std::find_if(m_kernel.begin(), m_kernel.end(), [](const TDiffusionTap& t) { return t.dy != 0; });
+        return m_kernel.first(static_cast<std::size_t>(below - m_kernel.begin()));
+    }
     float Strength() const { return m_strength; }
 
     // The colour the pixel asks for: its own, with the error carried to it or the threshold added,
@@ -258,30 +303,45 @@ TBlockValues ValuesOf(const TDitherer& ditherer, const TBlock& block, const TLab
     return values;
 }
 
-// Gives up once the error passes `limit` (the best set's so far).
+// Dithers one line of a block's values with the set, adding the error each pixel is left with to
+// `total`, until `total` reaches `limit`. The error goes on along the line and, where `rows` holds
+// the lines below it, into those; `rows` and `outside` start at the line.
+void DitherBlockLine(const TDitherer& ditherer, std::span<TVec3> rows, std::span<const bool> outside, int width,
+                     const TSetColours& set, float& total, float limit)
+{
+    const bool diffuses = ditherer.Diffuses();
+    for (int x = 0; x < width; ++x) {
+        if (outside[static_cast<std::size_t>(x)]) continue;
+        const TVec3& value = rows[static_cast<std::size_t>(x)];
+        float distance = 0;
+        const std::size_t nearest = set.Nearest(value, distance);
+        total += distance;
+        if (total >= limit) return;
+        if (!diffuses) continue;
+        const TVec3 error = (value - set.Seen(nearest)) * ditherer.Strength();
+        for (const TDiffusionTap& tap : ditherer.Kernel()) {
+            const int tx = x + tap.dx;
+            const auto i = static_cast<std::size_t>(tap.dy * width + tx);
+            if (tx < 0 || tx >= width || i >= rows.size()) continue;
+            rows[i] += error * tap.weight;
+        }
+    }
+}
+
+// The error the block is left with when dithered on its own with the set; gives up once it passes
+// `limit` (the best set's so far).
 float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockValues& start, const TWorkPalette& palette,
                  const TColourSet& set, float limit)
 {
-    std::array<TVec3, 64> local = start.values;
-    const bool diffuses = ditherer.Diffuses();
+    const auto size = static_cast<std::size_t>(block.width * block.height);
+    std::array<TVec3, 64> local;
+    std::copy_n(start.values.begin(), size, local.begin());
+    const TSetColours colours(set, palette);
     float total = 0;
-    for (int y = 0; y < block.height; ++y) {
-        for (int x = 0; x < block.width; ++x) {
-            const auto i = static_cast<std::size_t>(y * block.width + x);
-            if (start.outside[i]) continue;
-            const TVec3& value = local[i];
-            float distance = 0;
-            const std::uint8_t colour = NearestOf(value, set, palette, distance);
-            total += distance;
-            if (!diffuses) continue;
-            const TVec3 error = (value - palette[colour]) * ditherer.Strength();
-            for (const TDiffusionTap& tap : ditherer.Kernel()) {
-                const int tx = x + tap.dx, ty = y + tap.dy;
-                if (tx < 0 || tx >= block.width || ty >= block.height) continue;
-                local[static_cast<std::size_t>(ty * block.width + tx)] += error * tap.weight;
-            }
-        }
-        if (total >= limit) break;
+    for (int y = 0; y < block.height && total < limit; ++y) {
+        const auto first = static_cast<std::size_t>(y * block.width);
+        DitherBlockLine(ditherer, std::span(local).subspan(first, size - first),
+                        std::span(start.outside).subspan(first), block.width, colours, total, limit);
     }
     return total;
 }
@@ -289,8 +349,8 @@ float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockVal
 // The block's colours by how likely they are to be needed: first the colours some pixel has as
 // its nearest (most such pixels first), then those that are second nearest, for dithering
 // between. A block already made of palette colours thus always finds its own colours first.
-std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TBlockMetrics& metrics, const TBlock& block,
-                                        std::span<const std::uint8_t> allowed)
+TColourList LikelyColours(const TWorkPicture& work, const TBlockMetrics& metrics, const TBlock& block,
+                          std::span<const std::uint8_t> allowed)
 {
     const std::size_t metricBlock = metrics.BlockOf(block.left, block.top);
     const TLabMetric& metric = metrics.Metric(metricBlock);
@@ -314,23 +374,41 @@ std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TBlockMe
             score[first] += 256;
             if (second != first) score[second] += 1;
         }
-    std::vector<std::uint8_t> order(allowed.begin(), allowed.end());
-    std::stable_sort(order.begin(), order.end(), [&score](std::uint8_t a, std::uint8_t b) { return score[a] > score[b]; });
+    // Sorted by score, keeping the allowed order among equal scores.
+    TColourList order;
+    for (const std::uint8_t c : allowed) {
+        int i = order.count++;
+        for (; i > 0 && score[order[i - 1]] < score[c]; --i)
+            order.colours[static_cast<std::size_t>(i)] = order[i - 1];
+        order.colours[static_cast<std::size_t>(i)] = c;
+    }
     return order;
 }
 
+constexpr int Combinations(int n, int k) { return k == 0 ? 1 : Combinations(n - 1, k - 1) * n / k; }
+
+constexpr int kMostCandidateSets = 20;
+static_assert(Combinations(kCandidateColours, 2) <= kMostCandidateSets);
+static_assert(Combinations(kMulticolourCandidates, 3) <= kMostCandidateSets);
+
+struct TCandidateSets {
+    std::array<TColourSet, kMostCandidateSets> sets{};
+    int count = 0;
+    const TColourSet* begin() const { return sets.data(); }
+    const TColourSet* end() const { return sets.data() + count; }
+    const TColourSet& front() const { return sets.front(); }
+};
+
 // Every set of `size` colours drawn from the first `from` of the list, each with the fixed colours.
-std::vector<TColourSet> CandidateSets(const std::vector<std::uint8_t>& likely, int from, int size,
-                                      std::span<const std::uint8_t> fixed)
+TCandidateSets CandidateSets(const TColourList& likely, int from, int size, std::span<const std::uint8_t> fixed)
 {
-    const int n = std::min<int>(from, static_cast<int>(likely.size()));
-    std::vector<TColourSet> sets;
+    const int n = std::min(from, likely.count);
+    TCandidateSets sets;
     std::array<int, 3> pick{};
     const auto emit = [&](int chosen) {
-        TColourSet set;
+        TColourSet& set = sets.sets[static_cast<std::size_t>(sets.count++)];
         for (const std::uint8_t f : fixed) set.Add(f);
-        for (int i = 0; i < chosen; ++i) set.Add(likely[static_cast<std::size_t>(pick[static_cast<std::size_t>(i)])]);
-        sets.push_back(set);
+        for (int i = 0; i < chosen; ++i) set.Add(likely[pick[static_cast<std::size_t>(i)]]);
     };
     const int k = std::min(size, n);
     // Combinations of k among n, in order.
@@ -346,7 +424,7 @@ std::vector<TColourSet> CandidateSets(const std::vector<std::uint8_t>& likely, i
     return sets;
 }
 
-TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const std::vector<TColourSet>& sets, float& error)
+TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const TCandidateSets& sets, float& error)
 {
     const std::size_t metricBlock = ditherer.Metrics().BlockOf(block.left, block.top);
     const TBlockValues start = ValuesOf(ditherer, block, ditherer.Metrics().Metric(metricBlock));
@@ -499,9 +577,8 @@ TPerceptualResult ConvertMulticolourWith(const TWorkPicture& work, const TWorkPa
     TDitherer ditherer(work, palette, metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
     ConvertCells(ditherer, grid, 2, result.map, [&](const TBlock& cell) {
-        auto likely = LikelyColours(work, metrics, cell, kAllColours);
-        std::erase(likely, background);
-        const auto sets = CandidateSets(likely, kMulticolourCandidates, 3, fixed);
+        const TColourList likely = LikelyColours(work, metrics, cell, kAllColours).Without(background);
+        const TCandidateSets sets = CandidateSets(likely, kMulticolourCandidates, 3, fixed);
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
@@ -593,49 +670,138 @@ struct TFliCellChoice {
     float error = std::numeric_limits<float>::max();
 };
 
-// One line of a block's values dithered with the set: the error left, carried along the line and,
-// when commit is set, into the lines below as well.
-float DitherBlockLine(const TDitherer& ditherer, const TBlock& block, TBlockValues& values, int line,
-                      const TWorkPalette& palette, const TColourSet& set, bool commit)
-{
-    float total = 0;
-    for (int x = 0; x < block.width; ++x) {
-        const auto i = static_cast<std::size_t>(line * block.width + x);
-        if (values.outside[i]) continue;
-        float distance = 0;
-        const std::uint8_t colour = NearestOf(values.values[i], set, palette, distance);
-        total += distance;
-        if (!ditherer.Diffuses()) continue;
-        const TVec3 error = (values.values[i] - palette[colour]) * ditherer.Strength();
-        for (const TDiffusionTap& tap : ditherer.Kernel()) {
-            const int tx = x + tap.dx, ty = line + tap.dy;
-            if (tx < 0 || tx >= block.width || ty >= block.height || (!commit && tap.dy != 0)) continue;
-            values.values[static_cast<std::size_t>(ty * block.width + tx)] += error * tap.weight;
-        }
+// The best colours for one line of an FLI cell: black, the colour RAM and a pair of the line's
+// most likely other colours. Every pair is tried with the line dithered on its own (the error
+// carried along the line only), all pairs together: the colour a pixel asks for depends only on
+// the colours chosen before it on the line, so the pairs that have chosen alike so far share it and
+// measure its distances once. A pair whose error passes the least one found is given up.
+class TLinePairSearch {
+public:
+    TLinePairSearch(const TDitherer& ditherer, const TWorkPalette& palette, std::span<const bool> outside, int width,
+                    const TColourList& likely, std::uint8_t colourRam)
+        : m_taps(ditherer.LineKernel()), m_strength(ditherer.Strength()), m_diffuses(ditherer.Diffuses()),
+          m_outside(outside), m_width(width)
+    {
+        m_colours[0] = kFliBackground;
+        m_colours[1] = colourRam;
+        const TColourList others = likely.Without(colourRam);
+        m_count = 2 + std::min(kFliLineCandidates, others.count);
+        for (int i = 2; i < m_count; ++i) m_colours[static_cast<std::size_t>(i)] = others[i - 2];
+        for (int i = 0; i < m_count; ++i) m_seen[static_cast<std::size_t>(i)] = palette[m_colours[static_cast<std::size_t>(i)]];
+        for (int i = 2; i < m_count; ++i)
+            for (int j = i + 1; j < m_count; ++j) m_pairs[static_cast<std::size_t>(m_pairCount++)] = {i, j};
+        m_errors.fill(std::numeric_limits<float>::max());
     }
-    return total;
-}
 
-// The line's best pair of screen colours beside black and the colour RAM, tried on a copy of the
-// line; then the line is dithered with it in the cell's values.
-TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValues& values, int line,
-                       const TWorkPalette& palette, std::vector<std::uint8_t> likely, std::uint8_t colourRam,
-                       float& error)
-{
-    std::erase(likely, colourRam);
-    const std::array<std::uint8_t, 2> fixed{kFliBackground, colourRam};
-    const auto sets = CandidateSets(likely, kFliLineCandidates, 2, fixed);
-    TColourSet best = sets.front();
-    error = std::numeric_limits<float>::max();
-    for (const TColourSet& set : sets) {
-        TBlockValues trial = values;
-        const float e = DitherBlockLine(ditherer, cell, trial, line, palette, set, false);
-        if (e < error) {
-            error = e;
-            best = set;
+    // The first of the pairs with the least error, as the line's colours, and that error.
+    TColourSet Best(std::span<const TVec3> line, float& error)
+    {
+        TLine values{};
+        std::copy(line.begin(), line.end(), values.begin());
+        TGroup all;
+        for (int p = 0; p < m_pairCount; ++p) all.members[static_cast<std::size_t>(all.count++)] = static_cast<std::uint8_t>(p);
+        Search(0, values, 0, all);
+        const auto best = std::min_element(m_errors.begin(), m_errors.begin() + m_pairCount);
+        error = *best;
+        TColourSet set;
+        set.Add(m_colours[0]);
+        set.Add(m_colours[1]);
+        if (m_pairCount > 0) {
+            const TPair& pair = m_pairs[static_cast<std::size_t>(best - m_errors.begin())];
+            set.Add(m_colours[static_cast<std::size_t>(pair.first)]);
+            set.Add(m_colours[static_cast<std::size_t>(pair.second)]);
+        }
+        return set;
+    }
+
+private:
+    static constexpr int kMostColours = 2 + kFliLineCandidates;
+    static constexpr int kMostPairs = Combinations(kFliLineCandidates, 2);
+    using TLine = std::array<TVec3, kCellSize>;
+    struct TPair {
+        int first, second;
+    };
+    struct TGroup {
+        std::array<std::uint8_t, kMostPairs> members{};
+        int count = 0;
+    };
+
+    void Search(int x, const TLine& values, float total, const TGroup& group)
+    {
+        if (x == m_width) {
+            for (int i = 0; i < group.count; ++i) m_errors[group.members[static_cast<std::size_t>(i)]] = total;
+            m_least = std::min(m_least, total);
+            return;
+        }
+        if (m_outside[static_cast<std::size_t>(x)]) return Search(x + 1, values, total, group);
+        std::array<float, kMostColours> distance{};
+        for (int i = 0; i < m_count; ++i) {
+            const TVec3 d = values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(i)];
+            distance[static_cast<std::size_t>(i)] = d.x * d.x + d.y * d.y + d.z * d.z;
+        }
+        // Each pair's choice among black, the colour RAM and its two (the first of equals), then
+        // the pairs split by it, in their order.
+        std::array<int, kMostPairs> chosen{};
+        for (int i = 0; i < group.count; ++i) {
+            const TPair& pair = m_pairs[group.members[static_cast<std::size_t>(i)]];
+            int nearest = 0;
+            for (const int slot : {1, pair.first, pair.second})
+                if (distance[static_cast<std::size_t>(slot)] < distance[static_cast<std::size_t>(nearest)]) nearest = slot;
+            chosen[static_cast<std::size_t>(i)] = nearest;
+        }
+        unsigned followed = 0;
+        for (int i = 0; i < group.count; ++i) {
+            const int slot = chosen[static_cast<std::size_t>(i)];
+            if (followed & (1u << slot)) continue;
+            followed |= 1u << slot;
+            const float next = total + distance[static_cast<std::size_t>(slot)];
+            if (next > m_least) continue;
+            TGroup alike;
+            for (int j = i; j < group.count; ++j)
+                if (chosen[static_cast<std::size_t>(j)] == slot)
+                    alike.members[static_cast<std::size_t>(alike.count++)] = group.members[static_cast<std::size_t>(j)];
+            Search(x + 1, Carried(values, x, slot), next, alike);
         }
     }
-    DitherBlockLine(ditherer, cell, values, line, palette, best, true);
+
+    // The line's values after pixel x took the colour in the slot.
+    TLine Carried(const TLine& values, int x, int slot) const
+    {
+        TLine after = values;
+        if (!m_diffuses) return after;
+        const TVec3 error = (values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(slot)]) * m_strength;
+        for (const TDiffusionTap& tap : m_taps)
+            if (x + tap.dx < m_width) after[static_cast<std::size_t>(x + tap.dx)] += error * tap.weight;
+        return after;
+    }
+
+    std::span<const TDiffusionTap> m_taps;
+    float m_strength;
+    bool m_diffuses;
+    std::span<const bool> m_outside;
+    int m_width;
+    std::array<std::uint8_t, kMostColours> m_colours{};
+    std::array<TVec3, kMostColours> m_seen{};
+    int m_count = 0;
+    std::array<TPair, kMostPairs> m_pairs{};
+    int m_pairCount = 0;
+    std::array<float, kMostPairs> m_errors{};
+    float m_least = std::numeric_limits<float>::max();
+};
+
+// The line's best colours; then the line is dithered with them in the cell's values, the error
+// going on into the lines below.
+TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValues& values, int line,
+                       const TWorkPalette& palette, const TColourList& likely, std::uint8_t colourRam, float& error)
+{
+    const auto width = static_cast<std::size_t>(cell.width), start = static_cast<std::size_t>(line) * width;
+    const std::span<TVec3> rows = std::span(values.values).subspan(start, static_cast<std::size_t>(cell.height) * width - start);
+    const std::span<const bool> outside = std::span(values.outside).subspan(start);
+    TLinePairSearch search(ditherer, palette, outside, cell.width, likely, colourRam);
+    const TColourSet best = search.Best(rows.first(width), error);
+    float committed = 0;
+    DitherBlockLine(ditherer, rows, outside, cell.width, TSetColours(best, palette), committed,
+                    std::numeric_limits<float>::max());
     return best;
 }
 
@@ -649,19 +815,17 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TBlock& cell)
     const TBlockValues start = ValuesOf(ditherer, cell, metrics.Metric(metricBlock));
     const TWorkPalette& palette = metrics.Palette(metricBlock);
     const auto withoutBlack = [&](const TBlock& block) {
-        auto likely = LikelyColours(ditherer.Work(), metrics, block, kAllColours);
-        std::erase(likely, kFliBackground);
-        return likely;
+        return LikelyColours(ditherer.Work(), metrics, block, kAllColours).Without(kFliBackground);
     };
-    std::array<std::vector<std::uint8_t>, kCellSize> lineLikely;
+    std::array<TColourList, kCellSize> lineLikely;
     for (int k = 0; k < cell.height; ++k)
         lineLikely[static_cast<std::size_t>(k)] = withoutBlack(TBlock{cell.left, cell.top + k, cell.width, 1});
-    const std::vector<std::uint8_t> cellLikely = withoutBlack(cell);
+    const TColourList cellLikely = withoutBlack(cell);
     TFliCellChoice best;
-    const int candidates = std::min(kColourRamCandidates, static_cast<int>(cellLikely.size()));
+    const int candidates = std::min(kColourRamCandidates, cellLikely.count);
     for (int c = 0; c < candidates; ++c) {
         TFliCellChoice choice;
-        choice.colourRam = cellLikely[static_cast<std::size_t>(c)];
+        choice.colourRam = cellLikely[c];
         choice.error = 0;
         TBlockValues values = start;
         for (int k = 0; k < cell.height && choice.error < best.error; ++k) {
