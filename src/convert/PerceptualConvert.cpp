@@ -122,44 +122,20 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     return work;
 }
 
-// A set's colours in a block's metric space, gathered once for the many pixels that choose among
-// them, channel by channel so that the four distances are taken side by side. A set of fewer than
-// four repeats its first colour, which the first of equals keeps.
-struct TSetColours {
-    TColourSet set;
-    std::array<float, 4> x{}, y{}, z{};
-
-    TSetColours(const TColourSet& colours, const TWorkPalette& palette) : set(colours)
-    {
-        for (std::size_t i = 0; i < 4; ++i) {
-            const TVec3& c = palette[set.colours[i < static_cast<std::size_t>(set.count) ? i : 0]];
-            x[i] = c.x, y[i] = c.y, z[i] = c.z;
-        }
-    }
-
-    // Which of the colours is nearest to a value in the same space (the first of equals), and its
-    // squared distance.
-    std::size_t Nearest(const TVec3& value, float& distance) const
-    {
-        std::array<float, 4> d;
-        for (std::size_t i = 0; i < 4; ++i) {
-            const float dx = value.x - x[i], dy = value.y - y[i], dz = value.z - z[i];
-            d[i] = dx * dx + dy * dy + dz * dz;
-        }
-        std::size_t best = 0;
-        for (std::size_t i = 1; i < 4; ++i)
-            if (d[i] < d[best]) best = i;
-        distance = d[best];
-        return best;
-    }
-    std::uint8_t Colour(std::size_t which) const { return set.colours[which]; }
-    TVec3 Seen(std::size_t which) const { return {x[which], y[which], z[which]}; }
-};
-
+// The colour of the set nearest to a value, both in a block's metric space.
 std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPalette& palette, float& distance)
 {
-    const TSetColours colours(set, palette);
-    return colours.Colour(colours.Nearest(value, distance));
+    std::uint8_t best = set.colours[0];
+    distance = std::numeric_limits<float>::max();
+    for (int i = 0; i < set.count; ++i) {
+        const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
+        const float d = SquaredLength(value - palette[c]);
+        if (d < distance) {
+            distance = d;
+            best = c;
+        }
+    }
+    return best;
 }
 
 // The eye's metric in each block of the picture (a cell, or 8 x 8 pixels where the mode has none),
@@ -303,45 +279,32 @@ TBlockValues ValuesOf(const TDitherer& ditherer, const TBlock& block, const TLab
     return values;
 }
 
-// Dithers one line of a block's values with the set, adding the error each pixel is left with to
-// `total`, until `total` reaches `limit`. The error goes on along the line and, where `rows` holds
-// the lines below it, into those; `rows` and `outside` start at the line.
-void DitherBlockLine(const TDitherer& ditherer, std::span<TVec3> rows, std::span<const bool> outside, int width,
-                     const TSetColours& set, float& total, float limit)
-{
-    const bool diffuses = ditherer.Diffuses();
-    for (int x = 0; x < width; ++x) {
-        if (outside[static_cast<std::size_t>(x)]) continue;
-        const TVec3& value = rows[static_cast<std::size_t>(x)];
-        float distance = 0;
-        const std::size_t nearest = set.Nearest(value, distance);
-        total += distance;
-        if (total >= limit) return;
-        if (!diffuses) continue;
-        const TVec3 error = (value - set.Seen(nearest)) * ditherer.Strength();
-        for (const TDiffusionTap& tap : ditherer.Kernel()) {
-            const int tx = x + tap.dx;
-            const auto i = static_cast<std::size_t>(tap.dy * width + tx);
-            if (tx < 0 || tx >= width || i >= rows.size()) continue;
-            rows[i] += error * tap.weight;
-        }
-    }
-}
-
 // The error the block is left with when dithered on its own with the set; gives up once it passes
 // `limit` (the best set's so far).
 float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockValues& start, const TWorkPalette& palette,
                  const TColourSet& set, float limit)
 {
-    const auto size = static_cast<std::size_t>(block.width * block.height);
     std::array<TVec3, 64> local;
-    std::copy_n(start.values.begin(), size, local.begin());
-    const TSetColours colours(set, palette);
+    std::copy_n(start.values.begin(), block.width * block.height, local.begin());
+    const bool diffuses = ditherer.Diffuses();
     float total = 0;
-    for (int y = 0; y < block.height && total < limit; ++y) {
-        const auto first = static_cast<std::size_t>(y * block.width);
-        DitherBlockLine(ditherer, std::span(local).subspan(first, size - first),
-                        std::span(start.outside).subspan(first), block.width, colours, total, limit);
+    for (int y = 0; y < block.height; ++y) {
+        for (int x = 0; x < block.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * block.width + x);
+            if (start.outside[i]) continue;
+            const TVec3& value = local[i];
+            float distance = 0;
+            const std::uint8_t colour = NearestOf(value, set, palette, distance);
+            total += distance;
+            if (!diffuses) continue;
+            const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+            for (const TDiffusionTap& tap : ditherer.Kernel()) {
+                const int tx = x + tap.dx, ty = y + tap.dy;
+                if (tx < 0 || tx >= block.width || ty >= block.height) continue;
+                local[static_cast<std::size_t>(ty * block.width + tx)] += error * tap.weight;
+            }
+        }
+        if (total >= limit) break;
     }
     return total;
 }
@@ -789,6 +752,25 @@ private:
     float m_least = std::numeric_limits<float>::max();
 };
 
+// One line of a block's values dithered with the set, the error going on along the line and into
+// the lines below; `rows` and `outside` start at the line.
+void DitherBlockLine(const TDitherer& ditherer, std::span<TVec3> rows, std::span<const bool> outside, int width,
+                     const TWorkPalette& palette, const TColourSet& set)
+{
+    for (int x = 0; x < width; ++x) {
+        if (outside[static_cast<std::size_t>(x)] || !ditherer.Diffuses()) continue;
+        const TVec3& value = rows[static_cast<std::size_t>(x)];
+        float distance = 0;
+        const TVec3 error = (value - palette[NearestOf(value, set, palette, distance)]) * ditherer.Strength();
+        for (const TDiffusionTap& tap : ditherer.Kernel()) {
+            const int tx = x + tap.dx;
+            const auto i = static_cast<std::size_t>(tap.dy * width + tx);
+            if (tx < 0 || tx >= width || i >= rows.size()) continue;
+            rows[i] += error * tap.weight;
+        }
+    }
+}
+
 // The line's best colours; then the line is dithered with them in the cell's values, the error
 // going on into the lines below.
 TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValues& values, int line,
@@ -799,9 +781,7 @@ TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValu
     const std::span<const bool> outside = std::span(values.outside).subspan(start);
     TLinePairSearch search(ditherer, palette, outside, cell.width, likely, colourRam);
     const TColourSet best = search.Best(rows.first(width), error);
-    float committed = 0;
-    DitherBlockLine(ditherer, rows, outside, cell.width, TSetColours(best, palette), committed,
-                    std::numeric_limits<float>::max());
+    DitherBlockLine(ditherer, rows, outside, cell.width, palette, best);
     return best;
 }
 
