@@ -530,18 +530,38 @@ double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const s
     return total;
 }
 
-TPerceptualResult ConvertMulticolourWith(const TWorkPicture& work, const TWorkPalette& palette,
-                                         const TBlockMetrics& metrics, const TCellGrid& grid,
+// What the conversions of a picture with every background share: the metrics, the cells and each
+// cell's likely colours.
+struct TMulticolourCells {
+    const TWorkPicture& work;
+    TBlockMetrics metrics;
+    TCellGrid grid;
+    std::vector<TColourList> likely;  // cell rows top to bottom
+
+    TMulticolourCells(const TWorkPicture& picture, const TWorkPalette& palette)
+        : work(picture), metrics(picture, palette, kCellSize / 2), grid(GridOf(picture, kCellSize / 2))
+    {
+        for (int cy = 0; cy < grid.rows; ++cy)
+            for (int cx = 0; cx < grid.columns; ++cx)
+                likely.push_back(LikelyColours(work, metrics, grid.Cell(cx, cy), kAllColours));
+    }
+
+    const TColourList& LikelyOf(const TBlock& cell) const
+    {
+        return likely[static_cast<std::size_t>(cell.top / grid.cellHeight * grid.columns + cell.left / grid.cellWidth)];
+    }
+};
+
+TPerceptualResult ConvertMulticolourWith(const TMulticolourCells& cells, const TWorkPalette& palette,
                                          const TDitherChoice& dither, std::uint8_t background)
 {
     TPerceptualResult result;
-    result.map.SetSize(work.width * 2, work.height);
+    result.map.SetSize(cells.work.width * 2, cells.work.height);
     result.background = background;
-    TDitherer ditherer(work, palette, metrics, dither);
+    TDitherer ditherer(cells.work, palette, cells.metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
-    ConvertCells(ditherer, grid, 2, result.map, [&](const TBlock& cell) {
-        const TColourList likely = LikelyColours(work, metrics, cell, kAllColours).Without(background);
-        const TCandidateSets sets = CandidateSets(likely, kMulticolourCandidates, 3, fixed);
+    ConvertCells(ditherer, cells.grid, 2, result.map, [&](const TBlock& cell) {
+        const TCandidateSets sets = CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed);
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
@@ -584,12 +604,11 @@ std::vector<std::uint8_t> RankedBackgrounds(const TWorkPicture& work, const TWor
                                             const TCellGrid& grid, const TDitherChoice& dither)
 {
     const TWorkPicture sample = SampledCells(work, grid, 4, 2);
-    const TCellGrid sampleGrid = GridOf(sample, grid.cellWidth);
-    const TBlockMetrics metrics(sample, palette, grid.cellWidth);
+    const TMulticolourCells cells(sample, palette);
     std::vector<std::pair<double, std::uint8_t>> ranked;
     for (std::uint8_t background = 0; background < 16; ++background) {
-        const TPerceptualResult result = ConvertMulticolourWith(sample, palette, metrics, sampleGrid, dither, background);
-        ranked.emplace_back(SeenError(sample, metrics, DoublePixels(result.map), palette), background);
+        const TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
+        ranked.emplace_back(SeenError(sample, cells.metrics, DoublePixels(result.map), palette), background);
     }
     std::sort(ranked.begin(), ranked.end());
     std::vector<std::uint8_t> backgrounds;
@@ -603,15 +622,14 @@ constexpr std::size_t kBackgroundTrials = 2;
 
 TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
 {
-    const TCellGrid grid = GridOf(work, kCellSize / 2);
-    const TBlockMetrics metrics(work, palette, grid.cellWidth);
-    std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, grid, dither);
+    const TMulticolourCells cells(work, palette);
+    std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, cells.grid, dither);
     backgrounds.resize(std::min(backgrounds.size(), kBackgroundTrials));
     TPerceptualResult best;
     double bestError = std::numeric_limits<double>::max();
     for (const std::uint8_t background : backgrounds) {
-        TPerceptualResult result = ConvertMulticolourWith(work, palette, metrics, grid, dither, background);
-        const double error = SeenError(work, metrics, DoublePixels(result.map), palette);
+        TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
+        const double error = SeenError(work, cells.metrics, DoublePixels(result.map), palette);
         if (error < bestError) {
             bestError = error;
             best = std::move(result);
