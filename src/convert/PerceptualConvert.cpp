@@ -387,21 +387,69 @@ TCandidateSets CandidateSets(const TColourList& likely, int from, int size, std:
     return sets;
 }
 
+// The errors the other sets leave on the block, each dithered on its own as TrialError does, all
+// side by side pixel by pixel: their dithering chains are independent, so the processor overlaps
+// them. A set is given up once its error reaches `limit`, and its error is left there.
+std::array<float, kMostCandidateSets> TrialErrorsBeside(const TDitherer& ditherer, const TBlock& block,
+                                                       const TBlockValues& start, const TWorkPalette& palette,
+                                                       std::span<const TColourSet> sets, float limit)
+{
+    const auto size = static_cast<std::size_t>(block.width * block.height);
+    std::array<std::array<TVec3, 64>, kMostCandidateSets> local;
+    std::array<float, kMostCandidateSets> totals{};
+    std::array<std::size_t, kMostCandidateSets> active{};
+    std::size_t activeCount = 0;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        std::copy_n(start.values.begin(), size, local[s].begin());
+        active[activeCount++] = s;
+    }
+    const bool diffuses = ditherer.Diffuses();
+    std::array<std::pair<std::size_t, float>, 8> taps{};  // the pixel's neighbours inside the block
+    for (int y = 0; y < block.height && activeCount > 0; ++y) {
+        for (int x = 0; x < block.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * block.width + x);
+            if (start.outside[i]) continue;
+            std::size_t tapCount = 0;
+            for (const TDiffusionTap& tap : ditherer.Kernel()) {
+                const int tx = x + tap.dx, ty = y + tap.dy;
+                if (tx >= 0 && tx < block.width && ty < block.height)
+                    taps[tapCount++] = {static_cast<std::size_t>(ty * block.width + tx), tap.weight};
+            }
+            for (std::size_t a = 0; a < activeCount; ++a) {
+                const std::size_t s = active[a];
+                const TVec3& value = local[s][i];
+                float distance = 0;
+                const std::uint8_t colour = NearestOf(value, sets[s], palette, distance);
+                totals[s] += distance;
+                if (!diffuses) continue;
+                const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+                for (std::size_t t = 0; t < tapCount; ++t) local[s][taps[t].first] += error * taps[t].second;
+            }
+        }
+        activeCount = static_cast<std::size_t>(std::remove_if(active.begin(), active.begin() + activeCount,
+                                                              [&](std::size_t s) { return totals[s] >= limit; }) -
+                                                active.begin());
+    }
+    return totals;
+}
+
+// The set that leaves the block the least error, the first of equals. The first set's error bounds
+// the others'.
 TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const TCandidateSets& sets, float& error)
 {
     const std::size_t metricBlock = ditherer.Metrics().BlockOf(block.left, block.top);
     const TBlockValues start = ValuesOf(ditherer, block, ditherer.Metrics().Metric(metricBlock));
     const TWorkPalette& palette = ditherer.Metrics().Palette(metricBlock);
-    TColourSet best = sets.front();
-    error = std::numeric_limits<float>::max();
-    for (const TColourSet& set : sets) {
-        const float e = TrialError(ditherer, block, start, palette, set, error);
-        if (e < error) {
-            error = e;
-            best = set;
+    error = TrialError(ditherer, block, start, palette, sets.front(), std::numeric_limits<float>::max());
+    const std::span<const TColourSet> others(sets.begin() + 1, sets.end());
+    const auto errors = TrialErrorsBeside(ditherer, block, start, palette, others, error);
+    std::size_t best = 0;
+    for (std::size_t s = 0; s < others.size(); ++s)
+        if (errors[s] < error) {
+            error = errors[s];
+            best = s + 1;
         }
-    }
-    return best;
+    return *(sets.begin() + best);
 }
 
 // The map of a picture whose pixels are `pixelWidth` map pixels wide.
