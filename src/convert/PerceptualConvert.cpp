@@ -186,6 +186,7 @@ public:
               const TDitherChoice& choice)
         : m_work(work), m_palette(palette), m_metrics(metrics), m_method(choice.method),
           m_strength(static_cast<float>(std::clamp(choice.strength, 0, 100)) / 100.0f),
+          m_ordered(choice.method == TDitherMethod::Bayer4 || choice.method == TDitherMethod::Bayer8),
           m_kernel(DiffusionKernel(choice.method)), m_error(work.target.size())
     {
         m_low = m_high = palette[0];
@@ -214,8 +215,10 @@ public:
     {
         const std::size_t i = static_cast<std::size_t>(y) * m_work.width + x;
         TVec3 v = m_work.target[i] + m_error[i];
-        const float shift = OrderedThreshold(m_method, x, y) * kOrderedSpread * m_strength;
-        v += TVec3{shift, shift, shift};
+        if (m_ordered) {
+            const float shift = OrderedThreshold(m_method, x, y) * kOrderedSpread * m_strength;
+            v += TVec3{shift, shift, shift};
+        }
         return {std::clamp(v.x, m_low.x, m_high.x), std::clamp(v.y, m_low.y, m_high.y),
                 std::clamp(v.z, m_low.z, m_high.z)};
     }
@@ -248,6 +251,7 @@ private:
     const TBlockMetrics& m_metrics;
     TDitherMethod m_method;
     float m_strength;
+    bool m_ordered;  // a threshold is added to every pixel
     std::span<const TDiffusionTap> m_kernel;
     std::vector<TVec3> m_error;
     TVec3 m_low, m_high;
