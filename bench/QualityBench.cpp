@@ -1,9 +1,10 @@
 // The quality measure of the conversions: every colour photo of the samples is stretched to
 // 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
 // palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
-// closer). The "bound" row is the least error any conversion with the palette can reach. Prints
-// one row per photo, mode and method, with the time of one conversion (the best of
-// a few runs, in this process, on one core). Grey results are compared with the photo made grey.
+// closer). The "bound" rows are the least error any conversion with the palette can reach (of the
+// colour photo, and of it made grey). Prints one row per photo, mode and method, with the time of
+// one conversion (the best of a few runs, in this process, on one core). Grey results are compared
+// with the photo made grey.
 //
 //   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [--mode MODE] [PHOTO...]
 //
@@ -134,6 +135,7 @@ std::vector<TModeRow> ModeRows()
         {"any", "bound", PaletteBound},
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
+        {"grey", "bound", [](const TBitmap32& photo) { return PaletteBound(Grey(photo)); }, true},
         {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
         {"fli", "perceptual", Perceptual(TPerceptualMode::Fli)},
     };
