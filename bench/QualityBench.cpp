@@ -1,14 +1,16 @@
 // The quality measure of the conversions: every colour photo of the samples is stretched to
 // 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
 // palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
-// closer). The "bound" row is the least error any conversion with the palette can reach. Prints
-// one row per photo, mode and method, with the time of one conversion (the best of
-// a few runs, in this process, on one core). Grey results are compared with the photo made grey.
+// closer). The "bound" rows are the least error any conversion with the palette can reach (of the
+// colour photo, and of it made grey). Prints one row per photo, mode and method, with the time of
+// one conversion (the best of a few runs, in this process, on one core). Grey results are compared
+// with the photo made grey.
 //
-//   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [PHOTO...]
+//   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [--mode MODE] [PHOTO...]
 //
 // With --out each result is also written as a PNG for looking at beside the photo. --palette takes
-// the settings file's palette N (1-based) instead of the default one.
+// the settings file's palette N (1-based) instead of the default one. --mode keeps only the rows of
+// one mode (multicolour, hires, godot16, any, grey, fli), for timing or profiling it alone.
 #include "convert/CellPicture.h"
 #include "convert/PerceptualConvert.h"
 #include "convert/TImageDocument.h"
@@ -133,6 +135,7 @@ std::vector<TModeRow> ModeRows()
         {"any", "bound", PaletteBound},
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
+        {"grey", "bound", [](const TBitmap32& photo) { return PaletteBound(Grey(photo)); }, true},
         {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
         {"fli", "perceptual", Perceptual(TPerceptualMode::Fli)},
     };
@@ -144,6 +147,7 @@ int main(int argc, char** argv)
 {
     std::filesystem::path out;
     int repeat = 3;
+    std::string onlyMode;
     std::vector<std::filesystem::path> photos;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -151,6 +155,8 @@ int main(int argc, char** argv)
             out = argv[++i];
         } else if (arg == "--palette" && i + 1 < argc) {
             g_paletteNumber = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--mode" && i + 1 < argc) {
+            onlyMode = argv[++i];
         } else if (arg == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else {
@@ -172,6 +178,7 @@ int main(int argc, char** argv)
         const std::string name = path.stem().string();
         if (!out.empty()) WriteFileAtomically(out / (name + ".png"), EncodePng(photo));
         for (const TModeRow& row : ModeRows()) {
+            if (!onlyMode.empty() && onlyMode != row.mode) continue;
             TBitmap32 result;
             double best = 1e30;
             for (int r = 0; r < repeat; ++r) {

@@ -54,6 +54,21 @@ struct TColourSet {
     }
 };
 
+// Colours in order of preference, each at most once.
+struct TColourList {
+    std::array<std::uint8_t, 16> colours{};
+    int count = 0;
+    std::uint8_t operator[](int i) const { return colours[static_cast<std::size_t>(i)]; }
+    // The list without the colour, in the same order.
+    TColourList Without(std::uint8_t colour) const
+    {
+        TColourList rest;
+        for (int i = 0; i < count; ++i)
+            if ((*this)[i] != colour) rest.colours[static_cast<std::size_t>(rest.count++)] = (*this)[i];
+        return rest;
+    }
+};
+
 // The picture at the mode's pixel size in the work space: a double pixel is the mean of its two
 // pixels in linear light, as the eye mixes them.
 struct TWorkPicture {
@@ -171,6 +186,7 @@ public:
               const TDitherChoice& choice)
         : m_work(work), m_palette(palette), m_metrics(metrics), m_method(choice.method),
           m_strength(static_cast<float>(std::clamp(choice.strength, 0, 100)) / 100.0f),
+          m_ordered(choice.method == TDitherMethod::Bayer4 || choice.method == TDitherMethod::Bayer8),
           m_kernel(DiffusionKernel(choice.method)), m_error(work.target.size())
     {
         m_low = m_high = palette[0];
@@ -185,6 +201,12 @@ public:
     const TWorkPicture& Work() const { return m_work; }
     bool Diffuses() const { return !m_kernel.empty() && m_strength > 0; }
     std::span<const TDiffusionTap> Kernel() const { return m_kernel; }
+    // The taps that stay on the pixel's line (every kernel lists them first).
+    std::span<const TDiffusionTap> LineKernel() const
+    {
+        const auto below = std::find_if(m_kernel.begin(), m_kernel.end(), [](const TDiffusionTap& t) { return t.dy != 0; });
+        return m_kernel.first(static_cast<std::size_t>(below - m_kernel.begin()));
+    }
     float Strength() const { return m_strength; }
 
     // The colour the pixel asks for: its own, with the error carried to it or the threshold added,
@@ -193,8 +215,10 @@ public:
     {
         const std::size_t i = static_cast<std::size_t>(y) * m_work.width + x;
         TVec3 v = m_work.target[i] + m_error[i];
-        const float shift = OrderedThreshold(m_method, x, y) * kOrderedSpread * m_strength;
-        v += TVec3{shift, shift, shift};
+        if (m_ordered) {
+            const float shift = OrderedThreshold(m_method, x, y) * kOrderedSpread * m_strength;
+            v += TVec3{shift, shift, shift};
+        }
         return {std::clamp(v.x, m_low.x, m_high.x), std::clamp(v.y, m_low.y, m_high.y),
                 std::clamp(v.z, m_low.z, m_high.z)};
     }
@@ -227,6 +251,7 @@ private:
     const TBlockMetrics& m_metrics;
     TDitherMethod m_method;
     float m_strength;
+    bool m_ordered;  // a threshold is added to every pixel
     std::span<const TDiffusionTap> m_kernel;
     std::vector<TVec3> m_error;
     TVec3 m_low, m_high;
@@ -258,11 +283,13 @@ TBlockValues ValuesOf(const TDitherer& ditherer, const TBlock& block, const TLab
     return values;
 }
 
-// Gives up once the error passes `limit` (the best set's so far).
+// The error the block is left with when dithered on its own with the set; gives up once it passes
+// `limit` (the best set's so far).
 float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockValues& start, const TWorkPalette& palette,
                  const TColourSet& set, float limit)
 {
-    std::array<TVec3, 64> local = start.values;
+    std::array<TVec3, 64> local;
+    std::copy_n(start.values.begin(), block.width * block.height, local.begin());
     const bool diffuses = ditherer.Diffuses();
     float total = 0;
     for (int y = 0; y < block.height; ++y) {
@@ -289,8 +316,8 @@ float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockVal
 // The block's colours by how likely they are to be needed: first the colours some pixel has as
 // its nearest (most such pixels first), then those that are second nearest, for dithering
 // between. A block already made of palette colours thus always finds its own colours first.
-std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TBlockMetrics& metrics, const TBlock& block,
-                                        std::span<const std::uint8_t> allowed)
+TColourList LikelyColours(const TWorkPicture& work, const TBlockMetrics& metrics, const TBlock& block,
+                          std::span<const std::uint8_t> allowed)
 {
     const std::size_t metricBlock = metrics.BlockOf(block.left, block.top);
     const TLabMetric& metric = metrics.Metric(metricBlock);
@@ -314,23 +341,41 @@ std::vector<std::uint8_t> LikelyColours(const TWorkPicture& work, const TBlockMe
             score[first] += 256;
             if (second != first) score[second] += 1;
         }
-    std::vector<std::uint8_t> order(allowed.begin(), allowed.end());
-    std::stable_sort(order.begin(), order.end(), [&score](std::uint8_t a, std::uint8_t b) { return score[a] > score[b]; });
+    // Sorted by score, keeping the allowed order among equal scores.
+    TColourList order;
+    for (const std::uint8_t c : allowed) {
+        int i = order.count++;
+        for (; i > 0 && score[order[i - 1]] < score[c]; --i)
+            order.colours[static_cast<std::size_t>(i)] = order[i - 1];
+        order.colours[static_cast<std::size_t>(i)] = c;
+    }
     return order;
 }
 
+constexpr int Combinations(int n, int k) { return k == 0 ? 1 : Combinations(n - 1, k - 1) * n / k; }
+
+constexpr int kMostCandidateSets = 20;
+static_assert(Combinations(kCandidateColours, 2) <= kMostCandidateSets);
+static_assert(Combinations(kMulticolourCandidates, 3) <= kMostCandidateSets);
+
+struct TCandidateSets {
+    std::array<TColourSet, kMostCandidateSets> sets{};
+    int count = 0;
+    const TColourSet* begin() const { return sets.data(); }
+    const TColourSet* end() const { return sets.data() + count; }
+    const TColourSet& front() const { return sets.front(); }
+};
+
 // Every set of `size` colours drawn from the first `from` of the list, each with the fixed colours.
-std::vector<TColourSet> CandidateSets(const std::vector<std::uint8_t>& likely, int from, int size,
-                                      std::span<const std::uint8_t> fixed)
+TCandidateSets CandidateSets(const TColourList& likely, int from, int size, std::span<const std::uint8_t> fixed)
 {
-    const int n = std::min<int>(from, static_cast<int>(likely.size()));
-    std::vector<TColourSet> sets;
+    const int n = std::min(from, likely.count);
+    TCandidateSets sets;
     std::array<int, 3> pick{};
     const auto emit = [&](int chosen) {
-        TColourSet set;
+        TColourSet& set = sets.sets[static_cast<std::size_t>(sets.count++)];
         for (const std::uint8_t f : fixed) set.Add(f);
-        for (int i = 0; i < chosen; ++i) set.Add(likely[static_cast<std::size_t>(pick[static_cast<std::size_t>(i)])]);
-        sets.push_back(set);
+        for (int i = 0; i < chosen; ++i) set.Add(likely[pick[static_cast<std::size_t>(i)]]);
     };
     const int k = std::min(size, n);
     // Combinations of k among n, in order.
@@ -346,21 +391,69 @@ std::vector<TColourSet> CandidateSets(const std::vector<std::uint8_t>& likely, i
     return sets;
 }
 
-TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const std::vector<TColourSet>& sets, float& error)
+// The errors the other sets leave on the block, each dithered on its own as TrialError does, all
+// side by side pixel by pixel: their dithering chains are independent, so the processor overlaps
+// them. A set is given up once its error reaches `limit`, and its error is left there.
+std::array<float, kMostCandidateSets> TrialErrorsBeside(const TDitherer& ditherer, const TBlock& block,
+                                                       const TBlockValues& start, const TWorkPalette& palette,
+                                                       std::span<const TColourSet> sets, float limit)
+{
+    const auto size = static_cast<std::size_t>(block.width * block.height);
+    std::array<std::array<TVec3, 64>, kMostCandidateSets> local;
+    std::array<float, kMostCandidateSets> totals{};
+    std::array<std::size_t, kMostCandidateSets> active{};
+    std::size_t activeCount = 0;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        std::copy_n(start.values.begin(), size, local[s].begin());
+        active[activeCount++] = s;
+    }
+    const bool diffuses = ditherer.Diffuses();
+    std::array<std::pair<std::size_t, float>, 8> taps{};  // the pixel's neighbours inside the block
+    for (int y = 0; y < block.height && activeCount > 0; ++y) {
+        for (int x = 0; x < block.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * block.width + x);
+            if (start.outside[i]) continue;
+            std::size_t tapCount = 0;
+            for (const TDiffusionTap& tap : ditherer.Kernel()) {
+                const int tx = x + tap.dx, ty = y + tap.dy;
+                if (tx >= 0 && tx < block.width && ty < block.height)
+                    taps[tapCount++] = {static_cast<std::size_t>(ty * block.width + tx), tap.weight};
+            }
+            for (std::size_t a = 0; a < activeCount; ++a) {
+                const std::size_t s = active[a];
+                const TVec3& value = local[s][i];
+                float distance = 0;
+                const std::uint8_t colour = NearestOf(value, sets[s], palette, distance);
+                totals[s] += distance;
+                if (!diffuses) continue;
+                const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+                for (std::size_t t = 0; t < tapCount; ++t) local[s][taps[t].first] += error * taps[t].second;
+            }
+        }
+        activeCount = static_cast<std::size_t>(std::remove_if(active.begin(), active.begin() + activeCount,
+                                                              [&](std::size_t s) { return totals[s] >= limit; }) -
+                                                active.begin());
+    }
+    return totals;
+}
+
+// The set that leaves the block the least error, the first of equals. The first set's error bounds
+// the others'.
+TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const TCandidateSets& sets, float& error)
 {
     const std::size_t metricBlock = ditherer.Metrics().BlockOf(block.left, block.top);
     const TBlockValues start = ValuesOf(ditherer, block, ditherer.Metrics().Metric(metricBlock));
     const TWorkPalette& palette = ditherer.Metrics().Palette(metricBlock);
-    TColourSet best = sets.front();
-    error = std::numeric_limits<float>::max();
-    for (const TColourSet& set : sets) {
-        const float e = TrialError(ditherer, block, start, palette, set, error);
-        if (e < error) {
-            error = e;
-            best = set;
+    error = TrialError(ditherer, block, start, palette, sets.front(), std::numeric_limits<float>::max());
+    const std::span<const TColourSet> others(sets.begin() + 1, sets.end());
+    const auto errors = TrialErrorsBeside(ditherer, block, start, palette, others, error);
+    std::size_t best = 0;
+    for (std::size_t s = 0; s < others.size(); ++s)
+        if (errors[s] < error) {
+            error = errors[s];
+            best = s + 1;
         }
-    }
-    return best;
+    return *(sets.begin() + best);
 }
 
 // The map of a picture whose pixels are `pixelWidth` map pixels wide.
@@ -489,19 +582,38 @@ double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const s
     return total;
 }
 
-TPerceptualResult ConvertMulticolourWith(const TWorkPicture& work, const TWorkPalette& palette,
-                                         const TBlockMetrics& metrics, const TCellGrid& grid,
+// What the conversions of a picture with every background share: the metrics, the cells and each
+// cell's likely colours.
+struct TMulticolourCells {
+    const TWorkPicture& work;
+    TBlockMetrics metrics;
+    TCellGrid grid;
+    std::vector<TColourList> likely;  // cell rows top to bottom
+
+    TMulticolourCells(const TWorkPicture& picture, const TWorkPalette& palette)
+        : work(picture), metrics(picture, palette, kCellSize / 2), grid(GridOf(picture, kCellSize / 2))
+    {
+        for (int cy = 0; cy < grid.rows; ++cy)
+            for (int cx = 0; cx < grid.columns; ++cx)
+                likely.push_back(LikelyColours(work, metrics, grid.Cell(cx, cy), kAllColours));
+    }
+
+    const TColourList& LikelyOf(const TBlock& cell) const
+    {
+        return likely[static_cast<std::size_t>(cell.top / grid.cellHeight * grid.columns + cell.left / grid.cellWidth)];
+    }
+};
+
+TPerceptualResult ConvertMulticolourWith(const TMulticolourCells& cells, const TWorkPalette& palette,
                                          const TDitherChoice& dither, std::uint8_t background)
 {
     TPerceptualResult result;
-    result.map.SetSize(work.width * 2, work.height);
+    result.map.SetSize(cells.work.width * 2, cells.work.height);
     result.background = background;
-    TDitherer ditherer(work, palette, metrics, dither);
+    TDitherer ditherer(cells.work, palette, cells.metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
-    ConvertCells(ditherer, grid, 2, result.map, [&](const TBlock& cell) {
-        auto likely = LikelyColours(work, metrics, cell, kAllColours);
-        std::erase(likely, background);
-        const auto sets = CandidateSets(likely, kMulticolourCandidates, 3, fixed);
+    ConvertCells(ditherer, cells.grid, 2, result.map, [&](const TBlock& cell) {
+        const TCandidateSets sets = CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed);
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
@@ -544,12 +656,11 @@ std::vector<std::uint8_t> RankedBackgrounds(const TWorkPicture& work, const TWor
                                             const TCellGrid& grid, const TDitherChoice& dither)
 {
     const TWorkPicture sample = SampledCells(work, grid, 4, 2);
-    const TCellGrid sampleGrid = GridOf(sample, grid.cellWidth);
-    const TBlockMetrics metrics(sample, palette, grid.cellWidth);
+    const TMulticolourCells cells(sample, palette);
     std::vector<std::pair<double, std::uint8_t>> ranked;
     for (std::uint8_t background = 0; background < 16; ++background) {
-        const TPerceptualResult result = ConvertMulticolourWith(sample, palette, metrics, sampleGrid, dither, background);
-        ranked.emplace_back(SeenError(sample, metrics, DoublePixels(result.map), palette), background);
+        const TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
+        ranked.emplace_back(SeenError(sample, cells.metrics, DoublePixels(result.map), palette), background);
     }
     std::sort(ranked.begin(), ranked.end());
     std::vector<std::uint8_t> backgrounds;
@@ -563,15 +674,14 @@ constexpr std::size_t kBackgroundTrials = 2;
 
 TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
 {
-    const TCellGrid grid = GridOf(work, kCellSize / 2);
-    const TBlockMetrics metrics(work, palette, grid.cellWidth);
-    std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, grid, dither);
+    const TMulticolourCells cells(work, palette);
+    std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, cells.grid, dither);
     backgrounds.resize(std::min(backgrounds.size(), kBackgroundTrials));
     TPerceptualResult best;
     double bestError = std::numeric_limits<double>::max();
     for (const std::uint8_t background : backgrounds) {
-        TPerceptualResult result = ConvertMulticolourWith(work, palette, metrics, grid, dither, background);
-        const double error = SeenError(work, metrics, DoublePixels(result.map), palette);
+        TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
+        const double error = SeenError(work, cells.metrics, DoublePixels(result.map), palette);
         if (error < bestError) {
             bestError = error;
             best = std::move(result);
@@ -593,49 +703,155 @@ struct TFliCellChoice {
     float error = std::numeric_limits<float>::max();
 };
 
-// One line of a block's values dithered with the set: the error left, carried along the line and,
-// when commit is set, into the lines below as well.
-float DitherBlockLine(const TDitherer& ditherer, const TBlock& block, TBlockValues& values, int line,
-                      const TWorkPalette& palette, const TColourSet& set, bool commit)
-{
-    float total = 0;
-    for (int x = 0; x < block.width; ++x) {
-        const auto i = static_cast<std::size_t>(line * block.width + x);
-        if (values.outside[i]) continue;
-        float distance = 0;
-        const std::uint8_t colour = NearestOf(values.values[i], set, palette, distance);
-        total += distance;
-        if (!ditherer.Diffuses()) continue;
-        const TVec3 error = (values.values[i] - palette[colour]) * ditherer.Strength();
-        for (const TDiffusionTap& tap : ditherer.Kernel()) {
-            const int tx = x + tap.dx, ty = line + tap.dy;
-            if (tx < 0 || tx >= block.width || ty >= block.height || (!commit && tap.dy != 0)) continue;
-            values.values[static_cast<std::size_t>(ty * block.width + tx)] += error * tap.weight;
+// The best colours for one line of an FLI cell: black, the colour RAM and a pair of the line's
+// most likely other colours. Every pair is tried with the line dithered on its own (the error
+// carried along the line only), all pairs together: the colour a pixel asks for depends only on
+// the colours chosen before it on the line, so the pairs that have chosen alike so far share it and
+// measure its distances once. A pair whose error passes the least one found is given up.
+class TLinePairSearch {
+public:
+    TLinePairSearch(const TDitherer& ditherer, const TWorkPalette& palette, std::span<const bool> outside, int width,
+                    const TColourList& likely, std::uint8_t colourRam)
+        : m_taps(ditherer.LineKernel()), m_strength(ditherer.Strength()), m_diffuses(ditherer.Diffuses()),
+          m_outside(outside), m_width(width)
+    {
+        m_colours[0] = kFliBackground;
+        m_colours[1] = colourRam;
+        const TColourList others = likely.Without(colourRam);
+        m_count = 2 + std::min(kFliLineCandidates, others.count);
+        for (int i = 2; i < m_count; ++i) m_colours[static_cast<std::size_t>(i)] = others[i - 2];
+        for (int i = 0; i < m_count; ++i) m_seen[static_cast<std::size_t>(i)] = palette[m_colours[static_cast<std::size_t>(i)]];
+        for (int i = 2; i < m_count; ++i)
+            for (int j = i + 1; j < m_count; ++j) m_pairs[static_cast<std::size_t>(m_pairCount++)] = {i, j};
+        m_errors.fill(std::numeric_limits<float>::max());
+    }
+
+    // The first of the pairs with the least error, as the line's colours, and that error.
+    TColourSet Best(std::span<const TVec3> line, float& error)
+    {
+        TLine values{};
+        std::copy(line.begin(), line.end(), values.begin());
+        TGroup all;
+        for (int p = 0; p < m_pairCount; ++p) all.members[static_cast<std::size_t>(all.count++)] = static_cast<std::uint8_t>(p);
+        Search(0, values, 0, all);
+        const auto best = std::min_element(m_errors.begin(), m_errors.begin() + m_pairCount);
+        error = *best;
+        TColourSet set;
+        set.Add(m_colours[0]);
+        set.Add(m_colours[1]);
+        if (m_pairCount > 0) {
+            const TPair& pair = m_pairs[static_cast<std::size_t>(best - m_errors.begin())];
+            set.Add(m_colours[static_cast<std::size_t>(pair.first)]);
+            set.Add(m_colours[static_cast<std::size_t>(pair.second)]);
+        }
+        return set;
+    }
+
+private:
+    static constexpr int kMostColours = 2 + kFliLineCandidates;
+    static constexpr int kMostPairs = Combinations(kFliLineCandidates, 2);
+    using TLine = std::array<TVec3, kCellSize>;
+    struct TPair {
+        int first, second;
+    };
+    struct TGroup {
+        std::array<std::uint8_t, kMostPairs> members{};
+        int count = 0;
+    };
+
+    void Search(int x, const TLine& values, float total, const TGroup& group)
+    {
+        if (x == m_width) {
+            for (int i = 0; i < group.count; ++i) m_errors[group.members[static_cast<std::size_t>(i)]] = total;
+            m_least = std::min(m_least, total);
+            return;
+        }
+        if (m_outside[static_cast<std::size_t>(x)]) return Search(x + 1, values, total, group);
+        std::array<float, kMostColours> distance{};
+        for (int i = 0; i < m_count; ++i) {
+            const TVec3 d = values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(i)];
+            distance[static_cast<std::size_t>(i)] = d.x * d.x + d.y * d.y + d.z * d.z;
+        }
+        // Each pair's choice among black, the colour RAM and its two (the first of equals), then
+        // the pairs split by it, in their order.
+        std::array<int, kMostPairs> chosen{};
+        for (int i = 0; i < group.count; ++i) {
+            const TPair& pair = m_pairs[group.members[static_cast<std::size_t>(i)]];
+            int nearest = 0;
+            for (const int slot : {1, pair.first, pair.second})
+                if (distance[static_cast<std::size_t>(slot)] < distance[static_cast<std::size_t>(nearest)]) nearest = slot;
+            chosen[static_cast<std::size_t>(i)] = nearest;
+        }
+        unsigned followed = 0;
+        for (int i = 0; i < group.count; ++i) {
+            const int slot = chosen[static_cast<std::size_t>(i)];
+            if (followed & (1u << slot)) continue;
+            followed |= 1u << slot;
+            const float next = total + distance[static_cast<std::size_t>(slot)];
+            if (next > m_least) continue;
+            TGroup alike;
+            for (int j = i; j < group.count; ++j)
+                if (chosen[static_cast<std::size_t>(j)] == slot)
+                    alike.members[static_cast<std::size_t>(alike.count++)] = group.members[static_cast<std::size_t>(j)];
+            Search(x + 1, Carried(values, x, slot), next, alike);
         }
     }
-    return total;
+
+    // The line's values after pixel x took the colour in the slot.
+    TLine Carried(const TLine& values, int x, int slot) const
+    {
+        TLine after = values;
+        if (!m_diffuses) return after;
+        const TVec3 error = (values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(slot)]) * m_strength;
+        for (const TDiffusionTap& tap : m_taps)
+            if (x + tap.dx < m_width) after[static_cast<std::size_t>(x + tap.dx)] += error * tap.weight;
+        return after;
+    }
+
+    std::span<const TDiffusionTap> m_taps;
+    float m_strength;
+    bool m_diffuses;
+    std::span<const bool> m_outside;
+    int m_width;
+    std::array<std::uint8_t, kMostColours> m_colours{};
+    std::array<TVec3, kMostColours> m_seen{};
+    int m_count = 0;
+    std::array<TPair, kMostPairs> m_pairs{};
+    int m_pairCount = 0;
+    std::array<float, kMostPairs> m_errors{};
+    float m_least = std::numeric_limits<float>::max();
+};
+
+// One line of a block's values dithered with the set, the error going on along the line and into
+// the lines below; `rows` and `outside` start at the line.
+void DitherBlockLine(const TDitherer& ditherer, std::span<TVec3> rows, std::span<const bool> outside, int width,
+                     const TWorkPalette& palette, const TColourSet& set)
+{
+    for (int x = 0; x < width; ++x) {
+        if (outside[static_cast<std::size_t>(x)] || !ditherer.Diffuses()) continue;
+        const TVec3& value = rows[static_cast<std::size_t>(x)];
+        float distance = 0;
+        const TVec3 error = (value - palette[NearestOf(value, set, palette, distance)]) * ditherer.Strength();
+        for (const TDiffusionTap& tap : ditherer.Kernel()) {
+            const int tx = x + tap.dx;
+            const auto i = static_cast<std::size_t>(tap.dy * width + tx);
+            if (tx < 0 || tx >= width || i >= rows.size()) continue;
+            rows[i] += error * tap.weight;
+        }
+    }
 }
 
-// The line's best pair of screen colours beside black and the colour RAM, tried on a copy of the
-// line; then the line is dithered with it in the cell's values.
+// The line's best colours; then the line is dithered with them in the cell's values, the error
+// going on into the lines below.
 TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValues& values, int line,
-                       const TWorkPalette& palette, std::vector<std::uint8_t> likely, std::uint8_t colourRam,
-                       float& error)
+                       const TWorkPalette& palette, const TColourList& likely, std::uint8_t colourRam, float& error)
 {
-    std::erase(likely, colourRam);
-    const std::array<std::uint8_t, 2> fixed{kFliBackground, colourRam};
-    const auto sets = CandidateSets(likely, kFliLineCandidates, 2, fixed);
-    TColourSet best = sets.front();
-    error = std::numeric_limits<float>::max();
-    for (const TColourSet& set : sets) {
-        TBlockValues trial = values;
-        const float e = DitherBlockLine(ditherer, cell, trial, line, palette, set, false);
-        if (e < error) {
-            error = e;
-            best = set;
-        }
-    }
-    DitherBlockLine(ditherer, cell, values, line, palette, best, true);
+    const auto width = static_cast<std::size_t>(cell.width), start = static_cast<std::size_t>(line) * width;
+    const std::span<TVec3> rows = std::span(values.values).subspan(start, static_cast<std::size_t>(cell.height) * width - start);
+    const std::span<const bool> outside = std::span(values.outside).subspan(start);
+    TLinePairSearch search(ditherer, palette, outside, cell.width, likely, colourRam);
+    const TColourSet best = search.Best(rows.first(width), error);
+    DitherBlockLine(ditherer, rows, outside, cell.width, palette, best);
     return best;
 }
 
@@ -649,19 +865,17 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TBlock& cell)
     const TBlockValues start = ValuesOf(ditherer, cell, metrics.Metric(metricBlock));
     const TWorkPalette& palette = metrics.Palette(metricBlock);
     const auto withoutBlack = [&](const TBlock& block) {
-        auto likely = LikelyColours(ditherer.Work(), metrics, block, kAllColours);
-        std::erase(likely, kFliBackground);
-        return likely;
+        return LikelyColours(ditherer.Work(), metrics, block, kAllColours).Without(kFliBackground);
     };
-    std::array<std::vector<std::uint8_t>, kCellSize> lineLikely;
+    std::array<TColourList, kCellSize> lineLikely;
     for (int k = 0; k < cell.height; ++k)
         lineLikely[static_cast<std::size_t>(k)] = withoutBlack(TBlock{cell.left, cell.top + k, cell.width, 1});
-    const std::vector<std::uint8_t> cellLikely = withoutBlack(cell);
+    const TColourList cellLikely = withoutBlack(cell);
     TFliCellChoice best;
-    const int candidates = std::min(kColourRamCandidates, static_cast<int>(cellLikely.size()));
+    const int candidates = std::min(kColourRamCandidates, cellLikely.count);
     for (int c = 0; c < candidates; ++c) {
         TFliCellChoice choice;
-        choice.colourRam = cellLikely[static_cast<std::size_t>(c)];
+        choice.colourRam = cellLikely[c];
         choice.error = 0;
         TBlockValues values = start;
         for (int k = 0; k < cell.height && choice.error < best.error; ++k) {
