@@ -23,6 +23,8 @@ constexpr int kOwnColourCandidates = 4;
 // How far an ordered threshold moves a pixel at full strength (work units, sRGB x 100): the mixed
 // colours lie closer together than the 16 plain ones.
 constexpr float kOrderedSpread = 20.0f;
+// No rank: what ColourRamCandidates leaves out where every rank may serve.
+constexpr std::uint8_t kNoRank = 0xFF;
 
 using TMixedPalette = std::array<TVec3, 256>;
 
@@ -194,7 +196,7 @@ private:
     std::vector<TMixedSet> OwnColourSets(const std::vector<std::uint8_t>& likely, std::uint8_t background,
                                          std::uint8_t colourRam) const;
     float DitherLines(TBlockValues& values, int firstLine, int lines, const TMixedSet& set, bool commit,
-                      const TMixedPalette& seen) const;
+                      const TMixedPalette& seen, float limit = std::numeric_limits<float>::max()) const;
     TMixedSet BestSet(const TBlockValues& values, int firstLine, int lines, const std::vector<TMixedSet>& sets,
                       const TMixedPalette& seen, float& error) const;
     void Place(int x, int y, const TMixedSet& set, int direction);
@@ -369,12 +371,13 @@ std::vector<TMixedSet> TInterlaceConverter::OwnColourSets(const std::vector<std:
 }
 
 // Lines firstLine.. of the block's values dithered with the set: the error left. Without commit,
-// only the error along each line is carried (the lines below are not the trial's to change).
+// only the error along each line is carried (the lines below are not the trial's to change). Gives
+// up once the error passes limit.
 float TInterlaceConverter::DitherLines(TBlockValues& values, int firstLine, int lines, const TMixedSet& set,
-                                       bool commit, const TMixedPalette& seen) const
+                                       bool commit, const TMixedPalette& seen, float limit) const
 {
     float total = 0;
-    for (int y = firstLine; y < firstLine + lines; ++y)
+    for (int y = firstLine; y < firstLine + lines && total < limit; ++y)
         for (int x = 0; x < kCellWidth; ++x) {
             const auto i = static_cast<std::size_t>(y * kCellWidth + x);
             if (values.outside[i]) continue;
@@ -393,14 +396,15 @@ float TInterlaceConverter::DitherLines(TBlockValues& values, int firstLine, int 
     return total;
 }
 
+// The set that leaves the least error, error its error; error comes in as the error to beat (the
+// first set is kept, error unchanged, when none beats it).
 TMixedSet TInterlaceConverter::BestSet(const TBlockValues& values, int firstLine, int lines,
                                        const std::vector<TMixedSet>& sets, const TMixedPalette& seen, float& error) const
 {
     TMixedSet best = sets.front();
-    error = std::numeric_limits<float>::max();
     for (const TMixedSet& set : sets) {
         TBlockValues trial = values;
-        const float e = DitherLines(trial, firstLine, lines, set, false, seen);
+        const float e = DitherLines(trial, firstLine, lines, set, false, seen, error);
         if (e < error) {
             error = e;
             best = set;
@@ -462,14 +466,14 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertIfli()
             for (int k = 0; k < kCellSize; ++k)
                 lineLikely[static_cast<std::size_t>(k)] = LikelyColours(cx * kCellWidth, cy * kCellSize + k, kCellWidth, 1);
             float bestError = std::numeric_limits<float>::max();
-            for (const std::uint8_t colourRam : ColourRamCandidates(cx, cy, 0xFF)) {
+            for (const std::uint8_t colourRam : ColourRamCandidates(cx, cy, kNoRank)) {
                 TBlockValues values = start;
                 std::array<TMixedSet, kCellSize> lines;
                 float error = 0;
                 for (int k = 0; k < kCellSize && error < bestError; ++k) {
                     const std::uint8_t background = result.ifli.lineBackground[static_cast<std::size_t>(cy * kCellSize + k)];
                     const auto sets = OwnColourSets(lineLikely[static_cast<std::size_t>(k)], background, colourRam);
-                    float lineError = 0;
+                    float lineError = std::numeric_limits<float>::max();
                     lines[static_cast<std::size_t>(k)] = BestSet(values, k, 1, sets, seen, lineError);
                     DitherLines(values, k, 1, lines[static_cast<std::size_t>(k)], true, seen);
                     error += lineError;
@@ -510,7 +514,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertMci()
             const std::size_t cell = static_cast<std::size_t>(cy) * m_columns + cx;
             float bestError = std::numeric_limits<float>::max();
             for (const std::uint8_t colourRam : ColourRamCandidates(cx, cy, background)) {
-                float error = 0;
+                float error = bestError;
                 const TMixedSet set = BestSet(start, 0, kCellSize, OwnColourSets(likely, background, colourRam), seen, error);
                 if (error >= bestError) continue;
                 bestError = error;

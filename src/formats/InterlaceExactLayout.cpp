@@ -100,15 +100,17 @@ private:
         return true;
     }
 
-    bool ColourRamFits(const TChoices& choices, std::size_t column, std::uint8_t c) const
+    // The colour RAMs with which every line of the cell shows with some background left.
+    TRankMask ColourRamsThatFit(const TChoices& choices, std::size_t column) const
     {
+        TRankMask fitting = 0xFFFF;
         for (std::size_t line = 0; line < 8; ++line) {
-            bool shown = false;
-            for (std::uint8_t g = 0; g < 16 && !shown; ++g)
-                shown = (choices.backgrounds[line] & Bit(g)) != 0 && (m_fitting[line][column][g] & Bit(c)) != 0;
-            if (!shown) return false;
+            TRankMask shown = 0;
+            for (std::uint8_t g = 0; g < 16; ++g)
+                if ((choices.backgrounds[line] & Bit(g)) != 0) shown |= m_fitting[line][column][g];
+            fitting &= shown;
         }
-        return true;
+        return fitting;
     }
 
     // False when some line or cell is left no choice.
@@ -116,15 +118,17 @@ private:
     {
         for (bool changed = true; changed;) {
             changed = false;
-            const auto strike = [&changed](TRankMask& mask, std::uint8_t value, bool fits) {
-                if (fits || (mask & Bit(value)) == 0) return;
-                mask = static_cast<TRankMask>(mask & ~Bit(value));
-                changed = true;
-            };
             for (std::size_t line = 0; line < 8; ++line)
-                for (std::uint8_t g = 0; g < 16; ++g) strike(choices.backgrounds[line], g, BackgroundFits(choices, line, g));
-            for (std::size_t column = 0; column < kCellColumns; ++column)
-                for (std::uint8_t c = 0; c < 16; ++c) strike(choices.colourRams[column], c, ColourRamFits(choices, column, c));
+                for (std::uint8_t g = 0; g < 16; ++g)
+                    if ((choices.backgrounds[line] & Bit(g)) != 0 && !BackgroundFits(choices, line, g)) {
+                        choices.backgrounds[line] = static_cast<TRankMask>(choices.backgrounds[line] & ~Bit(g));
+                        changed = true;
+                    }
+            for (std::size_t column = 0; column < kCellColumns; ++column) {
+                const auto left = static_cast<TRankMask>(choices.colourRams[column] & ColourRamsThatFit(choices, column));
+                changed = changed || left != choices.colourRams[column];
+                choices.colourRams[column] = left;
+            }
             for (const TRankMask mask : choices.backgrounds)
                 if (mask == 0) return false;
             for (const TRankMask mask : choices.colourRams)
