@@ -195,12 +195,14 @@ TEST_F(PerceptualInterlaceSaveTest, BothFormatsReadBackToTheConvertedMap)
         const TBitmap32 photo = test::SamplePhoto("chelsea.png");
         if (photo.Width() > 0) ExpectReadBackIdentity(photo, "photo" + ext);
     }
-    // Exactly the FLI screen area: taken as it is and written right of the FLI-bug columns.
+    // Exactly the FLI screen area: taken as it is and written right of the FLI-bug columns. The
+    // classic method's Render 16 choice has no say over the perceptual method's mixed colours.
     TImageDocument document;
     test::LoadTrueColour(document, test::GradientPicture(296, 200));
     TSaveRequest request;
     request.fileName = m_dir / "fli-area.fp2";
     request.options.method = TConvertMethod::Perceptual;
+    request.options.ifliRender = TIfliRender::Render16;
     ASSERT_EQ(SavePicture(document, request), TSaveResult::Written);
     const auto back = PictureRegistry().LoadByName(request.fileName);
     for (int y = 0; y < 200; ++y)
