@@ -164,6 +164,7 @@ public:
           m_kernel(DiffusionKernel(choice.dither.method)), m_error(m_work.target.size())
     {
         m_map.SetSize(m_work.width * 2, m_work.height);
+        m_lineSets.resize(static_cast<std::size_t>(m_columns) * m_rows * kCellSize);
         MakePreview();
     }
 
@@ -201,6 +202,8 @@ private:
                       const TMixedPalette& seen, float& error) const;
     void Place(int x, int y, const TMixedSet& set, int direction);
     template <class TSetOf> void DitherCellRow(int cy, TSetOf setOf);
+    std::size_t LineSetIndex(int cx, int y) const { return static_cast<std::size_t>(y) * m_columns + cx; }
+    void Refine();
 
     TMixedColours m_colours;
     TWorkPicture m_work;
@@ -212,6 +215,7 @@ private:
     std::span<const TDiffusionTap> m_kernel;
     std::vector<TVec3> m_error;
     std::vector<TPreview> m_preview;
+    std::vector<TMixedSet> m_lineSets;  // the colours every line of every cell may take
     TByteMap m_map;
 };
 
@@ -437,11 +441,74 @@ template <class TSetOf> void TInterlaceConverter::DitherCellRow(int cy, TSetOf s
     for (int k = 0; k < kCellSize; ++k) {
         const int y = cy * kCellSize + k;
         const bool forward = y % 2 == 0;
+        for (int cx = 0; cx < m_columns; ++cx) m_lineSets[LineSetIndex(cx, y)] = setOf(cx, k);
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
-            Place(x, y, setOf(x / kCellWidth, k), forward ? 1 : -1);
+            Place(x, y, m_lineSets[LineSetIndex(x / kCellWidth, y)], forward ? 1 : -1);
         }
     }
+}
+
+// The eye's blur at a normal viewing distance (a Gaussian of about one pixel) on the double
+// pixels: across, the neighbours lie two pixels away; down, one.
+constexpr std::array<float, 3> kBlurAcross{0.18f, 0.64f, 0.18f};
+constexpr std::array<float, 3> kBlurDown{0.27f, 0.46f, 0.27f};
+constexpr int kRefinements = 4;
+
+// Error diffusion decides each pixel once, looking ahead only; afterwards every pixel in turn
+// takes the colour of its set that most lowers the error the eye sees (the blurred difference from
+// the picture, in the cell's metric), with all its neighbours known. Only with full-strength
+// error diffusion: the other choices ask for a picture that is not made closer than they make it.
+void TInterlaceConverter::Refine()
+{
+    if (!Diffuses() || m_strength < 1.0f) return;
+    const int width = m_columns * kCellWidth, height = m_rows * kCellSize;
+    const auto colourAt = [this](int x, int y) { return m_map.Value(2 * x, y); };
+    // The blurred difference.
+    std::vector<TVec3> blurred(m_work.target.size());
+    // Calls use(pixel index, blur weight) for the pixels around (x, y) that the blur joins.
+    const auto forBlur = [&](int x, int y, auto use) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int tx = x + dx, ty = y + dy;
+                if (tx < 0 || tx >= width || ty < 0 || ty >= height) continue;
+                use(m_work.Index(tx, ty), kBlurAcross[static_cast<std::size_t>(dx + 1)] * kBlurDown[static_cast<std::size_t>(dy + 1)]);
+            }
+    };
+    const auto spread = [&](int x, int y, const TVec3& difference) {
+        forBlur(x, y, [&](std::size_t i, float weight) { blurred[i] += difference * weight; });
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!Outside(x, y)) spread(x, y, m_colours.palette[colourAt(x, y)] - m_work.target[m_work.Index(x, y)]);
+    float selfWeight = 0;
+    for (const float a : kBlurAcross)
+        for (const float d : kBlurDown) selfWeight += a * a * d * d;
+    for (int pass = 0; pass < kRefinements; ++pass)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (Outside(x, y)) continue;
+                // What the pixel's colour meets in the blur: the blurred difference around it.
+                TVec3 around;
+                forBlur(x, y, [&](std::size_t i, float weight) { around += blurred[i] * weight; });
+                const TCellMetric& cell = MetricOf(x / kCellWidth, y / kCellSize);
+                const TVec3 seenAround = cell.metric.Apply(around);
+                const std::uint8_t current = colourAt(x, y);
+                const TMixedSet& set = m_lineSets[LineSetIndex(x / kCellWidth, y)];
+                std::uint8_t best = current;
+                float bestChange = 0;
+                for (int i = 0; i < set.count; ++i) {
+                    const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
+                    const TVec3 step = cell.seen[c] - cell.seen[current];
+                    const float dot = step.x * seenAround.x + step.y * seenAround.y + step.z * seenAround.z;
+                    const float change = 2 * dot + selfWeight * SquaredLength(step);
+                    if (change < bestChange) bestChange = change, best = c;
+                }
+                if (best == current) continue;
+                spread(x, y, m_colours.palette[best] - m_colours.palette[current]);
+                m_map.SetValue(2 * x, y, best);
+                m_map.SetValue(2 * x + 1, y, best);
+            }
 }
 
 // --- interlaced FLI ---
@@ -489,6 +556,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertIfli()
             return rowSets[static_cast<std::size_t>(cx)][static_cast<std::size_t>(k)];
         });
     }
+    Refine();
     result.map = std::move(m_map);
     return result;
 }
@@ -525,6 +593,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertMci()
         }
         DitherCellRow(cy, [&](int cx, int) -> const TMixedSet& { return rowSets[static_cast<std::size_t>(cx)]; });
     }
+    Refine();
     result.map = std::move(m_map);
     return result;
 }
