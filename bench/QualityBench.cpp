@@ -6,13 +6,15 @@
 // one conversion (the best of a few runs, in this process, on one core). Grey results are compared
 // with the photo made grey.
 //
-//   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [--mode MODE] [PHOTO...]
+//   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [--flicker N] [--mode MODE] [PHOTO...]
 //
 // With --out each result is also written as a PNG for looking at beside the photo. --palette takes
-// the settings file's palette N (1-based) instead of the default one. --mode keeps only the rows of
-// one mode (multicolour, hires, godot16, any, grey, fli), for timing or profiling it alone.
+// the settings file's palette N (1-based) instead of the default one; --flicker the perceptual
+// interlaced conversions' flicker allowance. --mode keeps only the rows of one mode (multicolour,
+// hires, godot16, any, grey, fli, fp2, mci), for timing or profiling it alone.
 #include "convert/CellPicture.h"
 #include "convert/PerceptualConvert.h"
+#include "convert/PerceptualInterlace.h"
 #include "convert/TImageDocument.h"
 #include "core/FileIo.h"
 #include "formats/JpegFile.h"
@@ -44,6 +46,7 @@ TBitmap32 LoadPhoto(const std::filesystem::path& path)
 }
 
 int g_paletteNumber = 0;  // 0: the settings' default
+int g_flicker = kDefaultFlicker;
 
 void LoadTrueColour(TImageDocument& document, const TBitmap32& picture)
 {
@@ -95,6 +98,19 @@ TConversion Perceptual(TPerceptualMode mode)
     };
 }
 
+// The interlaced modes are shown through the mixed-colour table, whatever the palette.
+TConversion PerceptualInterlace(TInterlaceMode mode)
+{
+    return [mode](const TBitmap32& photo) {
+        const TImageDocument& palettes = BenchPalettes();
+        const TPerceptualInterlaceResult result =
+            PerceptualInterlaceConvert(photo, palettes.MixRGB(), mode, {TDitherChoice{}, g_flicker});
+        TBitmap32 shown;
+        result.map.WriteTo(shown, palettes.MixColors32());
+        return shown;
+    };
+}
+
 // The least error any conversion with the palette can have: the photo brought, pixel by pixel,
 // to the nearest mixture of the 16 colours (what a perfect pattern of them would show).
 TBitmap32 PaletteBound(const TBitmap32& photo)
@@ -138,6 +154,10 @@ std::vector<TModeRow> ModeRows()
         {"grey", "bound", [](const TBitmap32& photo) { return PaletteBound(Grey(photo)); }, true},
         {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
         {"fli", "perceptual", Perceptual(TPerceptualMode::Fli)},
+        {"fp2", "classic", Classic([](TImageDocument& d) { d.Btn136ColClick({}); })},
+        {"fp2", "perceptual", PerceptualInterlace(TInterlaceMode::InterlacedFli)},
+        {"mci", "classic", Classic([](TImageDocument& d) { d.ColMCIBtnClick(); })},
+        {"mci", "perceptual", PerceptualInterlace(TInterlaceMode::Mci)},
     };
 }
 
@@ -157,6 +177,8 @@ int main(int argc, char** argv)
             g_paletteNumber = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--mode" && i + 1 < argc) {
             onlyMode = argv[++i];
+        } else if (arg == "--flicker" && i + 1 < argc) {
+            g_flicker = std::clamp(std::atoi(argv[++i]), 0, 100);
         } else if (arg == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else {

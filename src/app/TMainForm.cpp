@@ -589,9 +589,10 @@ void TMainForm::BuildEditBar()
 {
     QToolBar* bar = AddBandToolBar("Edit");
     QAction* ifli = AddCommand(bar, "Btn136Col", "136 colors (IFLI)", &P::Btn136ColClick);
-    AddOptionGroup(AddDropDown(bar, ifli), {{"Render1", "Render 16", &P::Render1Click, false},
-                                            {"Render2", "Render 136", &P::Render2Click, true}});
-    AddCommand(bar, "ColMCIBtn", "136 colors (MCI)", &P::ColMCIBtnClick);
+    QMenu* render = AddDropDown(bar, ifli);
+    AddOptionGroup(render, {{"Render1", "Render 16", &P::Render1Click, false},
+                            {"Render2", "Render 136", &P::Render2Click, true}});
+    QAction* mci = AddCommand(bar, "ColMCIBtn", "136 colors (MCI)", &P::ColMCIBtnClick);
     QAction* godot = AddCommand(bar, "Btn16Col", "16 colors (GoDot)", &P::Btn16ColClick);
     QAction* fli = AddCommand(bar, "BtnFliCol", "16 colors (Multicolor-FLI)", &P::BtnFliColClick);
     QAction* multicolour = AddCommand(bar, "BtnMcCol", "16 colors (Multicolor)", &P::BtnMcColClick);
@@ -612,10 +613,12 @@ void TMainForm::BuildEditBar()
     dither->addSeparator();
     const QList<QMenu*> methodMenus = BuildMethodMenus();
     for (QMenu* menu : methodMenus) dither->addMenu(menu);
-    for (QAction* conversion : {godot, fli, grey}) {
+    for (QAction* conversion : {godot, fli, grey, mci}) {
         QMenu* options = AddDropDown(bar, conversion);
         for (QMenu* menu : methodMenus) options->addMenu(menu);
     }
+    render->addSeparator();
+    for (QMenu* menu : methodMenus) render->addMenu(menu);
     QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
@@ -646,6 +649,7 @@ QList<QMenu*> TMainForm::BuildMethodMenus()
     return {AddChoiceMenu("Method", kMethodChoices, TConvertMethod::Classic),
             AddChoiceMenu("Perceptual dither", kDitherChoices, TDitherMethod::FloydSteinberg),
             AddChoiceMenu("Dither strength", kStrengthChoices, 100),
+            AddChoiceMenu("Flicker", kFlickerChoices, kDefaultFlicker),
             AddChoiceMenu("Fitting", kFitChoices, TPictureFit::Stretch)};
 }
 

@@ -34,10 +34,10 @@ TPictureFit ParseFit(const std::string& text)
     throw EUsageError("unknown fit '" + text + "' (stretch, keep or crop)");
 }
 
-int ParseStrength(const std::string& text)
+int ParsePercent(const std::string& option, const std::string& text)
 {
     const auto value = TryStrToInt(text);
-    if (!value || *value < 0 || *value > 100) throw EUsageError("--strength takes 0..100, not '" + text + "'");
+    if (!value || *value < 0 || *value > 100) throw EUsageError(option + " takes 0..100, not '" + text + "'");
     return *value;
 }
 
@@ -53,7 +53,9 @@ bool ParseMethodOption(const std::string& arg, TArgList& args, TConvertOptions& 
         if (!method) throw EUsageError("unknown dither method '" + name + "'");
         options.ditherMethod = *method;
     } else if (arg == "--strength") {
-        options.ditherStrength = ParseStrength(args.ValueOf(arg));
+        options.ditherStrength = ParsePercent(arg, args.ValueOf(arg));
+    } else if (arg == "--flicker") {
+        options.flicker = ParsePercent(arg, args.ValueOf(arg));
     } else if (arg == "--fit") {
         options.fit = ParseFit(args.ValueOf(arg));
     } else {
@@ -69,6 +71,8 @@ void CheckMethodOptions(const TConvertOptions& options)
         options.ditherMethod != defaults.ditherMethod || options.ditherStrength != defaults.ditherStrength;
     if (ditherChosen && options.method != TConvertMethod::Perceptual)
         throw EUsageError("--dither-method and --strength need --method perceptual");
+    if (options.flicker != defaults.flicker && options.method != TConvertMethod::Perceptual)
+        throw EUsageError("--flicker needs --method perceptual");
 }
 
 int ParsePositiveInt(const std::string& option, const std::string& text)

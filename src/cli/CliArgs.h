@@ -43,11 +43,11 @@ private:
 int ParsePositiveInt(const std::string& option, const std::string& text);
 
 // The conversion method options that convert, batch and bench share: --method classic|perceptual,
-// --dither-method none|bayer4|bayer8|fs|sierra-lite|atkinson, --strength 0..100 and
-// --fit stretch|keep|crop. False when arg is none of them; EUsageError for a bad value.
+// --dither-method none|bayer4|bayer8|fs|sierra-lite|atkinson, --strength 0..100, --flicker 0..100
+// and --fit stretch|keep|crop. False when arg is none of them; EUsageError for a bad value.
 bool ParseMethodOption(const std::string& arg, TArgList& args, TConvertOptions& options);
-// After parsing: a dithering choice other than the default belongs to the perceptual method (the
-// classic one has its own, --dither).
+// After parsing: a dithering or flicker choice other than the default belongs to the perceptual
+// method (the classic one has its own, --dither).
 void CheckMethodOptions(const TConvertOptions& options);
 
 }  // namespace velkar::cli

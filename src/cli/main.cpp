@@ -42,9 +42,11 @@ constexpr std::array kCommands{
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
              "  and its index map as they are after the save;\n"
              "  METHOD OPTIONS: --method classic|perceptual (classic, the default, converts as it always\n"
-             "  has; perceptual matches colours as the eye sees them, for multicolour, GoDot and FLI formats),\n"
+             "  has; perceptual matches colours as the eye sees them, for every C64 format),\n"
              "  --dither-method none|bayer4|bayer8|fs|sierra-lite|atkinson (perceptual; fs by default),\n"
-             "  --strength 0..100 (perceptual; 100), --fit stretch|keep|crop (stretch: the whole screen;\n"
+             "  --strength 0..100 (perceptual; 100), --flicker 0..100 (perceptual fp2 and mci: the largest\n"
+             "  lightness difference, CIELAB L*, of the two frames' colours of a pixel; 0 plain colours\n"
+             "  only, 100 any pair; 70), --fit stretch|keep|crop (stretch: the whole screen;\n"
              "  keep: its shape kept, borders in the background colour; crop: its centre fills the screen)\n",
              RunConvert},
     TCommand{"batch",

@@ -1,6 +1,7 @@
 #include "convert/PerceptualSave.h"
 
 #include "convert/PerceptualConvert.h"
+#include "convert/PerceptualInterlace.h"
 #include "core/EVelkarError.h"
 #include "imaging/Resample.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kMulticolourColours = 4;
 constexpr int kPaletteColourCount = 16;
-constexpr const char* kNotConvertedYet = "The perceptual method does not convert to interlaced FLI or MCI yet";
+constexpr int kMixedColourCount = 136;
 
 TRect CentredRect(int width, int height, const TRect& within)
 {
@@ -100,9 +101,17 @@ void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, 
         return;
     }
     case TPerceptualCommand::Ifli:
-    case TPerceptualCommand::Mci: break;
+    case TPerceptualCommand::Mci: {
+        const bool ifli = command == TPerceptualCommand::Ifli;
+        const TPerceptualInterlaceResult result =
+            PerceptualInterlaceConvert(picture, document.MixRGB(), ifli ? TInterlaceMode::InterlacedFli : TInterlaceMode::Mci,
+                                       {dither, options.flicker});
+        document.TakeConvertedMap(result.map, kMixedColourCount,
+                                  ifli ? TPictureMode::InterlacedFli : TPictureMode::MulticolourInterlace,
+                                  ifli ? 0 : LumaToC64[result.mci.background]);
+        return;
     }
-    throw EVelkarError(kNotConvertedYet);
+    }
 }
 
 void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options)
@@ -113,7 +122,7 @@ void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const
     case TSaveWriter::Fli: RunPerceptualCommand(TPerceptualCommand::Fli, document, options); return;
     case TSaveWriter::Ifli: RunPerceptualCommand(TPerceptualCommand::Ifli, document, options); return;
     case TSaveWriter::Mci: RunPerceptualCommand(TPerceptualCommand::Mci, document, options); return;
-    default: throw EVelkarError(kNotConvertedYet);
+    default: return;  // the PC formats take the picture as it is
     }
 }
 

@@ -21,12 +21,11 @@ TRect CroppedRect(int width, int height, const TRect& area);
 enum class TPerceptualCommand : std::uint8_t { Multicolour, GoDot, Grey, Fli, Ifli, Mci };
 
 // Converts the document's picture by the perceptual method as the command does, in one undo step.
-// Raises EVelkarError, changing nothing, for the modes the method does not convert to yet.
 void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, const TConvertOptions& options);
 
 // Converts the document by the perceptual method into the writer's mode, as one command: GoDot
-// takes the 16 colours, the settings formats multicolour, FLI multicolour FLI. Raises EVelkarError
-// for the writers the method does not convert to yet (interlaced FLI, MCI).
+// takes the 16 colours, the settings formats multicolour, FLI multicolour FLI, Funpainter 2
+// interlaced FLI, MCI multicolour interlace.
 void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options);
 
 }  // namespace velkar

@@ -119,11 +119,13 @@ std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& do
 {
     switch (writer) {
     case TSaveWriter::GoDot: return WriterOf<TGodPic>(document.IndexMap());
-    case TSaveWriter::Ifli:
-        // After Render 16 the map holds plain colours whose even and odd columns are the frames.
-        return WriterOf<TIfliPic>(options.ifliRender == TIfliRender::Render16
-                                      ? MixedMapOfFramePairs(document.IndexMap())
-                                      : document.IndexMap());
+    case TSaveWriter::Ifli: {
+        // After the classic Render 16 the map holds plain colours whose even and odd columns are
+        // the frames; the perceptual method always leaves mixed colours.
+        const bool framePairs =
+            options.method == TConvertMethod::Classic && options.ifliRender == TIfliRender::Render16;
+        return WriterOf<TIfliPic>(framePairs ? MixedMapOfFramePairs(document.IndexMap()) : document.IndexMap());
+    }
     case TSaveWriter::Mci: return WriterOf<TMciPic>(document.IndexMap());
     case TSaveWriter::Fli: return WriterOf<TFliPic>(document.IndexMap());
     case TSaveWriter::SettingsFormat: {

@@ -11,6 +11,10 @@ enum class TTwoColourChoice : std::uint8_t { BlackWhite, BlueWhite, RedWhite };
 enum class TMulticolourDither : std::uint8_t { To16Colours, To256Colours };
 enum class TIfliRender : std::uint8_t { Render16, Render136 };
 
+// Pairs up to this far apart in lightness may mix: every pair but those of the darkest colours
+// against the lightest (black against white, yellow or light green), which flicker worst.
+inline constexpr int kDefaultFlicker = 70;
+
 // Classic: the conversions as they have always been. Perceptual: colours matched and cells chosen
 // by the difference the eye sees (see PerceptualConvert.h).
 enum class TConvertMethod : std::uint8_t { Classic, Perceptual };
@@ -31,6 +35,9 @@ struct TConvertOptions {
     // The perceptual method's dithering; strength 0..100 percent of the error or threshold spread.
     TDitherMethod ditherMethod = TDitherMethod::FloydSteinberg;
     int ditherStrength = 100;
+    // The perceptual interlaced conversions' flicker allowance: the largest lightness difference
+    // (CIELAB L*, 0..100) of the two frames' colours of a mixed pair (see PerceptualInterlace.h).
+    int flicker = kDefaultFlicker;
     TPictureFit fit = TPictureFit::Stretch;
 };
 

@@ -278,11 +278,12 @@ void TImageDocument::TakeConvertedMap(const TByteMap& map, int colourCount, TPic
 {
     RecordUndoStep();
     m_indexMap = map;
-    m_paletteMapped = true;
+    const bool mixed = colourCount == kMixedColours;
+    m_paletteMapped = !mixed;
     m_colourCount = colourCount;
     m_pictureMode = mode;
     m_backgroundColour = background;
-    DrawMap(m_c64Colors32);
+    DrawMap(mixed ? m_mixColors32 : m_c64Colors32);
     Notify(TDocumentChange::Picture);
 }
 

@@ -95,7 +95,8 @@ public:
     void Btn136ColClick(const TConvertOptions& options);  // "136 colors (IFLI)"
     void ColMCIBtnClick();                                // "136 colors (MCI)"
     // A conversion made elsewhere (the perceptual method): records one undo step, then takes the
-    // map of C64 colour indices with its colour count, mode and multicolour background.
+    // map of C64 colour indices with its colour count, mode and multicolour background. A map of
+    // mixed-colour indices (colour count 136) is drawn through the mixed-colour table.
     void TakeConvertedMap(const TByteMap& map, int colourCount, TPictureMode mode, std::uint8_t background);
 
     // --- picture operations ---

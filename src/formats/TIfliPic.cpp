@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "formats/C64Bitmap.h"
+#include "formats/InterlaceExactLayout.h"
 #include "formats/InterlaceHelpers.h"
 
 #include <algorithm>
@@ -141,26 +142,73 @@ std::uint8_t CellColourRamRank(const TByteMap& map, int row, int column,
     return HighestRankWithLargestCount(counts);
 }
 
-void EncodeCell(const TByteMap& map, int row, int column, const std::array<std::uint8_t, kC64Height>& backgrounds,
-                const TMixedDistances& distances, std::span<std::uint8_t> image)
+// The screen and bitmap bytes of one line of a cell, both frames.
+void WriteCellLine(std::span<std::uint8_t> image, std::size_t cell, int line, std::uint8_t colourRam,
+                   const TIfliLineColours& colours)
 {
     const TIfliLayout& layout = kFunpainterLayout;
-    const std::size_t cell = static_cast<std::size_t>(kCellColumns * row + column);
-    const std::uint8_t colourRam = CellColourRamRank(map, row, column, backgrounds);
-    image[layout.colourRam + cell] = LumaToC64[colourRam];
-    for (int line = 0; line < 8; ++line) {
-        const int y = 8 * row + line;
-        const TIfliLineColours colours = ChooseIfliLineColours(CellLinePairs(map, column, y),
-                                                               backgrounds[static_cast<std::size_t>(y)], colourRam, distances);
-        const std::size_t screen = kScreenBankSize * static_cast<std::size_t>(line) + cell;
-        const std::size_t bitmap = 8 * cell + static_cast<std::size_t>(line);
-        image[layout.firstBanks + screen] = ScreenByteOfRanks(colours.firstHigh, colours.firstLow);
-        image[layout.secondBanks + screen] = ScreenByteOfRanks(colours.secondHigh, colours.secondLow);
-        image[layout.firstBitmap + bitmap] =
-            MulticolourBitmapByte(RanksOf(colours.pixels, FirstRank), colourRam, colours.firstLow, colours.firstHigh);
-        image[layout.secondBitmap + bitmap] =
-            MulticolourBitmapByte(RanksOf(colours.pixels, SecondRank), colourRam, colours.secondLow, colours.secondHigh);
-    }
+    const std::size_t screen = kScreenBankSize * static_cast<std::size_t>(line) + cell;
+    const std::size_t bitmap = 8 * cell + static_cast<std::size_t>(line);
+    image[layout.firstBanks + screen] = ScreenByteOfRanks(colours.firstHigh, colours.firstLow);
+    image[layout.secondBanks + screen] = ScreenByteOfRanks(colours.secondHigh, colours.secondLow);
+    image[layout.firstBitmap + bitmap] =
+        MulticolourBitmapByte(RanksOf(colours.pixels, FirstRank), colourRam, colours.firstLow, colours.firstHigh);
+    image[layout.secondBitmap + bitmap] =
+        MulticolourBitmapByte(RanksOf(colours.pixels, SecondRank), colourRam, colours.secondLow, colours.secondHigh);
+}
+
+void WriteBackgrounds(std::span<std::uint8_t> image, const std::array<std::uint8_t, kC64Height>& backgrounds)
+{
+    for (int y = 0; y < kC64Height; ++y)
+        image[BackgroundOffset(kFunpainterLayout, y)] = LumaToC64[backgrounds[static_cast<std::size_t>(y)]];
+}
+
+// The colours chosen by count: whether every pixel kept its value.
+bool EncodeByCount(const TByteMap& map, const std::array<std::uint8_t, kC64Height>& backgrounds,
+                   std::span<std::uint8_t> image)
+{
+    WriteBackgrounds(image, backgrounds);
+    bool unchanged = true;
+    for (int row = 0; row < kCellRows; ++row)
+        for (int column = 0; column < kCellColumns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(kCellColumns * row + column);
+            const std::uint8_t colourRam = CellColourRamRank(map, row, column, backgrounds);
+            image[kFunpainterLayout.colourRam + cell] = LumaToC64[colourRam];
+            for (int line = 0; line < 8; ++line) {
+                const int y = 8 * row + line;
+                const auto pairs = CellLinePairs(map, column, y);
+                const TIfliLineColours colours = ChooseIfliLineColours(
+                    pairs, backgrounds[static_cast<std::size_t>(y)], colourRam, FixedMixedDistances());
+                unchanged = unchanged && colours.pixels == pairs;
+                WriteCellLine(image, cell, line, colourRam, colours);
+            }
+        }
+    return unchanged;
+}
+
+// The colours that show every pixel as it is.
+void EncodeExactly(const TByteMap& map, const TIfliColourLayout& layout, std::span<std::uint8_t> image)
+{
+    WriteBackgrounds(image, layout.backgrounds);
+    for (int row = 0; row < kCellRows; ++row)
+        for (int column = 0; column < kCellColumns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(kCellColumns * row + column);
+            const std::uint8_t colourRam = layout.colourRam[cell];
+            image[kFunpainterLayout.colourRam + cell] = LumaToC64[colourRam];
+            for (int line = 0; line < 8; ++line) {
+                const std::uint8_t background = layout.backgrounds[static_cast<std::size_t>(8 * row + line)];
+                TIfliLineColours colours;
+                colours.pixels = CellLinePairs(map, column, 8 * row + line);
+                // The layout leaves every frame at most two ranks of its own.
+                const auto firstOwn = OwnRanks(FirstFrameRanks(colours.pixels), background, colourRam).value();
+                const auto secondOwn = OwnRanks(SecondFrameRanks(colours.pixels), background, colourRam).value();
+                colours.firstHigh = firstOwn[0];
+                colours.firstLow = firstOwn[1];
+                colours.secondHigh = secondOwn[0];
+                colours.secondLow = secondOwn[1];
+                WriteCellLine(image, cell, line, colourRam, colours);
+            }
+        }
 }
 
 bool IsFliWidthMap(const TByteMap& map)
@@ -206,10 +254,10 @@ void TIfliPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     file[1] = static_cast<std::uint8_t>(kFunpainterLoadAddress >> 8);
     std::copy(kFunpainterSignature.begin(), kFunpainterSignature.end(), file.begin() + kSignatureOffset);
     const std::span<std::uint8_t> image = std::span(file).subspan(kFunpainterDataOffset);
-    for (int y = 0; y < kC64Height; ++y)
-        image[BackgroundOffset(kFunpainterLayout, y)] = LumaToC64[backgrounds[static_cast<std::size_t>(y)]];
-    for (int row = 0; row < kCellRows; ++row)
-        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, backgrounds, FixedMixedDistances(), image);
+    // Colours chosen by count reduce what they cannot show; a picture the format can show exactly
+    // by other colours is written with those instead, unchanged.
+    if (!EncodeByCount(map, backgrounds, image))
+        if (const auto exact = ExactIfliLayout(map, backgrounds)) EncodeExactly(map, *exact, image);
     stream = std::move(file);
 }
 

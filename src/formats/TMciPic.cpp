@@ -1,6 +1,7 @@
 #include "formats/TMciPic.h"
 
 #include "formats/C64Bitmap.h"
+#include "formats/InterlaceExactLayout.h"
 #include "formats/InterlaceHelpers.h"
 #include "formats/TruePaintUnpack.h"
 
@@ -115,25 +116,64 @@ TMciCellRanks CellRanks(const TByteMap& map, int row, int column, std::uint8_t b
     return {picks[0], picks[1], picks[2], picks[3], HighestRankWithLargestCount(counts), background};
 }
 
-void EncodeCell(const TByteMap& map, int row, int column, std::uint8_t background, const TMixedDistances& distances,
-                std::span<std::uint8_t> image)
+// The screen, colour RAM and bitmap bytes of a cell whose pixels the ranks show.
+void WriteCell(const TByteMap& map, int row, int column, const TMciCellRanks& ranks, std::span<std::uint8_t> image,
+               const TMixedDistances* reduceWith)
 {
     const TMciLayout& layout = kWrittenLayout;
     const std::size_t cell = static_cast<std::size_t>(kCellColumns * row + column);
-    const TMciCellRanks ranks = CellRanks(map, row, column, background);
     image[layout.firstScreen + cell] = ScreenByteOfRanks(ranks.firstHigh, ranks.firstLow);
     image[layout.secondScreen + cell] = ScreenByteOfRanks(ranks.secondHigh, ranks.secondLow);
     image[layout.colourRam + cell] = LumaToC64[ranks.colourRam];
     for (int line = 0; line < 8; ++line) {
         // A multicolour pixel covers a pair: only the even columns reach the bitmap.
         std::array<std::uint8_t, 4> shown = CellLinePairs(map, column, 8 * row + line);
-        for (std::uint8_t& pixel : shown) pixel = ChooseMciPixel(pixel, ranks, distances);
+        if (reduceWith != nullptr)
+            for (std::uint8_t& pixel : shown) pixel = ChooseMciPixel(pixel, ranks, *reduceWith);
         const std::size_t bitmap = 8 * cell + static_cast<std::size_t>(line);
         image[layout.firstBitmap + bitmap] =
             MulticolourBitmapByte(RanksOf(shown, FirstRank), ranks.colourRam, ranks.firstLow, ranks.firstHigh);
         image[layout.secondBitmap + bitmap] =
             MulticolourBitmapByte(RanksOf(shown, SecondRank), ranks.colourRam, ranks.secondLow, ranks.secondHigh);
     }
+}
+
+// The ranks chosen by count, every pixel brought to the nearest they show: whether every pixel
+// kept its value.
+bool EncodeByCount(const TByteMap& map, std::uint8_t background, std::span<std::uint8_t> image)
+{
+    image[kWrittenLayout.background] = LumaToC64[background];
+    bool unchanged = true;
+    for (int row = 0; row < kCellRows; ++row)
+        for (int column = 0; column < kCellColumns; ++column) {
+            const TMciCellRanks ranks = CellRanks(map, row, column, background);
+            for (int line = 0; line < 8 && unchanged; ++line)
+                for (const std::uint8_t pixel : CellLinePairs(map, column, 8 * row + line))
+                    unchanged = unchanged && ChooseMciPixel(pixel, ranks, FixedMixedDistances()) == pixel;
+            WriteCell(map, row, column, ranks, image, &FixedMixedDistances());
+        }
+    return unchanged;
+}
+
+// The ranks that show every pixel as it is.
+void EncodeExactly(const TByteMap& map, const TMciColourLayout& layout, std::span<std::uint8_t> image)
+{
+    image[kWrittenLayout.background] = LumaToC64[layout.background];
+    for (int row = 0; row < kCellRows; ++row)
+        for (int column = 0; column < kCellColumns; ++column) {
+            const std::uint8_t colourRam = layout.colourRam[static_cast<std::size_t>(kCellColumns * row + column)];
+            TRankMask first = 0, second = 0;
+            for (int line = 0; line < 8; ++line) {
+                const auto pairs = CellLinePairs(map, column, 8 * row + line);
+                first = static_cast<TRankMask>(first | FirstFrameRanks(pairs));
+                second = static_cast<TRankMask>(second | SecondFrameRanks(pairs));
+            }
+            // The layout leaves every frame at most two ranks of its own.
+            const auto firstOwn = OwnRanks(first, layout.background, colourRam).value();
+            const auto secondOwn = OwnRanks(second, layout.background, colourRam).value();
+            const TMciCellRanks ranks{firstOwn[0], firstOwn[1], secondOwn[0], secondOwn[1], colourRam, layout.background};
+            WriteCell(map, row, column, ranks, image, nullptr);
+        }
 }
 
 }  // namespace
@@ -172,9 +212,10 @@ void TMciPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     file[0] = static_cast<std::uint8_t>(kWrittenLayout.loadAddress & 0xFF);
     file[1] = static_cast<std::uint8_t>(kWrittenLayout.loadAddress >> 8);
     const std::span<std::uint8_t> image = std::span(file).subspan(kDataOffset);
-    image[kWrittenLayout.background] = LumaToC64[background];
-    for (int row = 0; row < kCellRows; ++row)
-        for (int column = 0; column < kCellColumns; ++column) EncodeCell(map, row, column, background, FixedMixedDistances(), image);
+    // Ranks chosen by count reduce what they cannot show; a picture the format can show exactly
+    // by other ranks is written with those instead, unchanged.
+    if (!EncodeByCount(map, background, image))
+        if (const auto exact = ExactMciLayout(map, background)) EncodeExactly(map, *exact, image);
     stream = std::move(file);
 }
 

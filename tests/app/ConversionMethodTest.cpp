@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "convert/PerceptualConvert.h"
+#include "convert/PerceptualInterlace.h"
 #include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
 #include "core/TIniFile.h"
@@ -105,6 +106,7 @@ TEST_F(ConversionMethodTest, TheClassicMethodIsTheDefault)
     EXPECT_EQ(options.ditherMethod, TDitherMethod::FloydSteinberg);
     EXPECT_EQ(options.ditherStrength, 100);
     EXPECT_EQ(options.fit, TPictureFit::Stretch);
+    EXPECT_EQ(options.flicker, kDefaultFlicker);
     // The existing options of the multicolour drop-down come first, as they always have.
     const QList<QAction*> entries = m_frame.FindAction("BtnMcCol")->menu()->actions();
     ASSERT_GE(entries.size(), 2);
@@ -148,21 +150,29 @@ TEST_F(ConversionMethodTest, ThePerceptualChoiceConvertsByItInOneUndoStep)
     }
 }
 
-TEST_F(ConversionMethodTest, AModeTheMethodDoesNotMakeIsRefusedAndChangesNothing)
+TEST_F(ConversionMethodTest, TheInterlacedModesConvertWithTheChosenFlickerInOneUndoStep)
 {
-    ChooseInDropDown("BtnMcCol", "Method", "PerceptualMethod");
-    QString reported;
-    QTimer::singleShot(0, [&reported] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            reported = box->text();
-            box->accept();
-        }
-    });
-    const int steps = Document().UndoCount();
-    ClickCommand("ColMCIBtn");
-    EXPECT_EQ(reported, "The perceptual method does not convert to interlaced FLI or MCI yet");
-    EXPECT_EQ(Document().UndoCount(), steps);
-    EXPECT_EQ(Document().Picture(), m_picture);
+    ChooseInDropDown("ColMCIBtn", "Method", "PerceptualMethod");
+    ChooseInDropDown("Btn136Col", "Flicker", "Flicker30");
+    EXPECT_EQ(ConvertOptionsFromMenus(m_frame).flicker, 30);
+    const std::pair<const char*, TInterlaceMode> cases[] = {{"Btn136Col", TInterlaceMode::InterlacedFli},
+                                                            {"ColMCIBtn", TInterlaceMode::Mci}};
+    for (const auto& [button, mode] : cases) {
+        SCOPED_TRACE(button);
+        Document().SetPicture(m_picture);
+        Document().SetColourCount(256);
+        const int steps = Document().UndoCount();
+        ClickCommand(button);
+        const auto expected = PerceptualInterlaceConvert(m_picture, Document().MixRGB(), mode, {TDitherChoice{}, 30});
+        EXPECT_EQ(Document().IndexMap(), expected.map);
+        EXPECT_EQ(Document().ColourCount(), 136);
+        TBitmap32 shown;
+        expected.map.WriteTo(shown, Document().MixColors32());
+        EXPECT_EQ(Document().Picture(), shown);
+        EXPECT_EQ(Document().UndoCount(), steps + 1);
+        ClickCommand("UndoBtn");
+        EXPECT_EQ(Document().Picture(), m_picture);
+    }
 }
 
 TEST_F(ConversionMethodTest, SavingFitsAndConvertsByTheChosenMethod)
@@ -192,6 +202,7 @@ TEST_F(ConversionMethodTest, TheChoiceSurvivesANewFrameReadingTheSettings)
     ChooseInDropDown("BtnMcCol", "Perceptual dither", "DitherBayer8");
     ChooseInDropDown("BtnGrey", "Dither strength", "Strength25");
     ChooseInDropDown("BtnFliCol", "Fitting", "FitCrop");
+    ChooseInDropDown("ColMCIBtn", "Flicker", "Flicker15");
     Document().SetModified(false);
     ASSERT_TRUE(m_frame.close());
     EXPECT_EQ(TIniFile(m_settings.Path()).ReadString("MainForm", "PerceptualMethod.Checked", ""), "1");
@@ -202,6 +213,7 @@ TEST_F(ConversionMethodTest, TheChoiceSurvivesANewFrameReadingTheSettings)
     EXPECT_EQ(options.ditherMethod, TDitherMethod::Bayer8);
     EXPECT_EQ(options.ditherStrength, 25);
     EXPECT_EQ(options.fit, TPictureFit::Crop);
+    EXPECT_EQ(options.flicker, 15);
     EXPECT_FALSE(next.FindAction("ClassicMethod")->isChecked());
 }
 

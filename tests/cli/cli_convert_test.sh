@@ -134,16 +134,40 @@ done
 [[ "$(pixels classic.pgm 64000)" == "$(pixels conv-koa.pgm 64000)" ]] || fail "--method classic is not the default"
 "$cli" batch --format koa --out perc-batch --quiet --method perceptual --fit crop small.png || fail "batch --method perceptual"
 [[ -s perc-batch/small.koa ]] || fail "the perceptual batch wrote no file"
-for bad in "--dither-method x" "--method y" "--strength 101" "--fit z" "--strength 50"; do
+for bad in "--dither-method x" "--method y" "--strength 101" "--fit z" "--strength 50" "--flicker 30" \
+    "--method perceptual --flicker 101" "--method perceptual --flicker x"; do
     # shellcheck disable=SC2086
     "$cli" convert small.png bad.koa $bad 2>bad.err; [[ $? == 2 ]] || fail "convert $bad is not a usage error"
 done
+grep -q "^velkar-cli: --flicker takes 0..100, not 'x'" bad.err || fail "the bad flicker is not named: $(cat bad.err)"
 "$cli" convert small.png bad.koa --method perceptual --dither-method x 2>bad.err
 grep -q "unknown dither method 'x'" bad.err || fail "the unknown dither method is not named: $(cat bad.err)"
 "$cli" batch --format koa --out perc-batch --dither-method x small.png 2>/dev/null; [[ $? == 2 ]] ||
     fail "batch --dither-method x is not a usage error"
-"$cli" convert screen.png perc.mci --method perceptual 2>/dev/null && fail "perceptual MCI claimed success"
-[[ ! -e perc.mci ]] || fail "a refused perceptual MCI left a file"
+"$cli" batch --format mci --out perc-batch --flicker 5 small.png 2>/dev/null; [[ $? == 2 ]] ||
+    fail "batch --flicker without the perceptual method is not a usage error"
+"$cli" bench --convert mci --flicker 200 --method perceptual out.mci 2>/dev/null; [[ $? == 2 ]] ||
+    fail "bench --flicker 200 is not a usage error"
+
+# The perceptual interlaced files read back into the converted map (with the second frame where it
+# was written and the FLI-bug columns as stored), whatever the flicker allowance.
+mkdir -p frames/velkar
+printf '[Images]\nMove1=0\nFLIBug=0\n' >frames/velkar/velkar.ini
+for ext in fp2 mci; do
+    for flicker in 0 100; do
+        XDG_CONFIG_HOME="$PWD/frames" "$cli" convert photo.png "perc.$ext" --method perceptual --flicker "$flicker" \
+            --index "perc-$ext.pgm" --overwrite || { fail "perceptual convert to .$ext"; continue; }
+        XDG_CONFIG_HOME="$PWD/frames" "$cli" render "perc.$ext" -o "perc-$ext.png" --index "perc-back-$ext.pgm" ||
+            fail "render perceptual .$ext"
+        [[ "$(pixels "perc-$ext.pgm" 64000)" == "$(pixels "perc-back-$ext.pgm" 64000)" ]] ||
+            fail "perceptual .$ext (flicker $flicker) does not read back into the converted index map"
+    done
+done
+# Flicker 0 leaves plain colours only: the two ranks of every mixed index are equal.
+XDG_CONFIG_HOME="$PWD/frames" "$cli" convert photo.png plain.mci --method perceptual --flicker 0 --index plain.pgm ||
+    fail "perceptual MCI with flicker 0"
+pixels plain.pgm 64000 | tr -s ' ' '\n' | grep -v '^$' | awk '$1 % 17 != 0 { bad = 1 } END { exit bad }' ||
+    fail "flicker 0 left a mixed pair of two colours"
 
 [[ $failures == 0 ]] && echo "all convert checks passed"
 exit $((failures > 0))

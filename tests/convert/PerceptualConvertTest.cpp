@@ -252,16 +252,5 @@ TEST_F(PerceptualSaveTest, FliIsSavedAsConvertedAndReadsBackToTheSameMap)
     ExpectReadBackIdentity(test::GradientPicture(640, 200), "kept.fli", TPictureFit::Keep);
 }
 
-TEST_F(PerceptualSaveTest, InterlacedModesAreRefusedUntilTheMethodConvertsThem)
-{
-    for (const char* name : {"photo.fp2", "photo.mci"}) {
-        TImageDocument document;
-        test::LoadTrueColour(document, test::GradientPicture(320, 200));
-        const TSaveRequest request = PerceptualRequest(name);
-        EXPECT_THROW(SavePicture(document, request), EVelkarError) << name;
-        EXPECT_FALSE(std::filesystem::exists(request.fileName)) << name;
-    }
-}
-
 }  // namespace
 }  // namespace velkar

@@ -353,6 +353,19 @@ TEST_F(TIfliPicTest, RoundTripShowsTheMapAndWithMove1TheSecondFrameOneRight)
     test::ExpectSecondFrameOneRight(map, moved);
 }
 
+TEST_F(TIfliPicTest, AMapTheCountsMisjudgeIsWrittenWithColoursThatShowItUnchanged)
+{
+    // Every cell line: the first frame shows ranks 1 and 2, the second 3 and 4, each beside the
+    // background 5. No two pixels carry all four own ranks, so colours chosen from two pixels
+    // cannot show the line; background 5 with the frames' own pairs can.
+    const std::array<std::uint8_t, 4> pairs{0x15, 0x25, 0x53, 0x54};
+    ASSERT_NE(ChooseIfliLineColours(pairs, 5, 15, FixedMixedDistances()).pixels, pairs);
+    TByteMap map(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) map.SetValue(x, y, pairs[static_cast<std::size_t>(x / 2 % 4)]);
+    EXPECT_EQ(test::LoadNamed<TIfliPic>("a.fp2", Written(map)).IndexMap(), map);
+}
+
 TEST_F(TIfliPicTest, A296ColumnMapGoesRightOfTheFliBugColumns)
 {
     const TByteMap map = test::MapOf(296, 200, RepresentablePixel);

@@ -248,6 +248,19 @@ TEST_F(TMciPicTest, ARepresentableMapComesBackUnchanged)
     EXPECT_EQ(test::LoadNamed<TMciPic>("a.mci", Written(map)).IndexMap(), map);
 }
 
+TEST_F(TMciPicTest, AMapTheCountsMisjudgeIsWrittenWithRanksThatShowItUnchanged)
+{
+    // Every cell: the first frame shows ranks 1 and 2, the second 3 and 4. By count the two most
+    // used (1 and 3) would go to the first frame and the next two to the second.
+    const std::array<std::uint8_t, 4> pairs{0x13, 0x14, 0x23, 0x13};
+    const TMciCellRanks byCount{1, 3, 2, 4, 15, 15};
+    ASSERT_NE(ChooseMciPixel(0x23, byCount, FixedMixedDistances()), 0x23);
+    TByteMap map(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) map.SetValue(x, y, pairs[static_cast<std::size_t>((x / 2 + y) % 4)]);
+    EXPECT_EQ(test::LoadNamed<TMciPic>("a.mci", Written(map)).IndexMap(), map);
+}
+
 TEST_F(TMciPicTest, WrittenPixelsAreCandidatesOfTheirCellAndMove1ShiftsTheSecondFrame)
 {
     std::mt19937 random(5);

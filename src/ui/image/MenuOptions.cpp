@@ -38,6 +38,7 @@ TConvertOptions ConvertOptionsFromMenus(const TFrameControls& frame)
     options.method = CheckedChoice(frame, kMethodChoices, TConvertMethod::Classic);
     options.ditherMethod = CheckedChoice(frame, kDitherChoices, TDitherMethod::FloydSteinberg);
     options.ditherStrength = CheckedChoice(frame, kStrengthChoices, 100);
+    options.flicker = CheckedChoice(frame, kFlickerChoices, kDefaultFlicker);
     options.fit = CheckedChoice(frame, kFitChoices, TPictureFit::Stretch);
     return options;
 }
