@@ -122,22 +122,6 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     return work;
 }
 
-// The colour of the set nearest to a value, both in a block's metric space.
-std::uint8_t NearestOf(const TVec3& value, const TColourSet& set, const TWorkPalette& palette, float& distance)
-{
-    std::uint8_t best = set.colours[0];
-    distance = std::numeric_limits<float>::max();
-    for (int i = 0; i < set.count; ++i) {
-        const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
-        const float d = SquaredLength(value - palette[c]);
-        if (d < distance) {
-            distance = d;
-            best = c;
-        }
-    }
-    return best;
-}
-
 // The eye's metric in each block of the picture (a cell, or 8 x 8 pixels where the mode has none),
 // taken at the block's mean colour: distances there are CIELAB distances of mixed sRGB values.
 class TBlockMetrics {

@@ -126,21 +126,6 @@ std::vector<TCellMetric> CellMetrics(const TWorkPicture& work, const TMixedColou
     return metrics;
 }
 
-std::uint8_t NearestOf(const TVec3& seen, const TMixedSet& set, const TMixedPalette& palette, float& distance)
-{
-    std::uint8_t best = set.colours[0];
-    distance = std::numeric_limits<float>::max();
-    for (int i = 0; i < set.count; ++i) {
-        const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
-        const float d = SquaredLength(seen - palette[c]);
-        if (d < distance) {
-            distance = d;
-            best = c;
-        }
-    }
-    return best;
-}
-
 // What the choices of ranks and candidate colours are drawn from: every pixel's colour in a
 // preview, the picture dithered with all the allowed colours and no limits (a pattern of those
 // colours brackets the pixel's own colour, as the nearest colours alone, all on one side of it,

@@ -3,7 +3,9 @@
 #include "core/C64Colours.h"
 #include "core/TBitmap32.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace velkar {
@@ -21,6 +23,24 @@ struct TVec3 {
 };
 
 constexpr float SquaredLength(const TVec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+
+// The colour of a set (its first `count` entries of `colours`, indices into palette) nearest to a
+// value, and the squared distance to it.
+template <class TSet, class TPalette>
+std::uint8_t NearestOf(const TVec3& value, const TSet& set, const TPalette& palette, float& distance)
+{
+    std::uint8_t best = set.colours[0];
+    distance = std::numeric_limits<float>::max();
+    for (int i = 0; i < set.count; ++i) {
+        const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
+        const float d = SquaredLength(value - palette[c]);
+        if (d < distance) {
+            distance = d;
+            best = c;
+        }
+    }
+    return best;
+}
 
 // One sRGB channel (0..255) in linear light (0..1), through a table.
 float SrgbToLinear(std::uint8_t channel);
