@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeView>
 #include <QTest>
 
 #include <algorithm>
@@ -107,6 +108,29 @@ TEST_F(TBatchFormTest, AddSelectedTakesEverySelectedFile)
     m_form.AddSelectedClick();
     EXPECT_EQ(m_form.Entries().size(), 5u);
     EXPECT_EQ(m_form.windowTitle(), "Batch conversion (5 files selected)");
+}
+
+// Moving through the folder tree with the keys shows each folder's pictures, as a click does.
+TEST_F(TBatchFormTest, TheFileListFollowsTheFolderChosenWithTheKeys)
+{
+    std::filesystem::create_directory(m_dir / "sub");
+    test::WriteTextFile(m_dir / "sub" / "a.fli", "x");
+    test::WriteTextFile(m_dir / "b.fli", "x");
+    m_form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
+    m_form.PrepareForShowing();
+    m_form.SetFolder(QString::fromStdString(m_dir.Path().string()));
+    auto* folders = static_cast<QFileSystemModel*>(m_form.SelTree()->model());
+    const QModelIndex top = folders->index(QString::fromStdString(m_dir.Path().string()));
+    ASSERT_EQ(m_form.SelTree()->currentIndex(), top);
+    m_form.SelTree()->expand(top);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(top) == 1; }, test::kEventWaitMs));
+    m_form.SelTree()->setFocus();
+    QTest::keyClick(m_form.SelTree(), Qt::Key_Down);
+    auto* files = static_cast<QFileSystemModel*>(m_form.SelView()->model());
+    EXPECT_EQ(files->filePath(m_form.SelView()->rootIndex()).toStdString(), (m_dir / "sub").string());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(m_form.SelView()->rootIndex()) == 1; }, test::kEventWaitMs));
+    EXPECT_EQ(files->index(0, 0, m_form.SelView()->rootIndex()).data().toString(), "a.fli");
 }
 
 TEST_F(TBatchFormTest, TheFormatListIsTheSameAfterTwoShowings)

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -117,7 +118,8 @@ void TBatchForm::BuildControls()
     m_selView->setObjectName("SelView");
     m_selView->setModel(m_files);
     m_selView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(m_selTree, &QTreeView::clicked, this,
+    // The list follows the tree's current folder, whether clicked or reached with the keys.
+    connect(m_selTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { SetFolder(m_folders->filePath(index)); });
 
     m_fileList = new QListWidget(this);
@@ -364,7 +366,9 @@ void TBatchForm::SetFolder(const QString& folder)
 {
     m_files->setRootPath(folder);
     m_selView->setRootIndex(m_files->index(folder));
-    m_selTree->setCurrentIndex(m_folders->index(folder));
+    const QModelIndex index = m_folders->index(folder);
+    m_selTree->setCurrentIndex(index);
+    m_selTree->scrollTo(index);
 }
 
 // The fixed patterns and output items, then each settings format's, read anew at every showing so

@@ -54,6 +54,7 @@ public:
     QCheckBox* Quiet() const { return m_quiet; }
     QCheckBox* Overwrite() const { return m_overwrite; }
     QPlainTextEdit* Log() const { return m_log; }
+    QTreeView* SelTree() const { return m_selTree; }
     QListView* SelView() const { return m_selView; }
     void SetFolder(const QString& folder);
     // The conversion choices of the run: the frame's menus with the dialog's method, dither,
