@@ -158,6 +158,27 @@ TEST_F(TImageFormSavingTest, AMulticolourPhotoLargerThanTheScreenIsSavedAsTheWin
     }
 }
 
+// The note on how the opened file was read belongs to that file: once the window has saved its
+// picture as another file, the note goes; a cancelled save keeps it.
+TEST_F(TImageFormSavingTest, TheReadAsNoteGoesWhenThePictureIsSavedAsAnotherFile)
+{
+    std::vector<std::uint8_t> fli(17409, 0x36);  // an FLI-Designer picture named as Koala
+    fli[0] = 0x00;
+    fli[1] = 0x3C;
+    TImageForm* window = Open("fli.kla", fli);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->PanelText(7).toStdString(), "read as FLI-Designer (.fli)");
+    m_frame.MdiArea()->setActiveSubWindow(window);
+    window->SetSaveFileQuestion([](const TSaveQuestion&) { return std::optional<std::filesystem::path>(); });
+    ClickToolButton("SaveBtn");
+    EXPECT_EQ(window->PanelText(7).toStdString(), "read as FLI-Designer (.fli)");
+    StartFilterSaving(*window, "saved.png");
+    ASSERT_TRUE(std::filesystem::exists(m_dir / "saved.png"));
+    EXPECT_EQ(window->PanelText(7).toStdString(), "");
+    QTest::mouseMove(window->View()->viewport(), window->View()->PictureToViewport(QPointF(10.5, 10.5)));
+    EXPECT_EQ(window->PanelText(7).toStdString(), "");
+}
+
 TEST_F(TImageFormSavingTest, PngWritesThePictureTheWindowShows)
 {
     TImageForm* window = OpenPhoto("photo.png", 200, 120);

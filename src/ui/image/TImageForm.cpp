@@ -741,6 +741,9 @@ bool TImageForm::SavePictureAs()
     };
     if (!RunCommand(save) || result != TSaveResult::Written) return false;
     m_document.SetModified(false);
+    // The window now stands for the file just written: what was said about reading the old one
+    // (read as another layout, truncated, shown black) no longer holds.
+    ShowLoadNote({});
     return true;
 }
 
