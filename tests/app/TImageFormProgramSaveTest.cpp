@@ -106,6 +106,31 @@ TEST_F(TImageFormProgramSaveTest, EachProgramFilterWritesThatFormatsPictureInIts
     EXPECT_NE(programs[0], programs[1]);
 }
 
+// A window saved as one kind of program starts its next save dialog at that kind, not at the first
+// program filter; a .prg typed under a picture format's filter changes nothing.
+TEST_F(TImageFormProgramSaveTest, TheDialogStartsAtTheKindOfProgramChosenLast)
+{
+    auto* window = OpenStripes(m_frame, m_dir.Path());
+    ASSERT_NE(window, nullptr);
+    const auto& choices = ViewerProgramChoices();
+    ASSERT_GE(choices.size(), 2u);
+    const QString fli = choices[1].filter;
+    const auto startsAt = [&](const std::string& name, const QString& filter) {
+        QString selected;
+        window->SetSaveFileQuestion([&](const TSaveQuestion& question) {
+            selected = question.selectedFilter;
+            return std::optional<TSaveAnswer>(TSaveAnswer{m_dir.Path() / name, filter});
+        });
+        m_frame.MdiArea()->setActiveSubWindow(window);
+        m_frame.FindAction("SaveBtn")->trigger();
+        return selected;
+    };
+    startsAt("first.prg", fli);
+    EXPECT_EQ(startsAt("second.prg", "PNG Image (*.png)"), fli);
+    EXPECT_EQ(startsAt("third.prg", fli), fli);
+    EXPECT_EQ(startsAt("fourth.prg", fli), fli);
+}
+
 // A name typed ending in .prg while a picture format's filter is chosen gets the Koala viewer.
 TEST_F(TImageFormProgramSaveTest, ProgramNamedUnderAnotherFilterShowsAKoalaPicture)
 {

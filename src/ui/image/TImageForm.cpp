@@ -679,6 +679,22 @@ std::string& LastChosenSaveExtension()
     return extension;
 }
 
+// Every kind of program is a .prg: the kind chosen last in this session, so that a dialog starting
+// at a program starts at that kind rather than at the first.
+QString& LastChosenProgramFilter()
+{
+    static QString filter;
+    return filter;
+}
+
+int StartingProgramKind(const QStringList& filters, const std::vector<std::string>& filterExtensions, int initial)
+{
+    const auto at = static_cast<std::size_t>(initial);
+    if (at >= filterExtensions.size() || filterExtensions[at] != ".prg") return initial;
+    const qsizetype last = filters.indexOf(LastChosenProgramFilter());
+    return last >= 0 ? static_cast<int>(last) : initial;
+}
+
 }  // namespace
 
 void TImageForm::SaveBtnClick()
@@ -698,8 +714,9 @@ bool TImageForm::SavePictureAs()
         filters << choice.filter;
         filterExtensions.push_back(".prg");
     }
-    const int initial =
-        InitialSaveFilter(filterExtensions, {shown.extension().string(), opened}, LastChosenSaveExtension());
+    const int initial = StartingProgramKind(
+        filters, filterExtensions,
+        InitialSaveFilter(filterExtensions, {shown.extension().string(), opened}, LastChosenSaveExtension()));
     const TSaveQuestion question{"Save picture",
                                  filters,
                                  QString::fromStdString(shown.parent_path().string()),
@@ -710,6 +727,7 @@ bool TImageForm::SavePictureAs()
     if (!answer) return false;
     const std::filesystem::path& chosen = answer->file;
     LastChosenSaveExtension() = chosen.extension().string();
+    if (IsPrgFileName(chosen) && answer->filter.endsWith("(*.prg)")) LastChosenProgramFilter() = answer->filter;
     setWindowTitle(QString::fromStdString(chosen.string()));
     TSaveRequest request;
     request.fileName = chosen;
