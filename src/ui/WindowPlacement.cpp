@@ -34,6 +34,23 @@ QRect VisibleMdiArea(const QMdiSubWindow& window)
     return area != nullptr ? area->viewport()->rect() : QRect();
 }
 
+QPoint ClearOfWindowsAt(QPoint wanted, const QList<QPoint>& taken, int step)
+{
+    // Each step leaves one taken corner behind, so as many steps as corners always suffice.
+    for (qsizetype tries = 0; tries < taken.size() && taken.contains(wanted); ++tries) wanted += QPoint(step, step);
+    return wanted;
+}
+
+QList<QPoint> OtherWindowPlaces(const QMdiSubWindow& window)
+{
+    QList<QPoint> places;
+    const QMdiArea* area = window.mdiArea();
+    if (area == nullptr) return places;
+    for (const QMdiSubWindow* other : area->subWindowList())
+        if (other != &window && other->isVisible() && !other->isMinimized()) places << other->pos();
+    return places;
+}
+
 QRect MdiAreaReach(const QMdiSubWindow& window)
 {
     const QMdiArea* area = window.mdiArea();

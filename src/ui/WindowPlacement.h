@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 
@@ -22,6 +24,14 @@ QRect VisibleScreenArea(const QRect& window);
 // The area a child window of an MDI area is seen in, in its own coordinates: the area's viewport.
 // Empty when the window is not in an MDI area.
 QRect VisibleMdiArea(const QMdiSubWindow& window);
+
+// Where a new child window goes so that it does not hide one already there: every picture window
+// opens at the one place stored for them all, so a window whose top left corner is taken moves
+// down and right by step until it is clear of the others.
+QPoint ClearOfWindowsAt(QPoint wanted, const QList<QPoint>& taken, int step);
+
+// The top left corners of the area's shown, non-minimised child windows other than window.
+QList<QPoint> OtherWindowPlaces(const QMdiSubWindow& window);
 
 // Where a child window restored from the settings may lie: the viewport, grown to the bottom right
 // corner of the screen it is on. A frame about to be maximised has not its full size yet when its

@@ -208,6 +208,30 @@ protected:
     QStringList m_errors;
 };
 
+// Every picture window opens at the one place stored for them all: a window opened while another
+// is there moves down and right by a title bar, so that it does not hide it, and the next once more.
+TEST_F(TDirFormTest, APictureWindowDoesNotOpenOverAnotherOne)
+{
+    ASSERT_NE(m_browser, nullptr);
+    m_frame.resize(1600, 1000);
+    TIniFile ini(m_settings.Path());
+    ini.WriteString("ImgForm", "NormPos", "100,80,500,440");
+    ini.UpdateFile();
+    const QString file = MakeFile("p.png");
+    QList<QPoint> places;
+    for (int n = 0; n < 3; ++n) {
+        const QList<QMdiSubWindow*> opened = m_browser->OpenFile(file);
+        ASSERT_EQ(opened.size(), 1);
+        places << opened.front()->pos();
+    }
+    EXPECT_EQ(places[0], QPoint(100, 80));
+    const int step = places[1].x() - places[0].x();
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(places[1], places[0] + QPoint(step, step));
+    EXPECT_EQ(places[2], places[1] + QPoint(step, step));
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
 TEST_F(TDirFormTest, TheFrameOpensTheFirstBrowserInTheStoredFolder)
 {
     ASSERT_NE(m_browser, nullptr);

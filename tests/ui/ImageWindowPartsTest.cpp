@@ -1,4 +1,5 @@
 #include "ui/QtBitmap.h"
+#include "ui/WindowPlacement.h"
 #include "ui/image/MonitorFrame.h"
 #include "ui/image/StatusTexts.h"
 #include "ui/image/ZoomRules.h"
@@ -86,6 +87,24 @@ TEST(QtBitmap, ACopyKeepsItsPixelsWhenThePictureChangesOrGoes)
     EXPECT_EQ(copy.pixel(2, 1), qRgb(1, 2, 3));
     EXPECT_EQ(pixmap.toImage().pixel(2, 1), qRgb(1, 2, 3));
     EXPECT_TRUE(ImageCopyOf(TBitmap32()).isNull());
+}
+
+// A new window moves off every corner taken, one step at a time, and stays where nothing is.
+TEST(WindowPlacement, ANewWindowMovesClearOfTheCornersTaken)
+{
+    struct TCase {
+        QPoint wanted;
+        QList<QPoint> taken;
+        QPoint expected;
+    };
+    const TCase cases[] = {
+        {{10, 10}, {}, {10, 10}},
+        {{10, 10}, {{50, 50}}, {10, 10}},
+        {{10, 10}, {{10, 10}}, {30, 30}},
+        {{10, 10}, {{30, 30}, {10, 10}, {50, 50}}, {70, 70}},
+        {{10, 10}, {{10, 10}, {50, 50}}, {30, 30}},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(ClearOfWindowsAt(c.wanted, c.taken, 20), c.expected) << c.expected.x();
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
@@ -763,6 +764,10 @@ void TDirForm::ShowPictureWindow(TImageForm* window)
 {
     if (QMdiArea* area = mdiArea()) area->addSubWindow(window);
     window->show();
+    // Shown, the window has the place stored for picture windows, which another may have already.
+    if (window->isMaximized()) return;
+    const int titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    window->move(ClearOfWindowsAt(window->pos(), OtherWindowPlaces(*window), titleHeight));
 }
 
 void TDirForm::CbmViewDblClick()
