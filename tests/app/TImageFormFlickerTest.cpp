@@ -131,6 +131,34 @@ TEST_F(TImageFormFlickerTest, PicturesWithoutTwoFramesNeverFlicker)
     EXPECT_EQ(m_window->View()->Picture(), &Document().Picture());
 }
 
+// One button for every window: an interlaced picture in a window that is not the active one
+// flickers while the button is down, and stops when it is let up in another window.
+TEST_F(TImageFormFlickerTest, EveryInterlacedWindowFollowsTheButton)
+{
+    ShowInterlacedStripes();
+    auto* other = new TImageForm(m_frame);
+    m_frame.MdiArea()->addSubWindow(other);
+    other->show();
+    TByteMap map(kC64Width, kC64Height);
+    map.Clear(MixedIndex(1, 6));
+    other->Document().SetPaletteMapped(false);
+    other->Document().SetColourCount(136);
+    other->Document().SetPictureMode(TPictureMode::InterlacedFli);
+    other->Document().ShowIndexMap(map, true);
+
+    m_frame.MdiArea()->setActiveSubWindow(m_window);
+    FlickerButton()->trigger();
+    ASSERT_TRUE(m_window->Flicker().Running());
+    EXPECT_TRUE(other->Flicker().Running());
+
+    m_frame.MdiArea()->setActiveSubWindow(other);
+    FlickerButton()->trigger();
+    ASSERT_FALSE(FlickerButton()->isChecked());
+    EXPECT_FALSE(other->Flicker().Running());
+    EXPECT_FALSE(m_window->Flicker().Running());
+    EXPECT_EQ(m_window->View()->Picture(), &Document().Picture());
+}
+
 // Edits go on while the frames flicker: an undo step, and the frames of the edited picture.
 TEST_F(TImageFormFlickerTest, EditsAndUndoWhileFlickeringShowTheFramesOfThePictureAsItIs)
 {

@@ -37,6 +37,7 @@
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSlider>
@@ -334,16 +335,28 @@ void TImageForm::DocumentChanged(TDocumentChange change)
     if (change == TDocumentChange::Picture || change == TDocumentChange::Palette) UpdateFlicker();
 }
 
+// The button is one for every picture window, not only the active one: no interlaced picture
+// keeps flickering (or stays calm) against what the button says.
 void TImageForm::FlickerBtnClick()
 {
     UpdateFlicker();
+    if (QMdiArea* area = mdiArea())
+        for (QMdiSubWindow* window : area->subWindowList())
+            if (auto* other = qobject_cast<TImageForm*>(window); other != nullptr && other != this)
+                other->FollowFlickerButton();
 }
 
+// The button offers the flicker view where the active picture has two frames.
 void TImageForm::UpdateFlicker()
 {
+    if (QAction* flicker = m_frame.FindAction("FlickerBtn")) flicker->setEnabled(HoldsInterlacedFrames(m_document));
+    FollowFlickerButton();
+}
+
+void TImageForm::FollowFlickerButton()
+{
     const bool interlaced = HoldsInterlacedFrames(m_document);
-    QAction* flicker = m_frame.FindAction("FlickerBtn");
-    if (flicker != nullptr) flicker->setEnabled(interlaced);
+    const QAction* flicker = m_frame.FindAction("FlickerBtn");
     const bool switchedOff = !m_switchedOffScreen.Empty();
     if (interlaced && flicker != nullptr && flicker->isChecked() && !switchedOff) {
         m_flicker->Show(InterlaceFramePicture(m_document, TInterlaceFrame::First),

@@ -214,6 +214,7 @@ private:
     // Shows the interlaced frames in turn when the flicker view is chosen and the picture has two,
     // else the picture; enables the choice for pictures that have them.
     void UpdateFlicker();
+    void FollowFlickerButton();
     void CentreMagnifierOn(const QPointF& picturePoint);
     void ResizeMagnifier(const QPointF& dragged);
     void ShowPixelUnderMouse(const QPoint& pixel);
