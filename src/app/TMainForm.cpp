@@ -604,15 +604,18 @@ void TMainForm::BuildEditBar()
     AddOptionGroup(pixels, {{"Onsinglepixels1", "On single pixels", &P::Onsinglepixels1Click, false},
                             {"Ondoublepixels1", "On double pixels", &P::Ondoublepixels1Click, false}});
     QAction* twoColours = AddCommand(bar, "Btn2Col", "Two colors", &P::Btn2ColClick);
-    AddOptionGroup(AddDropDown(bar, twoColours), {{"ca", "black/white", &P::caClick, true},
-                                                  {"cb", "blue/white", &P::cbClick, false},
-                                                  {"cc", "red/white", &P::ccClick, false}});
+    QMenu* pairs = AddDropDown(bar, twoColours);
+    AddOptionGroup(pairs, {{"ca", "black/white", &P::caClick, true},
+                           {"cb", "blue/white", &P::cbClick, false},
+                           {"cc", "red/white", &P::ccClick, false}});
     QAction* grey = AddCommand(bar, "BtnGrey", "Grayscale", &P::BtnGreyClick);
-    // The method menus: the multicolour drop-down carries them below its dither options, and the
-    // other conversions the method applies to show them in drop-downs of their own.
-    dither->addSeparator();
+    // The method menus: the multicolour and two-colour drop-downs carry them below their options,
+    // and the other conversions the method applies to show them in drop-downs of their own.
     const QList<QMenu*> methodMenus = BuildMethodMenus();
-    for (QMenu* menu : methodMenus) dither->addMenu(menu);
+    for (QMenu* menu : {dither, pairs}) {
+        menu->addSeparator();
+        for (QMenu* method : methodMenus) menu->addMenu(method);
+    }
     for (QAction* conversion : {godot, fli, grey, mci}) {
         QMenu* options = AddDropDown(bar, conversion);
         for (QMenu* menu : methodMenus) options->addMenu(menu);

@@ -87,10 +87,14 @@ void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, 
         document.TakeConvertedMap(result.map, kMulticolourColours, TPictureMode::Multicolour, result.background);
         return;
     }
+    // Hires keeps two colours in every cell, of all sixteen: a 16-colour picture, which the
+    // multicolour conversion reduces anew and GoDot saves as it is.
+    case TPerceptualCommand::Hires:
     case TPerceptualCommand::GoDot:
     case TPerceptualCommand::Grey: {
-        const TPerceptualMode mode =
-            command == TPerceptualCommand::Grey ? TPerceptualMode::Grey : TPerceptualMode::GoDot;
+        const TPerceptualMode mode = command == TPerceptualCommand::Hires ? TPerceptualMode::Hires
+                                     : command == TPerceptualCommand::Grey ? TPerceptualMode::Grey
+                                                                           : TPerceptualMode::GoDot;
         const TPerceptualResult result = PerceptualConvert(picture, palette, mode, dither);
         document.TakeConvertedMap(result.map, kPaletteColourCount, TPictureMode::GoDot, 0);
         return;

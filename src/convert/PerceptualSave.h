@@ -18,7 +18,7 @@ TRect KeptRect(int width, int height, const TRect& area);
 TRect CroppedRect(int width, int height, const TRect& area);
 
 // The conversion commands of the picture window that the perceptual method takes over.
-enum class TPerceptualCommand : std::uint8_t { Multicolour, GoDot, Grey, Fli, Ifli, Mci };
+enum class TPerceptualCommand : std::uint8_t { Multicolour, Hires, GoDot, Grey, Fli, Ifli, Mci };
 
 // Converts the document's picture by the perceptual method as the command does, in one undo step.
 void RunPerceptualCommand(TPerceptualCommand command, TImageDocument& document, const TConvertOptions& options);

@@ -123,6 +123,7 @@ struct TPerceptualCase {
 TEST_F(ConversionMethodTest, ThePerceptualChoiceConvertsByItInOneUndoStep)
 {
     const TPerceptualCase cases[] = {{"BtnMcCol", TPerceptualMode::Multicolour, 4},
+                                     {"Btn2Col", TPerceptualMode::Hires, 16},
                                      {"Btn16Col", TPerceptualMode::GoDot, 16},
                                      {"BtnGrey", TPerceptualMode::Grey, 16},
                                      {"BtnFliCol", TPerceptualMode::Fli, 16}};

@@ -794,6 +794,7 @@ void TImageForm::UndoBtnClick()
 
 void TImageForm::Btn2ColClick()
 {
+    if (ConvertedPerceptually(TPerceptualCommand::Hires)) return;
     RunCommand([this] { m_document.Btn2ColClick(MenuOptions()); });
 }
 void TImageForm::BtnMcColClick()
