@@ -319,11 +319,42 @@ TEST_F(TBatchFormTest, TheMethodChoiceIsPassedOnToTheRun)
     EXPECT_NE(written, test::ReadTextFile(m_dir / "classic" / "a.4bt"));
 }
 
+// The flicker allowance reaches the interlaced conversions of the run: plain colours only give
+// another MCI file than the default allowance, the same one the engine writes with it.
+TEST_F(TBatchFormTest, TheFlickerChoiceIsPassedOnToTheRun)
+{
+    const std::string a = NoisyPicture("a.bmp");
+    const QString format = "MCI Image (*.mci)";
+    SetUpRun({a}, m_dir / "calm", format);
+    ASSERT_FALSE(m_form.FlickerBox()->isEnabled());
+    m_form.MethodBox()->setCurrentText("Perceptual method");
+    EXPECT_TRUE(m_form.FlickerBox()->isEnabled());
+    m_form.FlickerBox()->setCurrentText("Plain colours only (0)");
+    ClickStart();
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+
+    TBatchSettings settings;
+    settings.format = TBatchFormat{format.toStdString(), false, {}};
+    settings.options.method = TConvertMethod::Perceptual;
+    const auto runWithFlicker = [&](int flicker, const char* folder) {
+        settings.outputFolder = m_dir / folder;
+        settings.options.flicker = flicker;
+        std::vector<std::string> entries{a};
+        RunBatch(entries, settings, {});
+        return test::ReadTextFile(m_dir / folder / "a.mci");
+    };
+    const std::string written = test::ReadTextFile(m_dir / "calm" / "a.mci");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, runWithFlicker(0, "expected"));
+    EXPECT_NE(written, runWithFlicker(kDefaultFlicker, "default"));
+}
+
 TEST_F(TBatchFormTest, TheMethodChoiceIsKeptInTheDialogsSettings)
 {
     m_form.MethodBox()->setCurrentText("Perceptual method");
     m_form.DitherBox()->setCurrentText("Bayer 4x4");
     m_form.StrengthEdit()->setValue(35);
+    m_form.FlickerBox()->setCurrentText("Little flicker (30)");
     m_form.FitBox()->setCurrentText("Crop to the screen");
     m_form.close();
     const TBatchForm next{[] { return TConvertOptions{}; }};
@@ -331,6 +362,7 @@ TEST_F(TBatchFormTest, TheMethodChoiceIsKeptInTheDialogsSettings)
     EXPECT_EQ(options.method, TConvertMethod::Perceptual);
     EXPECT_EQ(options.ditherMethod, TDitherMethod::Bayer4);
     EXPECT_EQ(options.ditherStrength, 35);
+    EXPECT_EQ(options.flicker, 30);
     EXPECT_EQ(options.fit, TPictureFit::Crop);
 }
 

@@ -206,8 +206,8 @@ void TBatchForm::BuildControls()
     layout->addWidget(m_progress);
 }
 
-// The conversion method of the run, with the perceptual method's dither and strength and the
-// fitting of pictures that are not of the screen's size.
+// The conversion method of the run, with the perceptual method's dither, strength and flicker
+// allowance (of the interlaced formats) and the fitting of pictures that are not of the screen's size.
 QHBoxLayout* TBatchForm::BuildMethodRow()
 {
     m_methodBox = ChoiceBox(kMethodChoices, "MethodBox", TConvertMethod::Classic, this);
@@ -218,16 +218,19 @@ QHBoxLayout* TBatchForm::BuildMethodRow()
     m_strengthEdit->setValue(100);
     m_strengthEdit->setSuffix(" %");
     m_strengthEdit->setToolTip("Dither strength");
+    m_flickerBox = ChoiceBox(kFlickerChoices, "FlickerBox", kDefaultFlicker, this);
+    m_flickerBox->setToolTip("Flicker");
     m_fitBox = ChoiceBox(kFitChoices, "FitBox", TPictureFit::Stretch, this);
     const auto enablePerceptual = [this] {
         const bool perceptual = ChosenValue(kMethodChoices, m_methodBox) == TConvertMethod::Perceptual;
         m_ditherBox->setEnabled(perceptual);
         m_strengthEdit->setEnabled(perceptual);
+        m_flickerBox->setEnabled(perceptual);
     };
     connect(m_methodBox, &QComboBox::currentIndexChanged, this, enablePerceptual);
     enablePerceptual();
     auto* row = new QHBoxLayout;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_methodBox, m_ditherBox, m_strengthEdit, m_fitBox})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_methodBox, m_ditherBox, m_strengthEdit, m_flickerBox, m_fitBox})
         row->addWidget(control);
     return row;
 }
@@ -238,6 +241,7 @@ TConvertOptions TBatchForm::RunOptions() const
     options.method = ChosenValue(kMethodChoices, m_methodBox);
     options.ditherMethod = ChosenValue(kDitherChoices, m_ditherBox);
     options.ditherStrength = m_strengthEdit->value();
+    options.flicker = ChosenValue(kFlickerChoices, m_flickerBox);
     options.fit = ChosenValue(kFitChoices, m_fitBox);
     return options;
 }
@@ -349,6 +353,7 @@ void TBatchForm::ListStoredControls()
     m_storage.AddText("MethodBox.Text", m_methodBox);
     m_storage.AddText("DitherBox.Text", m_ditherBox);
     spin("StrengthEdit.Value", m_strengthEdit);
+    m_storage.AddText("FlickerBox.Text", m_flickerBox);
     m_storage.AddText("FitBox.Text", m_fitBox);
     check("GifPreview.Checked", m_gifPreview);
     text("OutputEdit.Text", m_outputEdit);

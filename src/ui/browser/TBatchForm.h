@@ -63,6 +63,7 @@ public:
     QComboBox* MethodBox() const { return m_methodBox; }
     QComboBox* DitherBox() const { return m_ditherBox; }
     QSpinBox* StrengthEdit() const { return m_strengthEdit; }
+    QComboBox* FlickerBox() const { return m_flickerBox; }
     QComboBox* FitBox() const { return m_fitBox; }
     // The gallery the panel describes; none while "create HTML" is off.
     std::optional<TGallerySettings> GallerySettings() const;
@@ -108,6 +109,7 @@ private:
     QComboBox* m_methodBox;
     QComboBox* m_ditherBox;
     QSpinBox* m_strengthEdit;
+    QComboBox* m_flickerBox;
     QComboBox* m_fitBox;
     QPushButton* m_start;
     QProgressBar* m_progress;
