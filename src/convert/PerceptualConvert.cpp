@@ -470,9 +470,12 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 
 // --- the refinement after full-strength diffusion ---
 
-// Two passes: they bring most of what more would (the later ones change ever fewer pixels), within
-// the time a conversion may take.
-constexpr int kRefinements = 2;
+// The passes each mode refines in: the first ones bring most of what more would (the later ones
+// change ever fewer pixels), as many as fit the time a conversion may take beside the mode's own
+// choice of colours. Multicolour, whose choice of the background takes all of that time, is not refined.
+constexpr int kFreeRefinements = 2;
+constexpr int kHiresRefinements = 1;
+constexpr int kFliRefinements = 2;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
@@ -548,7 +551,7 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
             result.map.SetValue(x, y, ditherer.Place(x, y, finalists, forward ? 1 : -1));
         }
     }
-    if (ditherer.RefinesAfter()) RefineBlurred(RefinementPicture(work, 1), TFreeChoices(metrics), result.map, kRefinements);
+    if (ditherer.RefinesAfter()) RefineBlurred(RefinementPicture(work, 1), TFreeChoices(metrics), result.map, kFreeRefinements);
     return result;
 }
 
@@ -567,16 +570,56 @@ TCellGrid GridOf(const TWorkPicture& work, int cellWidth)
     return {cellWidth, kCellSize, work.width / cellWidth, work.height / kCellSize};
 }
 
+// The colours every line of every cell may take, lines top to bottom, cells left to right.
+struct TLineSets {
+    TCellGrid grid;
+    std::vector<TColourSet> sets;
+    explicit TLineSets(const TCellGrid& cells)
+        : grid(cells), sets(static_cast<std::size_t>(cells.columns) * cells.rows * cells.cellHeight)
+    {
+    }
+    TColourSet& At(int x, int y) { return sets[static_cast<std::size_t>(y) * grid.columns + x / grid.cellWidth]; }
+    const TColourSet& At(int x, int y) const
+    {
+        return sets[static_cast<std::size_t>(y) * grid.columns + x / grid.cellWidth];
+    }
+};
+
+// Every pixel may take the colours of its line of its cell, seen in its block's metric.
+class TCellChoices {
+public:
+    TCellChoices(const TBlockMetrics& metrics, const TLineSets& lines) : m_metrics(metrics), m_lines(lines) {}
+    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
+    {
+        float distance = 0;
+        return NearestOf(seen, m_lines.At(x, y), Seen(x, y), distance);
+    }
+    bool Allows(int x, int y, std::uint8_t colour) const
+    {
+        const TColourSet& set = m_lines.At(x, y);
+        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
+    }
+    const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
+    std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
+
+private:
+    const TBlockMetrics& m_metrics;
+    const TLineSets& m_lines;
+};
+
 // Each cell row: every cell chooses its set by trial (with the error carried from the rows above),
 // then the whole row of cells is dithered with them, the error running across the cell borders.
 template <class TChooseSet>
-void ConvertCells(TDitherer& ditherer, const TCellGrid& grid, int pixelWidth, TByteMap& map, TChooseSet choose)
+void ConvertCells(TDitherer& ditherer, TLineSets& lines, int pixelWidth, TByteMap& map, TChooseSet choose)
 {
-    std::vector<TColourSet> rowSets(static_cast<std::size_t>(grid.columns));
+    const TCellGrid& grid = lines.grid;
     for (int cy = 0; cy < grid.rows; ++cy) {
-        for (int cx = 0; cx < grid.columns; ++cx) rowSets[static_cast<std::size_t>(cx)] = choose(grid.Cell(cx, cy));
+        for (int cx = 0; cx < grid.columns; ++cx) {
+            const TColourSet set = choose(grid.Cell(cx, cy));
+            for (int y = cy * grid.cellHeight; y < (cy + 1) * grid.cellHeight; ++y) lines.At(cx * grid.cellWidth, y) = set;
+        }
         DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, pixelWidth, map,
-                   [&](int x, int) -> const TColourSet& { return rowSets[static_cast<std::size_t>(x / grid.cellWidth)]; });
+                   [&](int x, int y) -> const TColourSet& { return lines.At(x, y); });
     }
 }
 
@@ -586,11 +629,14 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     result.map.SetSize(work.width, work.height);
     const TBlockMetrics metrics(work, palette, kCellSize);
     TDitherer ditherer(work, palette, metrics, dither);
-    ConvertCells(ditherer, GridOf(work, kCellSize), 1, result.map, [&](const TBlock& cell) {
+    TLineSets lines(GridOf(work, kCellSize));
+    ConvertCells(ditherer, lines, 1, result.map, [&](const TBlock& cell) {
         const auto sets = CandidateSets(LikelyColours(work, metrics, cell, kAllColours), kCandidateColours, 2, {});
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
+    if (ditherer.RefinesAfter())
+        RefineBlurred(RefinementPicture(work, 1), TCellChoices(metrics, lines), result.map, kHiresRefinements);
     return result;
 }
 
@@ -653,7 +699,8 @@ TPerceptualResult ConvertMulticolourWith(const TMulticolourCells& cells, const T
     result.background = background;
     TDitherer ditherer(cells.work, palette, cells.metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
-    ConvertCells(ditherer, cells.grid, 2, result.map, [&](const TBlock& cell) {
+    TLineSets lines(cells.grid);
+    ConvertCells(ditherer, lines, 2, result.map, [&](const TBlock& cell) {
         const TCandidateSets sets = CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed);
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
@@ -941,17 +988,19 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     result.map.SetSize(work.width * 2, work.height);
     result.background = kFliBackground;
     result.colourRam.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
-    std::vector<TFliCellChoice> row(static_cast<std::size_t>(grid.columns));
+    TLineSets lines(grid);
     for (int cy = 0; cy < grid.rows; ++cy) {
         for (int cx = 0; cx < grid.columns; ++cx) {
-            TFliCellChoice& choice = row[static_cast<std::size_t>(cx)];
-            choice = ChooseFliCell(ditherer, grid.Cell(cx, cy));
+            const TFliCellChoice choice = ChooseFliCell(ditherer, grid.Cell(cx, cy));
             result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;
+            for (int k = 0; k < grid.cellHeight; ++k)
+                lines.At(cx * grid.cellWidth, cy * grid.cellHeight + k) = choice.lines[static_cast<std::size_t>(k)];
         }
-        DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map, [&](int x, int y) -> const TColourSet& {
-            return row[static_cast<std::size_t>(x / grid.cellWidth)].lines[static_cast<std::size_t>(y % kCellSize)];
-        });
+        DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map,
+                   [&](int x, int y) -> const TColourSet& { return lines.At(x, y); });
     }
+    if (ditherer.RefinesAfter())
+        RefineBlurred(RefinementPicture(work, 2), TCellChoices(metrics, lines), result.map, kFliRefinements);
     return result;
 }
 
