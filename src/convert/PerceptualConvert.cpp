@@ -472,10 +472,10 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 
 // The passes each mode refines in: the first ones bring most of what more would (the later ones
 // change ever fewer pixels), as many as fit the time a conversion may take beside the mode's own
-// choice of colours. Multicolour, whose choice of the background takes all of that time, is not refined.
+// choice of colours. Multicolour and hires, whose choice of colours takes nearly all of that time,
+// are not refined.
 constexpr int kFreeRefinements = 2;
-constexpr int kHiresRefinements = 1;
-constexpr int kFliRefinements = 2;
+constexpr int kFliRefinements = 1;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
@@ -570,7 +570,7 @@ TCellGrid GridOf(const TWorkPicture& work, int cellWidth)
     return {cellWidth, kCellSize, work.width / cellWidth, work.height / kCellSize};
 }
 
-// The colours every line of every cell may take, lines top to bottom, cells left to right.
+// The colours every line of every FLI cell may take, lines top to bottom, cells left to right.
 struct TLineSets {
     TCellGrid grid;
     std::vector<TColourSet> sets;
@@ -610,16 +610,13 @@ private:
 // Each cell row: every cell chooses its set by trial (with the error carried from the rows above),
 // then the whole row of cells is dithered with them, the error running across the cell borders.
 template <class TChooseSet>
-void ConvertCells(TDitherer& ditherer, TLineSets& lines, int pixelWidth, TByteMap& map, TChooseSet choose)
+void ConvertCells(TDitherer& ditherer, const TCellGrid& grid, int pixelWidth, TByteMap& map, TChooseSet choose)
 {
-    const TCellGrid& grid = lines.grid;
+    std::vector<TColourSet> rowSets(static_cast<std::size_t>(grid.columns));
     for (int cy = 0; cy < grid.rows; ++cy) {
-        for (int cx = 0; cx < grid.columns; ++cx) {
-            const TColourSet set = choose(grid.Cell(cx, cy));
-            for (int y = cy * grid.cellHeight; y < (cy + 1) * grid.cellHeight; ++y) lines.At(cx * grid.cellWidth, y) = set;
-        }
+        for (int cx = 0; cx < grid.columns; ++cx) rowSets[static_cast<std::size_t>(cx)] = choose(grid.Cell(cx, cy));
         DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, pixelWidth, map,
-                   [&](int x, int y) -> const TColourSet& { return lines.At(x, y); });
+                   [&](int x, int) -> const TColourSet& { return rowSets[static_cast<std::size_t>(x / grid.cellWidth)]; });
     }
 }
 
@@ -629,14 +626,11 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     result.map.SetSize(work.width, work.height);
     const TBlockMetrics metrics(work, palette, kCellSize);
     TDitherer ditherer(work, palette, metrics, dither);
-    TLineSets lines(GridOf(work, kCellSize));
-    ConvertCells(ditherer, lines, 1, result.map, [&](const TBlock& cell) {
+    ConvertCells(ditherer, GridOf(work, kCellSize), 1, result.map, [&](const TBlock& cell) {
         const auto sets = CandidateSets(LikelyColours(work, metrics, cell, kAllColours), kCandidateColours, 2, {});
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
-    if (ditherer.RefinesAfter())
-        RefineBlurred(RefinementPicture(work, 1), TCellChoices(metrics, lines), result.map, kHiresRefinements);
     return result;
 }
 
@@ -699,8 +693,7 @@ TPerceptualResult ConvertMulticolourWith(const TMulticolourCells& cells, const T
     result.background = background;
     TDitherer ditherer(cells.work, palette, cells.metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
-    TLineSets lines(cells.grid);
-    ConvertCells(ditherer, lines, 2, result.map, [&](const TBlock& cell) {
+    ConvertCells(ditherer, cells.grid, 2, result.map, [&](const TBlock& cell) {
         const TCandidateSets sets = CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed);
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
