@@ -1,5 +1,6 @@
 #include "convert/PerceptualConvert.h"
 
+#include "convert/BlurredRefinement.h"
 #include "convert/CellPicture.h"
 #include "convert/FliConvert.h"
 #include "imaging/ColourScience.h"
@@ -74,7 +75,8 @@ struct TColourList {
 struct TWorkPicture {
     int width = 0;
     int height = 0;
-    std::vector<TVec3> target;
+    std::vector<TVec3> target;    // brought into the palette's gamut: what dithering can pay back
+    std::vector<TVec3> original;  // as the picture has it: what the refinement compares with
     std::vector<std::uint8_t> outside;  // 1: a transparent pixel that only shows the background
     bool Outside(int x, int y) const { return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x]; }
     const TVec3& At(int x, int y) const { return target[static_cast<std::size_t>(y) * width + x]; }
@@ -103,6 +105,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     work.width = WholeCells(picture.Width()) / pixelWidth;
     work.height = WholeCells(picture.Height());
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
+    work.original.resize(static_cast<std::size_t>(work.width) * work.height);
     if (transparentOutside) work.outside.assign(work.target.size(), 0);
     for (int y = 0; y < work.height; ++y) {
         const TColour32* line = picture.ScanLine(y);
@@ -115,6 +118,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
                 sum += grey ? GreyOf(c) : WorkColour(c);
             }
             const TVec3 mean = sum * (1.0f / static_cast<float>(pixelWidth));
+            work.original[static_cast<std::size_t>(y) * work.width + x] = mean;
             work.target[static_cast<std::size_t>(y) * work.width + x] = gamut.Project(mean * 0.01f) * 100.0f;
             if (transparentOutside && transparent) work.outside[static_cast<std::size_t>(y) * work.width + x] = 1;
         }
@@ -154,6 +158,7 @@ public:
     const TLabMetric& Metric(std::size_t block) const { return m_metrics[block]; }
     // The palette in the block's metric space.
     const TWorkPalette& Palette(std::size_t block) const { return m_palettes[block]; }
+    std::size_t Blocks() const { return m_palettes.size(); }
 
 private:
     int m_blockWidth;
@@ -192,6 +197,9 @@ public:
         return m_kernel.first(static_cast<std::size_t>(below - m_kernel.begin()));
     }
     float Strength() const { return m_strength; }
+    // Only full-strength diffusion is refined: the other choices ask for a picture that is not made
+    // closer than they make it.
+    bool RefinesAfter() const { return Diffuses() && m_strength >= 1.0f; }
 
     // The colour the pixel asks for: its own, with the error carried to it or the threshold added,
     // held to the palette's range so that an error no colour can pay back does not grow without end.
@@ -460,6 +468,57 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
     }
 }
 
+// --- the refinement after full-strength diffusion ---
+
+// The passes each mode refines in: the first ones bring most of what more would (the later ones
+// change ever fewer pixels), as many as fit the time a conversion may take beside the mode's own
+// choice of colours. Multicolour and hires, whose choice of colours takes nearly all of that time,
+// are not refined.
+constexpr int kFreeRefinements = 2;
+constexpr int kFliRefinements = 1;
+
+TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
+{
+    return {work.width, work.height, pixelWidth, work.original, work.outside};
+}
+
+// Every pixel may take every colour, seen in its block's metric. The palette of each block is laid
+// out a channel at a time, so that the search for the nearest colour runs on all 16 at once.
+class TFreeChoices {
+public:
+    explicit TFreeChoices(const TBlockMetrics& metrics) : m_metrics(metrics)
+    {
+        for (std::size_t block = 0; block < metrics.Blocks(); ++block) {
+            TChannels channels;
+            for (std::size_t c = 0; c < 16; ++c) {
+                const TVec3& seen = metrics.Palette(block)[c];
+                channels.x[c] = seen.x, channels.y[c] = seen.y, channels.z[c] = seen.z;
+            }
+            m_channels.push_back(channels);
+        }
+    }
+    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
+    {
+        const TChannels& channels = m_channels[m_metrics.BlockOf(x, y)];
+        std::array<float, 16> distance{};
+        for (std::size_t c = 0; c < 16; ++c) {
+            const float dx = channels.x[c] - seen.x, dy = channels.y[c] - seen.y, dz = channels.z[c] - seen.z;
+            distance[c] = dx * dx + dy * dy + dz * dz;
+        }
+        return static_cast<std::uint8_t>(std::min_element(distance.begin(), distance.end()) - distance.begin());
+    }
+    bool Allows(int, int, std::uint8_t) const { return true; }
+    const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
+    std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
+
+private:
+    struct TChannels {
+        std::array<float, 16> x, y, z;
+    };
+    const TBlockMetrics& m_metrics;
+    std::vector<TChannels> m_channels;
+};
+
 // --- modes without cell limits ---
 
 TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither,
@@ -492,6 +551,7 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
             result.map.SetValue(x, y, ditherer.Place(x, y, finalists, forward ? 1 : -1));
         }
     }
+    if (ditherer.RefinesAfter()) RefineBlurred(RefinementPicture(work, 1), TFreeChoices(metrics), result.map, kFreeRefinements);
     return result;
 }
 
@@ -509,6 +569,43 @@ TCellGrid GridOf(const TWorkPicture& work, int cellWidth)
 {
     return {cellWidth, kCellSize, work.width / cellWidth, work.height / kCellSize};
 }
+
+// The colours every line of every FLI cell may take, lines top to bottom, cells left to right.
+struct TLineSets {
+    TCellGrid grid;
+    std::vector<TColourSet> sets;
+    explicit TLineSets(const TCellGrid& cells)
+        : grid(cells), sets(static_cast<std::size_t>(cells.columns) * cells.rows * cells.cellHeight)
+    {
+    }
+    TColourSet& At(int x, int y) { return sets[static_cast<std::size_t>(y) * grid.columns + x / grid.cellWidth]; }
+    const TColourSet& At(int x, int y) const
+    {
+        return sets[static_cast<std::size_t>(y) * grid.columns + x / grid.cellWidth];
+    }
+};
+
+// Every pixel may take the colours of its line of its cell, seen in its block's metric.
+class TCellChoices {
+public:
+    TCellChoices(const TBlockMetrics& metrics, const TLineSets& lines) : m_metrics(metrics), m_lines(lines) {}
+    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
+    {
+        float distance = 0;
+        return NearestOf(seen, m_lines.At(x, y), Seen(x, y), distance);
+    }
+    bool Allows(int x, int y, std::uint8_t colour) const
+    {
+        const TColourSet& set = m_lines.At(x, y);
+        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
+    }
+    const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
+    std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
+
+private:
+    const TBlockMetrics& m_metrics;
+    const TLineSets& m_lines;
+};
 
 // Each cell row: every cell chooses its set by trial (with the error carried from the rows above),
 // then the whole row of cells is dithered with them, the error running across the cell borders.
@@ -884,17 +981,19 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     result.map.SetSize(work.width * 2, work.height);
     result.background = kFliBackground;
     result.colourRam.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
-    std::vector<TFliCellChoice> row(static_cast<std::size_t>(grid.columns));
+    TLineSets lines(grid);
     for (int cy = 0; cy < grid.rows; ++cy) {
         for (int cx = 0; cx < grid.columns; ++cx) {
-            TFliCellChoice& choice = row[static_cast<std::size_t>(cx)];
-            choice = ChooseFliCell(ditherer, grid.Cell(cx, cy));
+            const TFliCellChoice choice = ChooseFliCell(ditherer, grid.Cell(cx, cy));
             result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;
+            for (int k = 0; k < grid.cellHeight; ++k)
+                lines.At(cx * grid.cellWidth, cy * grid.cellHeight + k) = choice.lines[static_cast<std::size_t>(k)];
         }
-        DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map, [&](int x, int y) -> const TColourSet& {
-            return row[static_cast<std::size_t>(x / grid.cellWidth)].lines[static_cast<std::size_t>(y % kCellSize)];
-        });
+        DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map,
+                   [&](int x, int y) -> const TColourSet& { return lines.At(x, y); });
     }
+    if (ditherer.RefinesAfter())
+        RefineBlurred(RefinementPicture(work, 2), TCellChoices(metrics, lines), result.map, kFliRefinements);
     return result;
 }
 

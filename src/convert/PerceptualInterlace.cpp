@@ -1,5 +1,6 @@
 #include "convert/PerceptualInterlace.h"
 
+#include "convert/BlurredRefinement.h"
 #include "convert/CellPicture.h"
 #include "formats/InterlaceHelpers.h"
 #include "imaging/ColourScience.h"
@@ -155,6 +156,9 @@ public:
 
     TPerceptualInterlaceResult ConvertIfli();
     TPerceptualInterlaceResult ConvertMci();
+
+    const TCellMetric& MetricAt(int x, int y) const { return MetricOf(x / kCellWidth, y / kCellSize); }
+    const TMixedSet& LineSet(int x, int y) const { return m_lineSets[LineSetIndex(x / kCellWidth, y)]; }
 
 private:
     // One block of a cell's pixels dithered by trial: its values in the cell's metric space with the
@@ -434,66 +438,36 @@ template <class TSetOf> void TInterlaceConverter::DitherCellRow(int cy, TSetOf s
     }
 }
 
-// The eye's blur at a normal viewing distance (a Gaussian of about one pixel) on the double
-// pixels: across, the neighbours lie two pixels away; down, one.
-constexpr std::array<float, 3> kBlurAcross{0.18f, 0.64f, 0.18f};
-constexpr std::array<float, 3> kBlurDown{0.27f, 0.46f, 0.27f};
+// The choices the refinement has: every pixel the colours of its line's set, seen in its cell's metric.
+class TInterlaceChoices {
+public:
+    explicit TInterlaceChoices(const TInterlaceConverter& converter) : m_converter(converter) {}
+    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
+    {
+        float distance = 0;
+        return NearestOf(seen, m_converter.LineSet(x, y), m_converter.MetricAt(x, y).seen, distance);
+    }
+    bool Allows(int x, int y, std::uint8_t colour) const
+    {
+        const TMixedSet& set = m_converter.LineSet(x, y);
+        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
+    }
+    const TLabMetric& Metric(int x, int y) const { return m_converter.MetricAt(x, y).metric; }
+    std::span<const TVec3> Seen(int x, int y) const { return m_converter.MetricAt(x, y).seen; }
+
+private:
+    const TInterlaceConverter& m_converter;
+};
+
 constexpr int kRefinements = 4;
 
-// Error diffusion decides each pixel once, looking ahead only; afterwards every pixel in turn
-// takes the colour of its set that most lowers the error the eye sees (the blurred difference from
-// the picture, in the cell's metric), with all its neighbours known. Only with full-strength
-// error diffusion: the other choices ask for a picture that is not made closer than they make it.
+// Only with full-strength error diffusion: the other choices ask for a picture that is not made
+// closer than they make it.
 void TInterlaceConverter::Refine()
 {
     if (!Diffuses() || m_strength < 1.0f) return;
-    const int width = m_columns * kCellWidth, height = m_rows * kCellSize;
-    const auto colourAt = [this](int x, int y) { return m_map.Value(2 * x, y); };
-    // The blurred difference.
-    std::vector<TVec3> blurred(m_work.target.size());
-    // Calls use(pixel index, blur weight) for the pixels around (x, y) that the blur joins.
-    const auto forBlur = [&](int x, int y, auto use) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int tx = x + dx, ty = y + dy;
-                if (tx < 0 || tx >= width || ty < 0 || ty >= height) continue;
-                use(m_work.Index(tx, ty), kBlurAcross[static_cast<std::size_t>(dx + 1)] * kBlurDown[static_cast<std::size_t>(dy + 1)]);
-            }
-    };
-    const auto spread = [&](int x, int y, const TVec3& difference) {
-        forBlur(x, y, [&](std::size_t i, float weight) { blurred[i] += difference * weight; });
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (!Outside(x, y)) spread(x, y, m_colours.palette[colourAt(x, y)] - m_work.target[m_work.Index(x, y)]);
-    float selfWeight = 0;
-    for (const float a : kBlurAcross)
-        for (const float d : kBlurDown) selfWeight += a * a * d * d;
-    for (int pass = 0; pass < kRefinements; ++pass)
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                if (Outside(x, y)) continue;
-                // What the pixel's colour meets in the blur: the blurred difference around it.
-                TVec3 around;
-                forBlur(x, y, [&](std::size_t i, float weight) { around += blurred[i] * weight; });
-                const TCellMetric& cell = MetricOf(x / kCellWidth, y / kCellSize);
-                const TVec3 seenAround = cell.metric.Apply(around);
-                const std::uint8_t current = colourAt(x, y);
-                const TMixedSet& set = m_lineSets[LineSetIndex(x / kCellWidth, y)];
-                std::uint8_t best = current;
-                float bestChange = 0;
-                for (int i = 0; i < set.count; ++i) {
-                    const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
-                    const TVec3 step = cell.seen[c] - cell.seen[current];
-                    const float dot = step.x * seenAround.x + step.y * seenAround.y + step.z * seenAround.z;
-                    const float change = 2 * dot + selfWeight * SquaredLength(step);
-                    if (change < bestChange) bestChange = change, best = c;
-                }
-                if (best == current) continue;
-                spread(x, y, m_colours.palette[best] - m_colours.palette[current]);
-                m_map.SetValue(2 * x, y, best);
-                m_map.SetValue(2 * x + 1, y, best);
-            }
+    const TRefinementPicture picture{m_work.width, m_work.height, 2, m_work.target, m_work.outside};
+    RefineBlurred(picture, TInterlaceChoices(*this), m_map, kRefinements);
 }
 
 // --- interlaced FLI ---

@@ -4,7 +4,8 @@
 // into one of the 136 colours of the mixed-colour table; the conversion dithers with those colours
 // as the multicolour modes of PerceptualConvert.h dither with the 16 (with full-strength error
 // diffusion each pixel then takes, in turn, the colour of its set that most lowers the blurred
-// error), and keeps each mode's rules by construction:
+// error, or exchanges colours with a neighbour: BlurredRefinement.h), and keeps each mode's rules
+// by construction:
 //
 //   interlaced FLI  double pixels; in every line of a cell each frame shows the line's background,
 //                   the cell's colour RAM and two colours of its own (one pair per frame);

@@ -1,0 +1,163 @@
+#include "convert/BlurredRefinement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace velkar {
+namespace {
+
+constexpr int kWidth = 24;
+constexpr int kHeight = 16;
+constexpr int kColours = 8;
+
+// A fixture of random target colours and a random palette; each 4 x 4 block of work pixels may take
+// three of the colours, and the metric doubles every channel but the last, which it halves (the
+// metric of each pixel must count).
+struct TFixture {
+    std::array<TVec3, kColours> palette{};
+    std::array<TVec3, kColours> seen{};
+    TLabMetric metric{{TVec3{2, 0, 0}, TVec3{0, 2, 0}, TVec3{0, 0, 0.5f}}};
+    std::vector<TVec3> target;
+    std::vector<std::array<std::uint8_t, 3>> blockSets;
+    std::vector<std::uint8_t> outside;
+
+    explicit TFixture(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> channel(0, 100);
+        for (std::size_t c = 0; c < kColours; ++c) {
+            palette[c] = {channel(random), channel(random), channel(random)};
+            seen[c] = metric.Apply(palette[c]);
+        }
+        for (int i = 0; i < kWidth * kHeight; ++i) target.push_back({channel(random), channel(random), channel(random)});
+        for (int b = 0; b < (kWidth / 4) * (kHeight / 4); ++b)
+            blockSets.push_back({static_cast<std::uint8_t>(random() % kColours), static_cast<std::uint8_t>(random() % kColours),
+                                 static_cast<std::uint8_t>(random() % kColours)});
+        outside.assign(target.size(), 0);
+    }
+
+    const std::array<std::uint8_t, 3>& SetOf(int x, int y) const
+    {
+        return blockSets[static_cast<std::size_t>((y / 4) * (kWidth / 4) + x / 4)];
+    }
+    std::uint8_t Nearest(int x, int y, const TVec3& value) const
+    {
+        const auto& set = SetOf(x, y);
+        return *std::min_element(set.begin(), set.end(), [&](std::uint8_t a, std::uint8_t b) {
+            return SquaredLength(seen[a] - value) < SquaredLength(seen[b] - value);
+        });
+    }
+    bool Allows(int x, int y, std::uint8_t colour) const
+    {
+        const auto& set = SetOf(x, y);
+        return std::find(set.begin(), set.end(), colour) != set.end();
+    }
+    const TLabMetric& Metric(int, int) const { return metric; }
+    std::span<const TVec3> Seen(int, int) const { return seen; }
+
+    TRefinementPicture Picture(int pixelWidth) const { return {kWidth, kHeight, pixelWidth, target, outside}; }
+
+    // A map whose every pixel holds the first colour of its set, each work pixel pixelWidth map pixels wide.
+    TByteMap FirstColours(int pixelWidth) const
+    {
+        TByteMap map;
+        map.SetSize(kWidth * pixelWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth * pixelWidth; ++x) map.SetValue(x, y, SetOf(x / pixelWidth, y)[0]);
+        return map;
+    }
+
+    // The error the refinement lowers, worked out plainly: the seen differences on the screen
+    // pixels, blurred by the cut-off Gaussian over the whole plane, squared and summed.
+    double BlurredError(const TByteMap& map, int pixelWidth) const
+    {
+        const int margin = kBlurRadius, width = kWidth * pixelWidth + 2 * margin, height = kHeight + 2 * margin;
+        std::vector<TVec3> difference(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth * pixelWidth; ++x) {
+                const std::size_t work = static_cast<std::size_t>(y) * kWidth + x / pixelWidth;
+                if (outside[work]) continue;
+                difference[static_cast<std::size_t>(y + margin) * width + x + margin] =
+                    seen[map.Value(x, y)] - metric.Apply(target[work]);
+            }
+        std::vector<float> gauss;
+        float sum = 0;
+        for (int k = -kBlurRadius; k <= kBlurRadius; ++k) sum += gauss.emplace_back(std::exp(-0.5f * k * k));
+        double total = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                TVec3 blurred;
+                for (int dy = -kBlurRadius; dy <= kBlurRadius; ++dy)
+                    for (int dx = -kBlurRadius; dx <= kBlurRadius; ++dx) {
+                        const int tx = x + dx, ty = y + dy;
+                        if (tx < 0 || tx >= width || ty < 0 || ty >= height) continue;
+                        const float weight = gauss[static_cast<std::size_t>(dx + kBlurRadius)] *
+                                             gauss[static_cast<std::size_t>(dy + kBlurRadius)] / (sum * sum);
+                        blurred += difference[static_cast<std::size_t>(ty) * width + tx] * weight;
+                    }
+                total += SquaredLength(blurred);
+            }
+        return total;
+    }
+};
+
+TEST(BlurredRefinementTest, EveryPassLowersTheBlurredErrorAndKeepsEachPixelInItsSet)
+{
+    for (const int pixelWidth : {1, 2})
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            const TFixture fixture(seed);
+            TByteMap map = fixture.FirstColours(pixelWidth);
+            const double start = fixture.BlurredError(map, pixelWidth);
+            double before = start;
+            for (int pass = 0; pass < 4; ++pass) {
+                RefineBlurred(fixture.Picture(pixelWidth), fixture, map, 1);
+                const double after = fixture.BlurredError(map, pixelWidth);
+                EXPECT_LE(after, before * (1 + 1e-5)) << "width " << pixelWidth << " seed " << seed << " pass " << pass;
+                before = after;
+            }
+            EXPECT_LT(before, 0.9 * start) << "width " << pixelWidth << " seed " << seed;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth * pixelWidth; ++x) {
+                    ASSERT_TRUE(fixture.Allows(x / pixelWidth, y, map.Value(x, y))) << x << "," << y;
+                    ASSERT_EQ(map.Value(x, y), map.Value(x - x % pixelWidth, y)) << "a double pixel split at " << x;
+                }
+        }
+}
+
+TEST(BlurredRefinementTest, APictureOfItsOwnColoursStaysAsItIs)
+{
+    TFixture fixture(4);
+    TByteMap map = fixture.FirstColours(1);
+    // Every pixel asks for exactly the colour it has.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            fixture.target[static_cast<std::size_t>(y) * kWidth + x] = fixture.palette[map.Value(x, y)];
+    const TByteMap exact = map;
+    RefineBlurred(fixture.Picture(1), fixture, map, 4);
+    EXPECT_EQ(map, exact);
+}
+
+TEST(BlurredRefinementTest, PixelsOutsideThePictureKeepTheirColour)
+{
+    TFixture fixture(5);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < 8; ++x) fixture.outside[static_cast<std::size_t>(y) * kWidth + x] = 1;
+    TByteMap map = fixture.FirstColours(2);
+    const TByteMap start = map;
+    RefineBlurred(fixture.Picture(2), fixture, map, 4);
+    int changedInside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth * 2; ++x) {
+            if (x < 16) EXPECT_EQ(map.Value(x, y), start.Value(x, y)) << x << "," << y;
+            else changedInside += map.Value(x, y) != start.Value(x, y);
+        }
+    EXPECT_GT(changedInside, 0);
+}
+
+}  // namespace
+}  // namespace velkar
