@@ -18,7 +18,8 @@ const TMixTable& FixedMixTable()
 
 void DrawMixedColours(const TByteMap& map, const TColourList& colours, TBitmap32& picture)
 {
-    if (picture.Width() != map.Width() || picture.Height() != map.Height()) picture.SetSize(map.Width(), map.Height());
+    if (picture.Width() != map.Width() || picture.Height() != map.Height())
+        picture.SetSizeForOverwrite(map.Width(), map.Height());
     const std::uint8_t* in = map.Bits();
     TColour32* out = picture.Bits();
     const TColour32* colour = colours.data();
@@ -139,7 +140,7 @@ template <class TFrame>
 void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixing& mixing, TByteMap& mixed,
                     void (*decodeRow)(const TFrame&, int, TRankRow&))
 {
-    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSize(kC64Width, kC64Height);
+    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSizeForOverwrite(kC64Width, kC64Height);
     TRankRow firstRanks{};
     TRankRow secondRanks{};
     for (int y = 0; y < kC64Height; ++y) {

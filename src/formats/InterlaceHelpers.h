@@ -144,7 +144,7 @@ void MixRankRow(std::span<const std::uint8_t> first, std::span<const std::uint8_
 template <class TDecodeRow>
 void MixRankRows(int width, int height, const TFrameMixing& mixing, TByteMap& mixed, TDecodeRow decodeRow)
 {
-    if (mixed.Width() != width || mixed.Height() != height) mixed.SetSize(width, height);
+    if (mixed.Width() != width || mixed.Height() != height) mixed.SetSizeForOverwrite(width, height);
     std::vector<std::uint8_t> first(static_cast<std::size_t>(width));
     std::vector<std::uint8_t> second(first.size());
     for (int y = 0; y < height; ++y) {
