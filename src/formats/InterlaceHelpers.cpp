@@ -87,15 +87,6 @@ const std::array<TSourceMasks, 256>& MulticolourMasks()
     return table;
 }
 
-}  // namespace
-
-void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels)
-{
-    std::memcpy(out, &pixels, sizeof pixels);
-}
-
-namespace {
-
 using TRankRow = std::array<std::uint8_t, kC64Width>;
 
 // The rank of every C64 colour in all eight bytes of a word.
