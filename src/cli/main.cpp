@@ -1,5 +1,6 @@
 // velkar-cli: the picture core on the command line.
 #include "cli/Commands.h"
+#include "core/ProcessMemory.h"
 #include "core/SettingsLocation.h"
 #include "formats/RegisterBuiltInFormats.h"
 
@@ -158,6 +159,7 @@ void ReportWarning(const std::string& file, const std::string& message)
 
 int main(int argc, char** argv)
 {
+    velkar::KeepFreedMemoryForReuse();
     try {
         return velkar::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

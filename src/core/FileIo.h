@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,5 +28,15 @@ bool PathExists(const std::filesystem::path& path);
 
 // Whether both names lead to the same existing file; false when either is missing.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A file's size and modification time: a file whose stamp is unchanged is taken to be unchanged.
+struct TFileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t mtimeNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of a file; nullopt when it is missing or cannot be read.
+std::optional<TFileStamp> FileStampOf(const std::filesystem::path& path);
 
 }  // namespace velkar

@@ -41,10 +41,16 @@ std::filesystem::path UserSettingsFilePath() { return ConfigHome() / "velkar" / 
 
 std::filesystem::path ExecutableFolder()
 {
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path(error);
-    return exe.parent_path();
+    // Every settings file opened asks for it (the shipped defaults lie beside the executable), and a
+    // picture object opens the settings when it is made: the link is read once, as the running
+    // executable does not move.
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return std::filesystem::current_path(error);
+        return exe.parent_path();
+    }();
+    return folder;
 }
 
 std::filesystem::path SettingsFilePath()

@@ -5,13 +5,17 @@
 
 namespace velkar {
 
-void TBitmap32::SetSize(int width, int height)
+std::size_t TBitmap32::TakeSize(int width, int height)
 {
     if (width < 0 || height < 0) throw std::invalid_argument("TBitmap32: negative size");
     m_width = width;
     m_height = height;
-    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueBlack);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
+
+void TBitmap32::SetSize(int width, int height) { m_pixels.assign(TakeSize(width, height), kOpaqueBlack); }
+
+void TBitmap32::SetSizeForOverwrite(int width, int height) { m_pixels.resize(TakeSize(width, height), kOpaqueBlack); }
 
 void TBitmap32::Clear(TColour32 colour)
 {

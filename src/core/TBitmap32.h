@@ -3,6 +3,7 @@
 #include "core/C64Colours.h"
 #include "core/TRect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
 
     // Reallocates; the new pixels are opaque black.
     void SetSize(int width, int height);
+    // For a caller that writes every pixel next: the size changes without clearing what is kept.
+    void SetSizeForOverwrite(int width, int height);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     bool Empty() const { return m_pixels.empty(); }
@@ -50,6 +53,9 @@ public:
     }
 
 private:
+    // Checks and stores the size; returns the pixel count.
+    std::size_t TakeSize(int width, int height);
+
     int m_width = 0;
     int m_height = 0;
     std::vector<TColour32> m_pixels;

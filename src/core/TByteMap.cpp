@@ -7,13 +7,17 @@
 
 namespace velkar {
 
-void TByteMap::SetSize(int width, int height)
+std::size_t TByteMap::TakeSize(int width, int height)
 {
     if (width < 0 || height < 0) throw std::invalid_argument("TByteMap: negative size");
     m_width = width;
     m_height = height;
-    m_bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
+
+void TByteMap::SetSize(int width, int height) { m_bits.assign(TakeSize(width, height), 0); }
+
+void TByteMap::SetSizeForOverwrite(int width, int height) { m_bits.resize(TakeSize(width, height), 0); }
 
 void TByteMap::Clear(std::uint8_t value)
 {
@@ -23,7 +27,7 @@ void TByteMap::Clear(std::uint8_t value)
 void TByteMap::WriteTo(TBitmap32& picture, const TColourList& colours) const
 {
     // Every pixel is overwritten: a picture of the right size needs no clearing first.
-    if (picture.Width() != m_width || picture.Height() != m_height) picture.SetSize(m_width, m_height);
+    if (picture.Width() != m_width || picture.Height() != m_height) picture.SetSizeForOverwrite(m_width, m_height);
     TColour32* out = picture.Bits();
     const std::uint8_t* in = m_bits.data();
     const std::size_t count = m_bits.size();

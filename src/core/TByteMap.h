@@ -2,6 +2,7 @@
 
 #include "core/C64Colours.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
 
     // Reallocates to width * height bytes, all 0.
     void SetSize(int width, int height);
+    // For a caller that writes every pixel next: the size changes without clearing what is kept.
+    void SetSizeForOverwrite(int width, int height);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     bool Empty() const { return m_bits.empty(); }
@@ -38,6 +41,9 @@ public:
     bool operator==(const TByteMap&) const = default;
 
 private:
+    // Checks and stores the size; returns the pixel count.
+    std::size_t TakeSize(int width, int height);
+
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_bits;

@@ -4,11 +4,11 @@
 #include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <optional>
-#include <sys/stat.h>
 
 namespace velkar {
 
@@ -111,26 +111,12 @@ TParsedFile ParseText(std::string_view text)
     return parsed;
 }
 
-struct TFileStamp {
-    std::uintmax_t size = 0;
-    std::int64_t mtimeNs = 0;
-    bool operator==(const TFileStamp&) const = default;
-};
-
-std::optional<TFileStamp> StampOf(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return TFileStamp{static_cast<std::uintmax_t>(info.st_size),
-                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
 // Parsed files by path; picture objects are made on the thumbnail thread too.
 class TIniCache {
 public:
     TParsedFile Load(const std::filesystem::path& path)
     {
-        const auto stamp = StampOf(path);
+        const auto stamp = FileStampOf(path);
         if (!stamp) return EmptyFile();
         const std::string key = path.string();
         {
@@ -170,6 +156,8 @@ TIniCache& Cache()
     static TIniCache cache;
     return cache;
 }
+
+std::atomic<std::uint64_t> g_writeCount{0};
 
 // Index of the first header of the section, or lines.size().
 std::size_t FindSection(const TLines& lines, std::string_view section)
@@ -372,7 +360,10 @@ void TIniFile::UpdateFile()
     std::filesystem::create_directories(m_path.parent_path(), ignored);
     WriteFileAtomically(m_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     Cache().Forget(m_path);
+    ++g_writeCount;
     m_edited.reset();
 }
+
+std::uint64_t IniWriteCount() { return g_writeCount; }
 
 }  // namespace velkar

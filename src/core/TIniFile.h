@@ -72,4 +72,9 @@ private:
     bool m_crlf = false;
 };
 
+// How many INI files this program has written (UpdateFile). A value worked out from a settings file
+// is stale once the count moves on or the file's stamp (FileStampOf) changes: the stamp alone can
+// miss a rewrite of the same size within one tick of the file system's clock.
+std::uint64_t IniWriteCount();
+
 }  // namespace velkar

@@ -18,7 +18,8 @@ const TMixTable& FixedMixTable()
 
 void DrawMixedColours(const TByteMap& map, const TColourList& colours, TBitmap32& picture)
 {
-    if (picture.Width() != map.Width() || picture.Height() != map.Height()) picture.SetSize(map.Width(), map.Height());
+    if (picture.Width() != map.Width() || picture.Height() != map.Height())
+        picture.SetSizeForOverwrite(map.Width(), map.Height());
     const std::uint8_t* in = map.Bits();
     TColour32* out = picture.Bits();
     const TColour32* colour = colours.data();
@@ -86,15 +87,6 @@ const std::array<TSourceMasks, 256>& MulticolourMasks()
     return table;
 }
 
-}  // namespace
-
-void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels)
-{
-    std::memcpy(out, &pixels, sizeof pixels);
-}
-
-namespace {
-
 using TRankRow = std::array<std::uint8_t, kC64Width>;
 
 // The rank of every C64 colour in all eight bytes of a word.
@@ -139,7 +131,7 @@ template <class TFrame>
 void MixFramesByRow(const TFrame& first, const TFrame& second, const TFrameMixing& mixing, TByteMap& mixed,
                     void (*decodeRow)(const TFrame&, int, TRankRow&))
 {
-    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSize(kC64Width, kC64Height);
+    if (mixed.Width() != kC64Width || mixed.Height() != kC64Height) mixed.SetSizeForOverwrite(kC64Width, kC64Height);
     TRankRow firstRanks{};
     TRankRow secondRanks{};
     for (int y = 0; y < kC64Height; ++y) {

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -144,7 +145,7 @@ void MixRankRow(std::span<const std::uint8_t> first, std::span<const std::uint8_
 template <class TDecodeRow>
 void MixRankRows(int width, int height, const TFrameMixing& mixing, TByteMap& mixed, TDecodeRow decodeRow)
 {
-    if (mixed.Width() != width || mixed.Height() != height) mixed.SetSize(width, height);
+    if (mixed.Width() != width || mixed.Height() != height) mixed.SetSizeForOverwrite(width, height);
     std::vector<std::uint8_t> first(static_cast<std::size_t>(width));
     std::vector<std::uint8_t> second(first.size());
     for (int y = 0; y < height; ++y) {
@@ -167,7 +168,7 @@ inline constexpr std::array<std::uint64_t, 256> kHiresSetMasks = [] {
 }();
 constexpr std::uint64_t HiresSetMask(std::uint8_t bits) { return kHiresSetMasks[bits]; }
 constexpr std::uint64_t SpreadToEight(std::uint8_t value) { return value * 0x0101010101010101ull; }
-void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels);
+inline void StoreEightPixels(std::uint8_t* out, std::uint64_t pixels) { std::memcpy(out, &pixels, sizeof pixels); }
 
 // ---- Writing
 

@@ -172,15 +172,17 @@ void RenderLine(const TNufliMemory& memory, const TSpriteColours& colours, int y
     const TLineSource source = SourceOfLine(y);
     const auto sprites = SpriteRows(memory, source, y);
     const auto cellRow = static_cast<std::size_t>(y / 8);
-    for (int x = 0; x < kC64Width; ++x) {
-        const auto column = static_cast<std::size_t>(x / 8);
+    for (std::size_t column = 0; column < std::size_t{kCellColumns}; ++column) {
         const std::uint8_t bitmap = memory.At(source.bitmap + cellRow * 320 + column * 8 + static_cast<std::size_t>(y % 8));
         const std::uint8_t screen = memory.At(source.screen + cellRow * std::size_t{kCellColumns} + column);
-        if ((bitmap >> (7 - x % 8)) & 1) {
-            row[x] = screen >> 4;
-            continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            const int x = 8 * static_cast<int>(column) + bit;
+            if ((bitmap >> (7 - bit)) & 1) {
+                row[x] = screen >> 4;
+                continue;
+            }
+            row[x] = SpritePixel(sprites, colours, x).value_or(screen & 15);
         }
-        row[x] = SpritePixel(sprites, colours, x).value_or(screen & 15);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "formats/UnpackPRle.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,23 +31,30 @@ struct TPlane {
     std::size_t offset;
     std::size_t stride;
 
-    std::size_t Index(int x, int y) const
+    // Byte (x / 8, y) is at RowStart(y) + ColumnOffset(x / 8).
+    std::size_t RowStart(int y) const
     {
-        const auto column = static_cast<std::size_t>(x / 8);
         const auto line = static_cast<std::size_t>(y);
         switch (order) {
-        case TOrder::CellBytes: return offset + line / 8 * 8 * stride + 8 * column + line % 8;
-        case TOrder::CellByte: return offset + line / 8 * stride + column;
+        case TOrder::CellBytes: return offset + line / 8 * 8 * stride + line % 8;
+        case TOrder::CellByte: return offset + line / 8 * stride;
         case TOrder::Sprites:
-            return offset + static_cast<std::size_t>(y / kSpriteHeight) * stride +
-                   static_cast<std::size_t>(x / kSpriteWidth) * kSpriteBytes +
-                   kSpriteRowBytes * static_cast<std::size_t>(y % kSpriteHeight) +
-                   static_cast<std::size_t>(x % kSpriteWidth / 8);
-        case TOrder::Lines: return offset + line * stride + column;
+            return offset + line / kSpriteHeight * stride + kSpriteRowBytes * (line % kSpriteHeight);
+        case TOrder::Lines: return offset + line * stride;
         }
         return offset;
     }
-    std::uint8_t Byte(std::span<const std::uint8_t> image, int x, int y) const { return ByteAt(image, Index(x, y)); }
+    std::size_t ColumnOffset(std::size_t column) const
+    {
+        constexpr std::size_t bytesAcrossSprite = kSpriteWidth / 8;
+        switch (order) {
+        case TOrder::CellBytes: return 8 * column;
+        case TOrder::CellByte:
+        case TOrder::Lines: return column;
+        case TOrder::Sprites: return column / bytesAcrossSprite * kSpriteBytes + column % bytesAcrossSprite;
+        }
+        return 0;
+    }
 };
 
 // A sprite layer and where its colour lies: one byte for each 24-pixel column of it, or one for all.
@@ -196,36 +204,81 @@ std::optional<TReading> Read(std::span<const std::uint8_t> file, const std::stri
     return std::nullopt;
 }
 
-// The luminance rank of a layer's colour, in all eight bytes of a word.
-std::uint64_t LayerRanks(std::span<const std::uint8_t> image, const TLayer& layer, int x)
+constexpr std::size_t kMaxColumns = kC64Width / 8;
+
+// A plane's offset of every byte column, worked out once for all rows of a frame.
+struct TPlaneColumns {
+    TPlane plane;
+    std::array<std::size_t, kMaxColumns> offsets{};
+
+    explicit TPlaneColumns(const TPlane& of) : plane(of)
+    {
+        for (std::size_t column = 0; column < kMaxColumns; ++column) offsets[column] = plane.ColumnOffset(column);
+    }
+};
+
+// A sprite layer's bytes, and the luminance rank of its colour in all eight bytes of a word for
+// every byte column (a sprite column is 24 pixels: its three bytes share one colour).
+struct TLayerColumns {
+    TPlaneColumns sprites;
+    std::array<std::uint64_t, kMaxColumns> ranks{};
+
+    TLayerColumns(std::span<const std::uint8_t> image, const TLayer& layer) : sprites(layer.sprites)
+    {
+        for (std::size_t column = 0; column < kMaxColumns; ++column) {
+            const std::size_t colour = layer.colourPerColumn ? column * 8 / kSpriteWidth : 0;
+            ranks[column] = SpreadToEight(C64ToLuma[ByteAt(image, layer.colours + colour) & 15]);
+        }
+    }
+};
+
+struct TFrameColumns {
+    TPlaneColumns bitmap;
+    TPlaneColumns colours;
+    std::optional<TLayerColumns> back;
+    std::optional<TLayerColumns> front;
+
+    TFrameColumns(std::span<const std::uint8_t> image, const TFrameLayout& frame)
+        : bitmap(frame.bitmap), colours(frame.colours)
+    {
+        if (frame.back) back.emplace(image, *frame.back);
+        if (frame.front) front.emplace(image, *frame.front);
+    }
+};
+
+// The byte of a column of the row that starts at rowStart.
+std::uint8_t ColumnByte(std::span<const std::uint8_t> image, const TPlaneColumns& plane, std::size_t rowStart,
+                        std::size_t column)
 {
-    const std::size_t column = layer.colourPerColumn ? static_cast<std::size_t>(x / kSpriteWidth) : 0;
-    return SpreadToEight(C64ToLuma[ByteAt(image, layer.colours + column) & 15]);
+    return ByteAt(image, rowStart + plane.offsets[column]);
 }
 
-// The ranks of the eight pixels of a line that one bitmap byte holds (x a multiple of 8): the
-// bitmap's two colours, then the back and the front sprites. Sprite columns are 24 pixels, so the
-// eight pixels share one byte of each layer and one colour.
-std::uint64_t EightPixels(std::span<const std::uint8_t> image, const TFrameLayout& frame, int x, int y)
+// The sprite pixels of a layer over pixels, in the layer's colour; mask leaves out pixels the layer
+// does not cover.
+std::uint64_t OverLayer(std::span<const std::uint8_t> image, const TLayerColumns& layer, int y, std::size_t column,
+                        std::uint64_t pixels, std::uint64_t mask)
 {
-    const std::uint64_t set = HiresSetMask(frame.bitmap.Byte(image, x, y));
-    const std::uint8_t screen = frame.colours.Byte(image, x, y);
-    std::uint64_t pixels = (set & SpreadToEight(C64ToLuma[screen >> 4])) | (~set & SpreadToEight(C64ToLuma[screen & 15]));
-    if (frame.back) {
-        const std::uint64_t back = HiresSetMask(frame.back->sprites.Byte(image, x, y)) & ~set;
-        pixels = (pixels & ~back) | (back & LayerRanks(image, *frame.back, x));
-    }
-    if (frame.front) {
-        const std::uint64_t front = HiresSetMask(frame.front->sprites.Byte(image, x, y));
-        pixels = (pixels & ~front) | (front & LayerRanks(image, *frame.front, x));
-    }
-    return pixels;
+    const std::uint64_t shown = HiresSetMask(ColumnByte(image, layer.sprites, layer.sprites.plane.RowStart(y), column)) & mask;
+    return (pixels & ~shown) | (shown & layer.ranks[column]);
 }
 
-// Row y of a frame in luminance ranks; every layout is a whole number of bytes wide.
-void DecodeRow(std::span<const std::uint8_t> image, const TFrameLayout& frame, int width, int y, std::uint8_t* ranks)
+// Row y of a frame in luminance ranks, eight pixels from each bitmap byte: the bitmap's two colours,
+// then the back sprites where the bitmap bit is clear, then the front sprites. Every layout is a
+// whole number of bytes wide.
+void DecodeRow(std::span<const std::uint8_t> image, const TFrameColumns& frame, int width, int y, std::uint8_t* ranks)
 {
-    for (int x = 0; x + 8 <= width; x += 8) StoreEightPixels(ranks + x, EightPixels(image, frame, x, y));
+    const std::size_t bitmapRow = frame.bitmap.plane.RowStart(y);
+    const std::size_t coloursRow = frame.colours.plane.RowStart(y);
+    const auto columns = static_cast<std::size_t>(width / 8);
+    for (std::size_t column = 0; column < columns; ++column) {
+        const std::uint64_t set = HiresSetMask(ColumnByte(image, frame.bitmap, bitmapRow, column));
+        const std::uint8_t screen = ColumnByte(image, frame.colours, coloursRow, column);
+        std::uint64_t pixels =
+            (set & SpreadToEight(C64ToLuma[screen >> 4])) | (~set & SpreadToEight(C64ToLuma[screen & 15]));
+        if (frame.back) pixels = OverLayer(image, *frame.back, y, column, pixels, ~set);
+        if (frame.front) pixels = OverLayer(image, *frame.front, y, column, pixels, ~std::uint64_t{0});
+        StoreEightPixels(ranks + 8 * column, pixels);
+    }
 }
 
 }  // namespace
@@ -240,8 +293,9 @@ void TSuperHiresInterlacePic::DecodeStream(std::span<const std::uint8_t> bytes)
     if (!reading->image.complete) MarkTruncated();
     const TLayout& layout = reading->layout;
     const std::span<const std::uint8_t> image(reading->image.bytes);
+    const TFrameColumns frames[] = {TFrameColumns(image, layout.first), TFrameColumns(image, layout.second)};
     MixRankRows(layout.width, layout.height, {}, m_indexMap, [&](int frame, int y, std::uint8_t* ranks) {
-        DecodeRow(image, frame == 0 ? layout.first : layout.second, layout.width, y, ranks);
+        DecodeRow(image, frames[frame], layout.width, y, ranks);
     });
     ShowIndexMap();
 }

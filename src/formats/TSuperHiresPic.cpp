@@ -3,11 +3,13 @@
 #include "core/TByteReader.h"
 #include "core/TPictureRegistry.h"
 #include "formats/CharacterCells.h"
+#include "formats/InterlaceHelpers.h"
 #include "formats/UnpackEscapeRuns.h"
 #include "formats/UnpackURle.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kSpriteWidth = 24;
 constexpr int kSpriteHeight = 21;
+constexpr std::size_t kSpriteRowBytes = kSpriteShape.bytesPerRow;
 
 // The VIC-II's 16 KB bank in the plain FLI files: from file offset 2, eight 1 KB screens, the one of
 // line y being screen y % 8, each ending in its eight sprite pointers.
@@ -52,10 +55,6 @@ struct TPlane {
     std::uint8_t Byte(std::span<const std::uint8_t> image, int x, int y) const
     {
         return ByteAt(image, ByteIndex(x / 8, y));
-    }
-    bool Bit(std::span<const std::uint8_t> image, int x, int y) const
-    {
-        return ((Byte(image, x, y) >> (7 - x % 8)) & 1) != 0;
     }
 };
 
@@ -98,11 +97,6 @@ struct TSuperHiresLayout {
     std::optional<TSpriteLayer> front;
 };
 
-std::span<const std::uint8_t> From(std::span<const std::uint8_t> image, std::size_t offset)
-{
-    return offset < image.size() ? image.subspan(offset) : std::span<const std::uint8_t>{};
-}
-
 std::uint8_t PointerSpriteByte(std::span<const std::uint8_t> image, int sprite, int y, int byte)
 {
     const auto line = static_cast<std::size_t>(y);
@@ -112,13 +106,30 @@ std::uint8_t PointerSpriteByte(std::span<const std::uint8_t> image, int sprite, 
                              static_cast<std::size_t>(byte));
 }
 
+// The eight pixels of a byte as one value per pixel, 1 where its bit is set; width cuts them short.
+void ByteBits(std::uint8_t byte, std::uint8_t* out, int width)
+{
+    if (width >= 8) {
+        StoreEightPixels(out, HiresSetMask(byte) & SpreadToEight(1));
+        return;
+    }
+    for (int bit = 0; bit < width; ++bit) out[bit] = static_cast<std::uint8_t>((byte >> (7 - bit)) & 1);
+}
+
+// Row y of a plane as one value per pixel: 1 where its bit is set.
+void PlaneRowBits(std::span<const std::uint8_t> image, const TPlane& plane, int y, std::span<std::uint8_t> bits)
+{
+    const int width = static_cast<int>(bits.size());
+    for (int x = 0; x < width; x += 8) ByteBits(plane.Byte(image, x, y), bits.data() + x, width - x);
+}
+
 TByteMap PointerSpriteBits(std::span<const std::uint8_t> image, TPointerSprites sprites, int height)
 {
     TByteMap bits(sprites.across * kSpriteWidth, height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < bits.Width(); ++x) {
+        for (int x = 0; x < bits.Width(); x += 8) {
             const std::uint8_t byte = PointerSpriteByte(image, sprites.first + x / kSpriteWidth, y, x % kSpriteWidth / 8);
-            bits.SetValue(x, y, (byte >> (7 - x % 8)) & 1);
+            ByteBits(byte, bits.ScanLine(y) + x, bits.Width() - x);
         }
     }
     return bits;
@@ -131,43 +142,70 @@ TByteMap SpriteBits(std::span<const std::uint8_t> image, const TSpriteLayer& lay
     if (layer.plane) {
         TByteMap bits(width, height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) bits.SetValue(x, y, layer.plane->Bit(image, x, y) ? 1 : 0);
+            PlaneRowBits(image, *layer.plane, y, std::span(bits.ScanLine(y), static_cast<std::size_t>(width)));
         return bits;
     }
     const TSpriteGrid& grid = layer.grid;
     TByteMap bits(grid.across * kSpriteWidth, grid.down * kSpriteHeight);
-    bits.Clear(0);
     for (int row = 0; row < grid.down; ++row) {
         for (int column = 0; column < grid.across; ++column) {
             const std::size_t start = layer.offset + static_cast<std::size_t>(row) * grid.rowStride +
                                       static_cast<std::size_t>(column) * kSpriteStride;
-            DrawGlyph(bits, column * kSpriteWidth, row * kSpriteHeight, From(image, start), kSpriteShape,
-                      TGlyphMode::Hires, {0, 1, 0, 0});
+            for (int line = 0; line < kSpriteHeight; ++line) {
+                std::uint8_t* out = bits.ScanLine(row * kSpriteHeight + line) + column * kSpriteWidth;
+                for (std::size_t byte = 0; byte < kSpriteRowBytes; ++byte)
+                    ByteBits(ByteAt(image, start + kSpriteRowBytes * static_cast<std::size_t>(line) + byte),
+                             out + 8 * byte, 8);
+            }
         }
     }
     return bits;
 }
 
-std::uint8_t LayerColour(std::span<const std::uint8_t> image, const TSpriteLayer& layer, int x)
+// The colour of every pixel column of a layer's own width: one per 24-pixel column of sprites.
+std::vector<std::uint8_t> LayerColours(std::span<const std::uint8_t> image, const TSpriteLayer& layer, int width)
 {
-    const int column = std::min(x / kSpriteWidth, layer.colourCount - 1);
-    const std::uint8_t byte = ByteAt(image, layer.colour + static_cast<std::size_t>(column));
-    return static_cast<std::uint8_t>((byte >> layer.colourShift) & 0x0F);
+    std::vector<std::uint8_t> colours(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const int column = std::min(x / kSpriteWidth, layer.colourCount - 1);
+        const std::uint8_t byte = ByteAt(image, layer.colour + static_cast<std::size_t>(column));
+        colours[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((byte >> layer.colourShift) & 0x0F);
+    }
+    return colours;
+}
+
+// Eight bytes from and to memory as one word, pixel 0 in the low byte.
+std::uint64_t LoadEight(const std::uint8_t* in)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, in, sizeof word);
+    return word;
 }
 
 void DrawLayer(TByteMap& map, std::span<const std::uint8_t> image, const TSuperHiresLayout& layout,
                const TSpriteLayer& layer, bool behindBitmap)
 {
     const TByteMap bits = SpriteBits(image, layer, layout.width, layout.height);
+    const std::vector<std::uint8_t> colours = LayerColours(image, layer, bits.Width());
+    std::vector<std::uint8_t> bitmapBits(static_cast<std::size_t>(map.Width()), 0);
     for (int y = 0; y < bits.Height(); ++y) {
         const int mapY = y + layer.top;
         if (mapY >= map.Height()) break;
-        for (int x = 0; x < bits.Width(); ++x) {
-            const int mapX = x + layer.left;
-            if (mapX >= map.Width() || bits.Value(x, y) == 0) continue;
-            if (behindBitmap && layout.bitmap.Bit(image, mapX, mapY)) continue;
-            map.SetValue(mapX, mapY, LayerColour(image, layer, x));
+        if (behindBitmap) PlaneRowBits(image, layout.bitmap, mapY, bitmapBits);
+        const std::uint8_t* spriteRow = bits.ScanLine(y);
+        std::uint8_t* mapRow = map.ScanLine(mapY) + layer.left;
+        const std::uint8_t* bitmapRow = bitmapBits.data() + layer.left;
+        const int width = std::min(bits.Width(), map.Width() - layer.left);
+        // Eight pixels a step, without branches: sprite bits follow the picture, not a pattern the
+        // processor could guess. Both bit rows hold 0 or 1 per pixel: a sprite bit over a clear
+        // bitmap bit, times 0xFF, marks a pixel the layer shows.
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const std::uint64_t shown = (LoadEight(spriteRow + x) & ~LoadEight(bitmapRow + x)) * 0xFF;
+            StoreEightPixels(mapRow + x, (LoadEight(mapRow + x) & ~shown) | (LoadEight(colours.data() + x) & shown));
         }
+        for (; x < width; ++x)
+            if (spriteRow[x] != 0 && bitmapRow[x] == 0) mapRow[x] = colours[static_cast<std::size_t>(x)];
     }
 }
 
@@ -175,9 +213,12 @@ TByteMap Render(std::span<const std::uint8_t> image, const TSuperHiresLayout& la
 {
     TByteMap map(layout.width, layout.height);
     for (int y = 0; y < layout.height; ++y) {
-        for (int x = 0; x < layout.width; ++x) {
+        std::uint8_t* row = map.ScanLine(y);
+        for (int x = 0; x < layout.width; x += 8) {
             const std::uint8_t colours = layout.colours.Byte(image, x, y);
-            map.SetValue(x, y, layout.bitmap.Bit(image, x, y) ? colours >> 4 : colours & 0x0F);
+            const std::uint64_t set = HiresSetMask(layout.bitmap.Byte(image, x, y));
+            const std::uint64_t pixels = (set & SpreadToEight(colours >> 4)) | (~set & SpreadToEight(colours & 0x0F));
+            std::memcpy(row + x, &pixels, static_cast<std::size_t>(std::min(8, layout.width - x)));
         }
     }
     if (layout.back) DrawLayer(map, image, layout, *layout.back, true);

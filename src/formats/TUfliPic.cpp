@@ -6,6 +6,8 @@
 #include "formats/InterlaceHelpers.h"
 #include "formats/UnpackURle.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace velkar {
@@ -53,47 +55,67 @@ constexpr std::array<std::uint8_t, 16> kDoubledNibbles = [] {
     return doubled;
 }();
 
-// Where line y's bytes start: its screen bank's cell row, its bitmap row, its sprites' row.
-struct TLineStarts {
-    std::size_t screen;
-    std::size_t bitmap;
-    std::size_t sprites;
-};
+constexpr std::size_t kSpriteRows = 10;
+constexpr std::size_t kSpriteRowSize = kSpriteBlockSize * kSpritesAcross;
+constexpr std::size_t kColumnsPerSprite = kUfliWidth / 8 / kSpritesAcross;
 
-TLineStarts LineStarts(const TUfliFrameLayout& frame, int y)
+// One past the last byte of the memory image that the frame's layout reads.
+std::size_t FrameEnd(const TUfliFrameLayout& frame)
 {
-    const auto line = static_cast<std::size_t>(y);
-    return {frame.banks + kScreenBankSize * (line / 2 % 4) + CellOf(0, y), frame.bitmap + BitmapByteOf(0, y),
-            frame.sprites + kSpriteBlockSize * kSpritesAcross * (line / kSpriteHeight) + 3 * (line % kSpriteHeight)};
+    std::size_t end = std::max({frame.sprites + kSpriteRowSize * kSpriteRows,
+                                frame.banks + 3 * kScreenBankSize + kCellCount, frame.bitmap + kBitmapSize,
+                                frame.sharedColour + 1});
+    if (frame.ownColoursFlag) end = std::max({end, *frame.ownColoursFlag + 1, frame.columnColours + kSpritesAcross});
+    return end;
 }
 
-// The eight pixels of byte column c of a line. A set bit shows the high nibble of the line's screen
-// byte; a clear one the sprite's colour where a sprite pixel is set, otherwise the low nibble. A
-// sprite is 48 pixels wide: six byte columns, each taking half a byte of a sprite line.
-std::uint64_t EightPixels(std::span<const std::uint8_t> image, const TLineStarts& starts, const TColourValues& valueOf,
-                          std::uint8_t spriteColour, std::size_t c)
+// Where line y's bytes start: its screen bank's first shown column, its bitmap row's, its sprites' row.
+struct TLineBytes {
+    const std::uint8_t* screen;
+    const std::uint8_t* bitmap;
+    const std::uint8_t* sprites;
+};
+
+TLineBytes LineBytes(const std::uint8_t* image, const TUfliFrameLayout& frame, int y)
 {
-    const std::size_t screenColumn = c + kFirstColumn;
-    const std::uint8_t screen = ByteAt(image, starts.screen + screenColumn);
-    const std::uint64_t set = HiresSetMask(ByteAt(image, starts.bitmap + 8 * screenColumn));
-    const std::uint8_t spriteByte = ByteAt(image, starts.sprites + kSpriteBlockSize * (c / 6) + c % 6 / 2);
-    const auto nibble = static_cast<std::uint8_t>(c % 2 == 0 ? spriteByte >> 4 : spriteByte & 15);
-    const std::uint64_t sprite = HiresSetMask(kDoubledNibbles[nibble]) & ~set;
-    return (set & SpreadToEight(valueOf[screen >> 4])) | (sprite & SpreadToEight(valueOf[spriteColour])) |
-           (~set & ~sprite & SpreadToEight(valueOf[screen & 15]));
+    const auto line = static_cast<std::size_t>(y);
+    return {image + frame.banks + kScreenBankSize * (line / 2 % 4) + CellOf(0, y) + kFirstColumn,
+            image + frame.bitmap + BitmapByteOf(0, y) + 8 * kFirstColumn,
+            image + frame.sprites + kSpriteRowSize * (line / kSpriteHeight) + 3 * (line % kSpriteHeight)};
+}
+
+// The eight pixels of a byte column. A set bit shows the high nibble of the line's screen byte; a
+// clear one the sprite's colour where the sprite nibble's (doubled) pixel is set, otherwise the low
+// nibble.
+std::uint64_t EightPixels(std::uint8_t screen, std::uint8_t bitmap, std::uint8_t spriteNibble,
+                          std::uint64_t spriteColour, const std::array<std::uint64_t, 16>& spread)
+{
+    const std::uint64_t set = HiresSetMask(bitmap);
+    const std::uint64_t sprite = HiresSetMask(kDoubledNibbles[spriteNibble]) & ~set;
+    return (set & spread[screen >> 4]) | (sprite & spriteColour) | (~set & ~sprite & spread[screen & 15]);
 }
 
 }  // namespace
 
+// The image is checked once against the frame's layout, so the row reads its bytes directly. A
+// sprite is 48 pixels wide: six byte columns, each taking half a byte of the sprite's line.
 void UfliRow(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame, const TColourValues& valueOf, int y,
              std::uint8_t* row)
 {
-    std::array<std::uint8_t, kSpritesAcross> spriteColours{};
-    for (std::size_t column = 0; column < kSpritesAcross; ++column)
-        spriteColours[column] = SpriteColour(image, frame, column);
-    const TLineStarts starts = LineStarts(frame, y);
-    for (std::size_t c = 0; c < kUfliWidth / 8; ++c)
-        StoreEightPixels(row + 8 * c, EightPixels(image, starts, valueOf, spriteColours[c / 6], c));
+    if (image.size() < FrameEnd(frame)) throw std::logic_error("memory image too small for its UFLI frame");
+    std::array<std::uint64_t, 16> spread{};
+    for (std::size_t colour = 0; colour < 16; ++colour) spread[colour] = SpreadToEight(valueOf[colour]);
+    const TLineBytes line = LineBytes(image.data(), frame, y);
+    for (std::size_t sprite = 0; sprite < kSpritesAcross; ++sprite) {
+        const std::uint64_t spriteColour = spread[SpriteColour(image, frame, sprite)];
+        const std::uint8_t* spriteLine = line.sprites + kSpriteBlockSize * sprite;
+        for (std::size_t half = 0; half < kColumnsPerSprite; ++half) {
+            const std::size_t c = kColumnsPerSprite * sprite + half;
+            const std::uint8_t spriteByte = spriteLine[half / 2];
+            const auto nibble = static_cast<std::uint8_t>(half % 2 == 0 ? spriteByte >> 4 : spriteByte & 15);
+            StoreEightPixels(row + 8 * c, EightPixels(line.screen[c], line.bitmap[8 * c], nibble, spriteColour, spread));
+        }
+    }
 }
 
 void TUfliPic::DecodeStream(std::span<const std::uint8_t> bytes)

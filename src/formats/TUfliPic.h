@@ -39,7 +39,8 @@ struct TUfliFrameLayout {
 using TColourValues = std::array<std::uint8_t, 16>;
 constexpr TColourValues kColourIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-// Row y of the frame, 288 pixels, each valueOf its C64 colour; bytes past the image's end read as 0.
+// Row y of the frame, 288 pixels, each valueOf its C64 colour; the image must hold all the frame
+// reads (a layout fault otherwise).
 void UfliRow(std::span<const std::uint8_t> image, const TUfliFrameLayout& frame, const TColourValues& valueOf, int y,
              std::uint8_t* row);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace velkar {
 namespace {
 
@@ -106,6 +108,27 @@ TEST(TByteMap, SetSizeClearsAndAssignCopies)
     map.SetSize(1, 3);
     EXPECT_EQ(map.Width(), 1);
     EXPECT_EQ(map.Value(0, 0), 0);
+}
+
+// The resize of a decoder that writes every pixel next: the size changes, grown pixels are still
+// black (0 in a map), a bad size is refused as by SetSize.
+TEST(TBitmap32, SetSizeForOverwriteResizesAndGrowsBlack)
+{
+    TBitmap32 picture(2, 2);
+    picture.Clear(0xFF123456u);
+    picture.SetSizeForOverwrite(3, 3);
+    EXPECT_EQ(picture.Width(), 3);
+    EXPECT_EQ(picture.Height(), 3);
+    for (int i = 4; i < 9; ++i) EXPECT_EQ(picture.Bits()[i], 0xFF000000u);
+    EXPECT_THROW(picture.SetSizeForOverwrite(-1, 2), std::invalid_argument);
+
+    TByteMap map(1, 1);
+    map.SetValue(0, 0, 7);
+    map.SetSizeForOverwrite(2, 3);
+    EXPECT_EQ(map.Width(), 2);
+    EXPECT_EQ(map.Height(), 3);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(map.Bits()[i], 0);
+    EXPECT_THROW(map.SetSizeForOverwrite(2, -3), std::invalid_argument);
 }
 
 }  // namespace

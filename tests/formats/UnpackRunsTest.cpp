@@ -75,6 +75,10 @@ TEST(UnpackRuns, Table)
         {"count first 0 is 256", Forward(CountFirstRuns(0xC2)), {0xC2, 0x00, 0x55}, Repeat(256, 0x55)},
         {"run cut by the end", Forward(CountFirstRuns(0xC2)), {0x01, 0xC2, 0x05}, {0x01}},
         {"backward", Backward(CountFirstRuns(0xE0)), {0x11, 0x55, 0x03, 0xE0, 0x22}, {0x11, 0x55, 0x55, 0x55, 0x22}},
+        {"backward 0 is 256", Backward(CountFirstRuns(0xE0)), {0x55, 0x00, 0xE0}, Repeat(256, 0x55)},
+        // A run whose count and value would lie in the load address is cut, not read from it.
+        {"backward run cut by the start", Backward(CountFirstRuns(0xE0)), {0x03, 0xE0, 0x22}, {0x22}},
+        {"backward escape first", Backward(CountFirstRuns(0xE0)), {0xE0, 0x22}, {0x22}},
         {"bdp4 run and literal", BoogieDown4, {0xFF, 0x03, 0x09, 0xFE, 0x02, 0x00, 0x01, 0x02}, {9, 9, 9, 1, 2}},
         {"bdp4 0 is 256", BoogieDown4, {0xFF, 0x00, 0x07}, Repeat(256, 0x07)},
         {"bdp4 long literal", BoogieDown4, Join({{0xFE, 0x01, 0x01}, Repeat(257, 0x04)}), Repeat(257, 0x04)},
@@ -93,7 +97,7 @@ TEST(UnpackRuns, Table)
         const std::size_t written = c.unpack(c.input, out);
         ASSERT_EQ(written, c.expected.size());
         // Backward unpacking fills out from its end.
-        const bool backward = std::string_view(c.name) == "backward";
+        const bool backward = std::string_view(c.name).starts_with("backward");
         const TBytes got = backward ? TBytes(out.end() - static_cast<std::ptrdiff_t>(written), out.end())
                                     : TBytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written));
         EXPECT_EQ(got, c.expected);
