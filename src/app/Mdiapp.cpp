@@ -1,12 +1,15 @@
 // The program entry of the desktop application.
 #include "app/TInstanceChannel.h"
 #include "app/TMainForm.h"
+#include "core/ProcessMemory.h"
 #include "formats/RegisterBuiltInFormats.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // The browser makes a picture object for every thumbnail and preview.
+    velkar::KeepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velkar");
     // Files named on the command line (a double click in the file manager) go to the program
