@@ -33,7 +33,6 @@ constexpr std::size_t kSpriteBlockSize = 64;
 constexpr int kSpriteCount = 8;
 
 constexpr int kBugWidth = 24;
-constexpr int kUnderlayEnd = kBugWidth + 6 * 48;
 constexpr std::array<std::size_t, 6> kColourTables{0x2400, 0x2480, 0x2800, 0x2880, 0x2C00, 0x2C80};
 constexpr std::size_t kSprite0Colour = 0x3FF7;
 constexpr std::size_t kSprite7Colour = 0x3FF6;
@@ -175,7 +174,7 @@ void DrawWideSprites(const std::array<std::uint32_t, kSpriteCount>& rows, const 
                      TPairBackground& background)
 {
     std::size_t x = kBugWidth;
-    for (std::size_t sprite = 1; sprite <= 6; ++sprite) {
+    for (std::size_t sprite = 1; sprite < kSpriteCount - 1; ++sprite) {
         for (int bit = 23; bit >= 0; --bit, x += 2) {
             if (((rows[sprite] >> bit) & 1) == 0) continue;
             background[x] = colours.sprite[sprite];
