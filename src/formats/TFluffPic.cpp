@@ -46,14 +46,13 @@ TGlyphColours CellColours(std::span<const std::uint8_t> cell)
 }
 
 // The container keeps a cell's pixels in the IDE's own order, the leftmost in bit 0 (the leftmost
-// pair in bits 1-0): mirrored against the C64's, where bit 7 is the leftmost.
-std::uint8_t InC64Order(std::uint8_t byte, TGlyphMode mode)
+// pair in bits 1-0): mirrored against the C64's, where bit 7 is the leftmost. Pixel x is bit x, or
+// the pair of bits from x rounded down to even.
+void DrawCellRow(std::uint8_t byte, TGlyphMode mode, const TGlyphColours& colours, std::uint8_t* pixels)
 {
-    std::uint8_t mirrored = 0;
-    const int step = mode == TGlyphMode::Hires ? 1 : 2;
-    const int mask = (1 << step) - 1;
-    for (int shift = 0; shift < 8; shift += step) mirrored |= static_cast<std::uint8_t>(((byte >> shift) & mask) << (8 - step - shift));
-    return mirrored;
+    const unsigned mask = mode == TGlyphMode::Hires ? 1 : 3;
+    const unsigned pairing = mode == TGlyphMode::Hires ? ~0u : ~1u;
+    for (unsigned x = 0; x < 8; ++x) pixels[x] = colours[(byte >> (x & pairing)) & mask];
 }
 
 }  // namespace
@@ -65,10 +64,11 @@ void TFluffPic::DrawCells(std::span<const std::uint8_t> bytes, std::size_t first
     if (first + kCellCount * kCellSize > bytes.size()) MarkTruncated();
     for (int cell = 0; cell < screen.count; ++cell) {
         const auto data = bytes.subspan(std::min(bytes.size(), first + kCellSize * std::size_t(cell)));
-        std::array<std::uint8_t, 8> pattern{};
-        for (std::size_t row = 0; row < pattern.size(); ++row) pattern[row] = InC64Order(ByteAt(data, row), mode);
-        DrawGlyph(m_indexMap, screen.Left(cell), screen.Top(cell), pattern, kCharacterShape, mode,
-                  CellColours(data.first(std::min(data.size(), kCellSize))));
+        const TGlyphColours colours = CellColours(data.first(std::min(data.size(), kCellSize)));
+        const int left = screen.Left(cell);
+        const int top = screen.Top(cell);
+        for (int row = 0; row < 8; ++row)
+            DrawCellRow(ByteAt(data, std::size_t(row)), mode, colours, m_indexMap.ScanLine(top + row) + left);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "formats/C64Bitmap.h"
 #include "formats/TIfliPic.h"
 
+#include <utility>
 
 namespace velkar {
 namespace {
@@ -50,7 +51,9 @@ void TFuckpaintPic::DecodeFuckpaint(std::span<const std::uint8_t> bytes)
     ShowIndexMap();
 }
 
-// Funpainter 2's reader does the work; both classes hold mixed-colour indices in their maps.
+// Funpainter 2's reader does the work; both classes hold mixed-colour indices in their maps and
+// draw them with the same fixed mixed-colour table, so its picture is this one's as it stands,
+// unless it showed the file as another layout.
 void TFuckpaintPic::DecodeFunpainter(std::span<const std::uint8_t> bytes)
 {
     TIfliPic funpainter;
@@ -58,8 +61,11 @@ void TFuckpaintPic::DecodeFunpainter(std::span<const std::uint8_t> bytes)
     funpainter.LoadFromStream(bytes);
     if (funpainter.LoadStatus() == TLoadStatus::Truncated) MarkTruncated();
     if (funpainter.LoadStatus() == TLoadStatus::Unrecognised) MarkUnrecognised();
-    m_indexMap = funpainter.IndexMap();
-    ShowIndexMap();
+    m_indexMap = std::move(funpainter.IndexMap());
+    if (funpainter.ReadAs() == nullptr)
+        m_picture = funpainter.Picture();
+    else
+        ShowIndexMap();
 }
 
 void RegisterFuckpaintPic(TPictureRegistry& registry)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,6 @@ constexpr std::size_t kSpriteBlockSize = 64;
 constexpr int kSpriteCount = 8;
 
 constexpr int kBugWidth = 24;
-constexpr int kUnderlayEnd = kBugWidth + 6 * 48;
 constexpr std::array<std::size_t, 6> kColourTables{0x2400, 0x2480, 0x2800, 0x2880, 0x2C00, 0x2C80};
 constexpr std::size_t kSprite0Colour = 0x3FF7;
 constexpr std::size_t kSprite7Colour = 0x3FF6;
@@ -147,42 +147,87 @@ std::array<std::uint32_t, kSpriteCount> SpriteRows(const TNufliMemory& memory, c
     return rows;
 }
 
-// The sprite colour at pixel x, if a sprite covers it there.
-std::optional<std::uint8_t> SpritePixel(const std::array<std::uint32_t, kSpriteCount>& rows,
-                                        const TSpriteColours& colours, int x)
+// What a clear bitmap bit shows in one line pair: the sprite colour where a sprite covers the
+// pixel, otherwise the screen's low nibble. Both lines of a pair share screen, sprites and colours.
+using TPairBackground = std::array<std::uint8_t, kC64Width>;
+
+// The hires sprite 0 over the multicolour sprite 7, both across the first 24 pixels.
+void DrawBugSprites(const std::array<std::uint32_t, kSpriteCount>& rows, const TSpriteColours& colours,
+                    TPairBackground& background)
 {
-    if (x < kBugWidth) {
-        if ((rows[0] >> (23 - x)) & 1) return colours.sprite[0];
+    for (int x = 0; x < kBugWidth; ++x) {
+        if ((rows[0] >> (23 - x)) & 1) {
+            background[static_cast<std::size_t>(x)] = colours.sprite[0];
+            continue;
+        }
         switch ((rows[7] >> (22 - (x & ~1))) & 3) {
-        case 1: return colours.multicolour1;
-        case 2: return colours.sprite[7];
-        case 3: return colours.multicolour2;
-        default: return std::nullopt;
+        case 1: background[static_cast<std::size_t>(x)] = colours.multicolour1; break;
+        case 2: background[static_cast<std::size_t>(x)] = colours.sprite[7]; break;
+        case 3: background[static_cast<std::size_t>(x)] = colours.multicolour2; break;
+        default: break;
         }
     }
-    if (x >= kUnderlayEnd) return std::nullopt;
-    const int sprite = 1 + (x - kBugWidth) / 48;
-    const int bit = (x - kBugWidth) % 48 / 2;
-    if ((rows[static_cast<std::size_t>(sprite)] >> (23 - bit)) & 1) return colours.sprite[static_cast<std::size_t>(sprite)];
-    return std::nullopt;
 }
 
-void RenderLine(const TNufliMemory& memory, const TSpriteColours& colours, int y, std::uint8_t* row)
+// Sprites 1..6, each bit two pixels wide, side by side from pixel 24.
+void DrawWideSprites(const std::array<std::uint32_t, kSpriteCount>& rows, const TSpriteColours& colours,
+                     TPairBackground& background)
+{
+    std::size_t x = kBugWidth;
+    for (std::size_t sprite = 1; sprite < kSpriteCount - 1; ++sprite) {
+        for (int bit = 23; bit >= 0; --bit, x += 2) {
+            if (((rows[sprite] >> bit) & 1) == 0) continue;
+            background[x] = colours.sprite[sprite];
+            background[x + 1] = colours.sprite[sprite];
+        }
+    }
+}
+
+TPairBackground BackgroundOfPair(const TNufliMemory& memory, const TSpriteColours& colours, int y)
 {
     const TLineSource source = SourceOfLine(y);
+    const auto cellRow = static_cast<std::size_t>(y / 8);
+    TPairBackground background{};
+    for (std::size_t column = 0; column < std::size_t{kCellColumns}; ++column) {
+        const std::uint8_t screen = memory.At(source.screen + cellRow * std::size_t{kCellColumns} + column);
+        std::fill_n(background.begin() + static_cast<std::ptrdiff_t>(8 * column), 8, screen & 15);
+    }
     const auto sprites = SpriteRows(memory, source, y);
+    DrawBugSprites(sprites, colours, background);
+    DrawWideSprites(sprites, colours, background);
+    return background;
+}
+
+// For each bitmap byte, eight bytes of $FF where its bits are set, leftmost pixel first.
+const std::array<std::uint64_t, 256>& SetBitMasks()
+{
+    static const auto masks = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (std::size_t value = 0; value < table.size(); ++value) {
+            std::array<std::uint8_t, 8> bytes{};
+            for (std::size_t bit = 0; bit < 8; ++bit) bytes[bit] = (value >> (7 - bit)) & 1 ? 0xFF : 0x00;
+            std::memcpy(&table[value], bytes.data(), bytes.size());
+        }
+        return table;
+    }();
+    return masks;
+}
+
+// Set bits show the screen's high nibble; clear bits the pair's background. Eight pixels at a time.
+void RenderLine(const TNufliMemory& memory, const TPairBackground& background, int y, std::uint8_t* row)
+{
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+    const auto& masks = SetBitMasks();
+    const TLineSource source = SourceOfLine(y);
     const auto cellRow = static_cast<std::size_t>(y / 8);
     for (std::size_t column = 0; column < std::size_t{kCellColumns}; ++column) {
         const std::uint8_t bitmap = memory.At(source.bitmap + cellRow * 320 + column * 8 + static_cast<std::size_t>(y % 8));
         const std::uint8_t screen = memory.At(source.screen + cellRow * std::size_t{kCellColumns} + column);
-        for (int bit = 0; bit < 8; ++bit) {
-            const int x = 8 * static_cast<int>(column) + bit;
-            if ((bitmap >> (7 - bit)) & 1) {
-                row[x] = screen >> 4;
-                continue;
-            }
-            row[x] = SpritePixel(sprites, colours, x).value_or(screen & 15);
-        }
+        std::uint64_t clear = 0;
+        std::memcpy(&clear, background.data() + 8 * column, sizeof clear);
+        const std::uint64_t set = masks[bitmap];
+        const std::uint64_t pixels = (set & (kEveryByte * (screen >> 4))) | (~set & clear);
+        std::memcpy(row + 8 * column, &pixels, sizeof pixels);
     }
 }
 
@@ -200,9 +245,11 @@ void TNufliPic::DecodeStream(std::span<const std::uint8_t> bytes)
     if (!complete) MarkTruncated();
     m_indexMap.SetSize(kC64Width, kC64Height);
     TSpriteColours colours = ColoursAtTop(*memory);
-    for (int y = 0; y < kC64Height; ++y) {
-        if (y % 2 == 0 && y > 0) ApplyColourWrites(*memory, y / 2, colours);
-        RenderLine(*memory, colours, y, m_indexMap.ScanLine(y));
+    for (int y = 0; y < kC64Height; y += 2) {
+        if (y > 0) ApplyColourWrites(*memory, y / 2, colours);
+        const TPairBackground background = BackgroundOfPair(*memory, colours, y);
+        RenderLine(*memory, background, y, m_indexMap.ScanLine(y));
+        RenderLine(*memory, background, y + 1, m_indexMap.ScanLine(y + 1));
     }
     ShowIndexMap();
 }
