@@ -2,7 +2,7 @@
 // 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
 // palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
 // closer). The "bound" rows are the least error any conversion with the palette can reach (of the
-// colour photo, and of it made grey). Prints one row per photo, mode and method, with the time of
+// colour photo, of it in double pixels, and of it made grey). Prints one row per photo, mode and method, with the time of
 // one conversion (the best of a few runs, in this process, on one core). Grey results are compared
 // with the photo made grey.
 //
@@ -11,7 +11,7 @@
 // With --out each result is also written as a PNG for looking at beside the photo. --palette takes
 // the settings file's palette N (1-based) instead of the default one; --flicker the perceptual
 // interlaced conversions' flicker allowance. --mode keeps only the rows of one mode (multicolour,
-// hires, godot16, any, grey, fli, fp2, mci), for timing or profiling it alone.
+// hires, godot16, any, double, grey, fli, fp2, mci), for timing or profiling it alone.
 #include "convert/CellPicture.h"
 #include "convert/PerceptualConvert.h"
 #include "convert/PerceptualInterlace.h"
@@ -133,6 +133,23 @@ TBitmap32 PaletteBound(const TBitmap32& photo)
     return bound;
 }
 
+// The same for the modes of double pixels (multicolour, FLI): every pair of pixels brought to the
+// nearest mixture of its mean (in sRGB, as a pattern mixes), both pixels showing it. Finer detail
+// across than a double pixel is lost to every conversion of those modes.
+TBitmap32 DoublePixelBound(const TBitmap32& photo)
+{
+    TBitmap32 pairs(photo.Width(), photo.Height());
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x + 1 < photo.Width(); x += 2) {
+            const TColour32 a = photo.Pixel(x, y), b = photo.Pixel(x + 1, y);
+            const auto mean = [](unsigned u, unsigned v) { return static_cast<std::uint8_t>((u + v + 1) / 2); };
+            const TColour32 m = Colour32(mean(RedOf(a), RedOf(b)), mean(GreenOf(a), GreenOf(b)), mean(BlueOf(a), BlueOf(b)));
+            pairs.SetPixel(x, y, m);
+            pairs.SetPixel(x + 1, y, m);
+        }
+    return PaletteBound(pairs);
+}
+
 struct TModeRow {
     const char* mode;
     const char* method;
@@ -149,6 +166,7 @@ std::vector<TModeRow> ModeRows()
         {"godot16", "classic", Classic([](TImageDocument& d) { d.Btn16ColClick(); })},
         {"godot16", "perceptual", Perceptual(TPerceptualMode::GoDot)},
         {"any", "bound", PaletteBound},
+        {"double", "bound", DoublePixelBound},
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
         {"grey", "bound", [](const TBitmap32& photo) { return PaletteBound(Grey(photo)); }, true},

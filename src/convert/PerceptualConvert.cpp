@@ -475,7 +475,7 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 // choice of colours. Multicolour and hires, whose choice of colours takes nearly all of that time,
 // are not refined.
 constexpr int kFreeRefinements = 2;
-constexpr int kFliRefinements = 1;
+constexpr int kFliRefinements = 3;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
@@ -522,7 +522,7 @@ private:
 // --- modes without cell limits ---
 
 TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither,
-                              std::span<const std::uint8_t> colours)
+                              std::span<const std::uint8_t> colours, int refinements = kFreeRefinements)
 {
     TPerceptualResult result;
     result.map.SetSize(work.width, work.height);
@@ -551,7 +551,8 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
             result.map.SetValue(x, y, ditherer.Place(x, y, finalists, forward ? 1 : -1));
         }
     }
-    if (ditherer.RefinesAfter()) RefineBlurred(RefinementPicture(work, 1), TFreeChoices(metrics), result.map, kFreeRefinements);
+    if (ditherer.RefinesAfter() && refinements > 0)
+        RefineBlurred(RefinementPicture(work, 1), TFreeChoices(metrics), result.map, refinements);
     return result;
 }
 
@@ -775,8 +776,8 @@ TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalett
 
 // How many of a cell's likely colours are tried as its colour RAM, and how many of a line's as the
 // line's two screen colours.
-constexpr int kColourRamCandidates = 8;
-constexpr int kFliLineCandidates = 5;
+constexpr int kColourRamCandidates = 5;
+constexpr int kFliLineCandidates = 4;
 
 struct TFliCellChoice {
     std::uint8_t colourRam = 0;
@@ -936,17 +937,40 @@ TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValu
     return best;
 }
 
+// The block's colours as the preview uses them (most pixels first), then the other likely ones in
+// their order. The preview is the picture dithered free of cell limits, one value per work pixel:
+// the colours it mixes are those the eye is best served by, so they lead the candidates.
+TColourList PreviewFirst(const TByteMap& preview, const TBlock& block, const TColourList& likely)
+{
+    std::array<int, 16> count{};
+    for (int y = block.top; y < block.top + block.height; ++y)
+        for (int x = block.left; x < block.left + block.width; ++x) ++count[preview.Value(x, y) & 15];
+    TColourList order;
+    for (int i = 0; i < likely.count; ++i) {
+        const std::uint8_t c = likely[i];
+        if (count[c] == 0) continue;
+        int at = order.count++;
+        for (; at > 0 && count[order[at - 1]] < count[c]; --at) order.colours[static_cast<std::size_t>(at)] = order[at - 1];
+        order.colours[static_cast<std::size_t>(at)] = c;
+    }
+    for (int i = 0; i < likely.count; ++i)
+        if (count[likely[i]] == 0) order.colours[static_cast<std::size_t>(order.count++)] = likely[i];
+    return order;
+}
+
 // The cell's colour RAM and line colours: each likely colour is tried as the colour RAM, the lines
 // taking their best pairs top to bottom with the error carried between them, and the colour RAM
-// that leaves the least error is kept.
-TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TBlock& cell)
+// that leaves the least error is kept. The likely colours are those the preview (the picture
+// dithered without cell limits) uses first.
+TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TByteMap& preview, const TBlock& cell)
 {
     const TBlockMetrics& metrics = ditherer.Metrics();
     const std::size_t metricBlock = metrics.BlockOf(cell.left, cell.top);
     const TBlockValues start = ValuesOf(ditherer, cell, metrics.Metric(metricBlock));
     const TWorkPalette& palette = metrics.Palette(metricBlock);
     const auto withoutBlack = [&](const TBlock& block) {
-        return LikelyColours(ditherer.Work(), metrics, block, kAllColours).Without(kFliBackground);
+        return PreviewFirst(preview, block, LikelyColours(ditherer.Work(), metrics, block, kAllColours))
+            .Without(kFliBackground);
     };
     std::array<TColourList, kCellSize> lineLikely;
     for (int k = 0; k < cell.height; ++k)
@@ -970,6 +994,145 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TBlock& cell)
     return best;
 }
 
+// After the refinement every line of every cell tries its other pairs of likely colours again,
+// now against the error the eye sees with all its neighbours decided: for each pair each of its
+// four pixels takes the colour of black, the colour RAM and the pair that lowers the blurred error
+// most on its own, and the pair whose pixels together lower it most (their changes seen through
+// one another too) is kept.
+class TFliLineRechoice {
+public:
+    TFliLineRechoice(const TRefinementPicture& picture, const TBlockMetrics& metrics, TByteMap& map)
+        : m_picture(picture), m_metrics(metrics), m_map(map),
+          m_field(picture.width, picture.height, picture.pixelWidth, Differences(picture, metrics, map)),
+          m_self(m_field.Weight(0, 0))
+    {
+        for (int d = 0; d < kSegment; ++d) m_along[static_cast<std::size_t>(d)] = m_field.Weight(d, 0);
+    }
+
+    // The line of the cell at (left, y), `set` its colours now (black, the colour RAM and two),
+    // tries the pairs of `candidates`; whether it took another.
+    bool Rechoose(int left, int y, TColourSet& set, const TColourList& candidates)
+    {
+        const std::span<const TVec3> seen = m_metrics.Palette(m_metrics.BlockOf(left, y));
+        const TLineCosts costs = CostsOf(left, y, seen);
+        TSegment best;
+        for (int i = 0; i < candidates.count; ++i)
+            for (int j = i + 1; j < candidates.count; ++j) {
+                TColourSet pair;
+                pair.Add(set.colours[0]);
+                pair.Add(set.colours[1]);
+                pair.Add(candidates[i]);
+                pair.Add(candidates[j]);
+                const TSegment trial = Assigned(left, y, pair, seen, costs);
+                if (trial.change < best.change) best = trial;
+            }
+        if (best.change >= -kLeastGain) return false;
+        set = best.set;
+        for (int k = 0; k < kSegment; ++k) {
+            const std::uint8_t from = ColourAt(left + k, y), to = best.colours[static_cast<std::size_t>(k)];
+            if (from == to) continue;
+            m_field.Add(left + k, y, seen[to] - seen[from], 1);
+            for (int p = 0; p < m_picture.pixelWidth; ++p) m_map.SetValue((left + k) * m_picture.pixelWidth + p, y, to);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kSegment = kCellSize / 2;  // the double pixels of a cell's line
+    struct TSegment {
+        TColourSet set;
+        std::array<std::uint8_t, kSegment> colours{};
+        float change = 0;  // of the blurred error
+    };
+    // What each pixel's change to each colour alone does to the error.
+    using TLineCosts = std::array<std::array<float, 16>, kSegment>;
+
+    static std::vector<TVec3> Differences(const TRefinementPicture& picture, const TBlockMetrics& metrics,
+                                          const TByteMap& map)
+    {
+        std::vector<TVec3> differences(static_cast<std::size_t>(picture.width) * picture.height);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.Outside(x, y)) continue;
+                const std::size_t block = metrics.BlockOf(x, y), i = static_cast<std::size_t>(y) * picture.width + x;
+                differences[i] = metrics.Palette(block)[map.Value(x * picture.pixelWidth, y)] -
+                                 metrics.Metric(block).Apply(picture.target[i]);
+            }
+        return differences;
+    }
+
+    std::uint8_t ColourAt(int x, int y) const { return m_map.Value(x * m_picture.pixelWidth, y); }
+
+    TLineCosts CostsOf(int left, int y, std::span<const TVec3> seen) const
+    {
+        TLineCosts costs{};
+        for (int k = 0; k < kSegment; ++k) {
+            const int x = left + k;
+            if (m_picture.Outside(x, y)) continue;
+            const TVec3& field = m_field.At(x, y);
+            const TVec3& present = seen[ColourAt(x, y)];
+            for (std::size_t c = 0; c < 16; ++c) {
+                const TVec3 change = seen[c] - present;
+                costs[static_cast<std::size_t>(k)][c] = 2 * Dot(change, field) + m_self * SquaredLength(change);
+            }
+        }
+        return costs;
+    }
+
+    // Each pixel of the segment takes its cheapest colour of the set (an outside one keeps its own);
+    // the change of the error that leaves.
+    TSegment Assigned(int left, int y, const TColourSet& set, std::span<const TVec3> seen, const TLineCosts& costs) const
+    {
+        TSegment segment;
+        segment.set = set;
+        std::array<TVec3, kSegment> step{};
+        for (int k = 0; k < kSegment; ++k) {
+            const auto pixel = static_cast<std::size_t>(k);
+            const std::uint8_t present = ColourAt(left + k, y);
+            std::uint8_t colour = present;
+            if (!m_picture.Outside(left + k, y)) {
+                float least = std::numeric_limits<float>::max();
+                for (int i = 0; i < set.count; ++i) {
+                    const std::uint8_t c = set.colours[static_cast<std::size_t>(i)];
+                    if (costs[pixel][c] < least) least = costs[pixel][c], colour = c;
+                }
+                segment.change += least;
+            }
+            segment.colours[pixel] = colour;
+            step[pixel] = seen[colour] - seen[present];
+            for (int j = 0; j < k; ++j)
+                segment.change += 2 * m_along[static_cast<std::size_t>(k - j)] * Dot(step[static_cast<std::size_t>(j)], step[pixel]);
+        }
+        return segment;
+    }
+
+    const TRefinementPicture& m_picture;
+    const TBlockMetrics& m_metrics;
+    TByteMap& m_map;
+    TBlurredField m_field;
+    float m_self;
+    std::array<float, kSegment> m_along{};  // the blur met twice between pixels of a line
+};
+
+// The likely colours of every line of a cell besides black and the colour RAM, for its second choice.
+constexpr int kFliRechoiceCandidates = 5;
+
+void RechooseFliLines(const TRefinementPicture& picture, const TBlockMetrics& metrics, const TDitherer& ditherer,
+                      const TByteMap& preview, const TCellGrid& grid, TLineSets& lines, TByteMap& map)
+{
+    TFliLineRechoice rechoice(picture, metrics, map);
+    for (int y = 0; y < grid.rows * grid.cellHeight; ++y)
+        for (int cx = 0; cx < grid.columns; ++cx) {
+            const TBlock line{cx * grid.cellWidth, y, grid.cellWidth, 1};
+            TColourSet& set = lines.At(line.left, y);
+            TColourList likely =
+                PreviewFirst(preview, line, LikelyColours(ditherer.Work(), metrics, line, kAllColours));
+            likely = likely.Without(set.colours[0]).Without(set.colours[1]);
+            likely.count = std::min(likely.count, kFliRechoiceCandidates);
+            rechoice.Rechoose(line.left, y, set, likely);
+        }
+}
+
 // Each cell row: every cell chooses its colour RAM and line colours by trial, then the row of
 // cells is dithered with them, the error running across the cell borders.
 TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
@@ -982,9 +1145,10 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     result.background = kFliBackground;
     result.colourRam.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
     TLineSets lines(grid);
+    const TByteMap preview = ConvertFree(work, palette, dither, kAllColours, 0).map;
     for (int cy = 0; cy < grid.rows; ++cy) {
         for (int cx = 0; cx < grid.columns; ++cx) {
-            const TFliCellChoice choice = ChooseFliCell(ditherer, grid.Cell(cx, cy));
+            const TFliCellChoice choice = ChooseFliCell(ditherer, preview, grid.Cell(cx, cy));
             result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;
             for (int k = 0; k < grid.cellHeight; ++k)
                 lines.At(cx * grid.cellWidth, cy * grid.cellHeight + k) = choice.lines[static_cast<std::size_t>(k)];
@@ -992,8 +1156,11 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
         DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map,
                    [&](int x, int y) -> const TColourSet& { return lines.At(x, y); });
     }
-    if (ditherer.RefinesAfter())
-        RefineBlurred(RefinementPicture(work, 2), TCellChoices(metrics, lines), result.map, kFliRefinements);
+    if (ditherer.RefinesAfter()) {
+        const TRefinementPicture picture = RefinementPicture(work, 2);
+        RechooseFliLines(picture, metrics, ditherer, preview, grid, lines, result.map);
+        RefineBlurred(picture, TCellChoices(metrics, lines), result.map, kFliRefinements);
+    }
     return result;
 }
 

@@ -72,7 +72,7 @@ TEST(PerceptualConvertTest, EveryModeAndDitherIsLegalOnNoiseAndGradients)
             }
 }
 
-TEST(PerceptualConvertTest, RealPhotosAreLegalAndCloserThanTheClassicMulticolour)
+TEST(PerceptualConvertTest, RealPhotosAreLegalAndCloserThanTheClassicMulticolourAndFli)
 {
     const TBitmap32 photo = test::SamplePhoto("chelsea.png");
     if (photo.Width() == 0) GTEST_SKIP() << "samples absent";
@@ -86,6 +86,13 @@ TEST(PerceptualConvertTest, RealPhotosAreLegalAndCloserThanTheClassicMulticolour
     document.BtnMcColClick({});
     EXPECT_LT(BlurredDeltaE(photo, test::PictureOf(perceptual.map, document.C64Colors32())),
               BlurredDeltaE(photo, document.Picture()));
+    // FLI: by a clear margin (about 5 against 8 here), which the choice of every line's colours
+    // against the refined picture brings.
+    const auto fli = PerceptualConvert(photo, document.RankPalette(), TPerceptualMode::Fli, kDefaultDither);
+    test::LoadTrueColour(document, photo);
+    document.BtnFliColClick();
+    EXPECT_LT(BlurredDeltaE(photo, test::PictureOf(fli.map, document.C64Colors32())),
+              0.75 * BlurredDeltaE(photo, document.Picture()));
 }
 
 TEST(PerceptualConvertTest, AFlatPaletteColourStaysFlatAndExact)
