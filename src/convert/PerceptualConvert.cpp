@@ -344,6 +344,27 @@ TColourList LikelyColours(const TWorkPicture& work, const TBlockMetrics& metrics
     return order;
 }
 
+// The block's colours as the preview uses them (most pixels first), then the other likely ones in
+// their order. The preview is the picture dithered free of cell limits, one value per work pixel:
+// the colours it mixes are those the eye is best served by, so they lead the candidates.
+TColourList PreviewFirst(const TByteMap& preview, const TBlock& block, const TColourList& likely)
+{
+    std::array<int, 16> count{};
+    for (int y = block.top; y < block.top + block.height; ++y)
+        for (int x = block.left; x < block.left + block.width; ++x) ++count[preview.Value(x, y) & 15];
+    TColourList order;
+    for (int i = 0; i < likely.count; ++i) {
+        const std::uint8_t c = likely[i];
+        if (count[c] == 0) continue;
+        int at = order.count++;
+        for (; at > 0 && count[order[at - 1]] < count[c]; --at) order.colours[static_cast<std::size_t>(at)] = order[at - 1];
+        order.colours[static_cast<std::size_t>(at)] = c;
+    }
+    for (int i = 0; i < likely.count; ++i)
+        if (count[likely[i]] == 0) order.colours[static_cast<std::size_t>(order.count++)] = likely[i];
+    return order;
+}
+
 constexpr int Combinations(int n, int k) { return k == 0 ? 1 : Combinations(n - 1, k - 1) * n / k; }
 
 constexpr int kMostCandidateSets = 20;
@@ -627,8 +648,10 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     result.map.SetSize(work.width, work.height);
     const TBlockMetrics metrics(work, palette, kCellSize);
     TDitherer ditherer(work, palette, metrics, dither);
+    const TByteMap preview = ConvertFree(work, palette, dither, kAllColours, 0).map;
     ConvertCells(ditherer, GridOf(work, kCellSize), 1, result.map, [&](const TBlock& cell) {
-        const auto sets = CandidateSets(LikelyColours(work, metrics, cell, kAllColours), kCandidateColours, 2, {});
+        const TColourList likely = PreviewFirst(preview, cell, LikelyColours(work, metrics, cell, kAllColours));
+        const auto sets = CandidateSets(likely, kCandidateColours, 2, {});
         float error = 0;
         return BestSet(ditherer, cell, sets, error);
     });
@@ -665,19 +688,22 @@ double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const s
 }
 
 // What the conversions of a picture with every background share: the metrics, the cells and each
-// cell's likely colours.
+// cell's likely colours, led by those the picture dithered free of cell limits uses.
 struct TMulticolourCells {
     const TWorkPicture& work;
     TBlockMetrics metrics;
     TCellGrid grid;
     std::vector<TColourList> likely;  // cell rows top to bottom
 
-    TMulticolourCells(const TWorkPicture& picture, const TWorkPalette& palette)
+    TMulticolourCells(const TWorkPicture& picture, const TWorkPalette& palette, const TDitherChoice& dither)
         : work(picture), metrics(picture, palette, kCellSize / 2), grid(GridOf(picture, kCellSize / 2))
     {
+        const TByteMap preview = ConvertFree(picture, palette, dither, kAllColours, 0).map;
         for (int cy = 0; cy < grid.rows; ++cy)
-            for (int cx = 0; cx < grid.columns; ++cx)
-                likely.push_back(LikelyColours(work, metrics, grid.Cell(cx, cy), kAllColours));
+            for (int cx = 0; cx < grid.columns; ++cx) {
+                const TBlock cell = grid.Cell(cx, cy);
+                likely.push_back(PreviewFirst(preview, cell, LikelyColours(work, metrics, cell, kAllColours)));
+            }
     }
 
     const TColourList& LikelyOf(const TBlock& cell) const
@@ -738,7 +764,7 @@ std::vector<std::uint8_t> RankedBackgrounds(const TWorkPicture& work, const TWor
                                             const TCellGrid& grid, const TDitherChoice& dither)
 {
     const TWorkPicture sample = SampledCells(work, grid, 4, 2);
-    const TMulticolourCells cells(sample, palette);
+    const TMulticolourCells cells(sample, palette, dither);
     std::vector<std::pair<double, std::uint8_t>> ranked;
     for (std::uint8_t background = 0; background < 16; ++background) {
         const TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
@@ -756,7 +782,7 @@ constexpr std::size_t kBackgroundTrials = 2;
 
 TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
 {
-    const TMulticolourCells cells(work, palette);
+    const TMulticolourCells cells(work, palette, dither);
     std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, cells.grid, dither);
     backgrounds.resize(std::min(backgrounds.size(), kBackgroundTrials));
     TPerceptualResult best;
@@ -935,27 +961,6 @@ TColourSet BestLineSet(const TDitherer& ditherer, const TBlock& cell, TBlockValu
     const TColourSet best = search.Best(rows.first(width), error);
     DitherBlockLine(ditherer, rows, outside, cell.width, palette, best);
     return best;
-}
-
-// The block's colours as the preview uses them (most pixels first), then the other likely ones in
-// their order. The preview is the picture dithered free of cell limits, one value per work pixel:
-// the colours it mixes are those the eye is best served by, so they lead the candidates.
-TColourList PreviewFirst(const TByteMap& preview, const TBlock& block, const TColourList& likely)
-{
-    std::array<int, 16> count{};
-    for (int y = block.top; y < block.top + block.height; ++y)
-        for (int x = block.left; x < block.left + block.width; ++x) ++count[preview.Value(x, y) & 15];
-    TColourList order;
-    for (int i = 0; i < likely.count; ++i) {
-        const std::uint8_t c = likely[i];
-        if (count[c] == 0) continue;
-        int at = order.count++;
-        for (; at > 0 && count[order[at - 1]] < count[c]; --at) order.colours[static_cast<std::size_t>(at)] = order[at - 1];
-        order.colours[static_cast<std::size_t>(at)] = c;
-    }
-    for (int i = 0; i < likely.count; ++i)
-        if (count[likely[i]] == 0) order.colours[static_cast<std::size_t>(order.count++)] = likely[i];
-    return order;
 }
 
 // The cell's colour RAM and line colours: each likely colour is tried as the colour RAM, the lines
