@@ -1,8 +1,10 @@
 // The quality measure of the conversions: every colour photo of the samples is stretched to
 // 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
 // palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
-// closer). The "bound" rows are the least error any conversion with the palette can reach (of the
-// colour photo, of it in double pixels, and of it made grey). Prints one row per photo, mode and method, with the time of
+// closer). The "floor" rows are the least error any conversion with the palette can have (of the
+// colour photo, and of it made grey: BlurredDeltaEFloor); the "double bound" row shows the photo's
+// every pair of pixels brought to the nearest mixture, what a perfect pattern of double pixels
+// would show. Prints one row per photo, mode and method, with the time of
 // one conversion (the best of a few runs, in this process, on one core). Grey results are compared
 // with the photo made grey.
 //
@@ -111,23 +113,36 @@ TConversion PerceptualInterlace(TInterlaceMode mode)
     };
 }
 
-// The least error any conversion with the palette can have: the photo brought, pixel by pixel,
-// to the nearest mixture of the 16 colours (what a perfect pattern of them would show).
+// The 16 colours, sRGB 0..1, and every mixture of them.
+const std::vector<TVec3>& BenchColours()
+{
+    static const std::vector<TVec3> colours = [] {
+        std::vector<TVec3> list;
+        for (std::uint8_t c = 0; c < 16; ++c) {
+            const TColour32 colour = ColourOfIndex(BenchPalettes().RankPalette(), c);
+            list.push_back({RedOf(colour) / 255.0f, GreenOf(colour) / 255.0f, BlueOf(colour) / 255.0f});
+        }
+        return list;
+    }();
+    return colours;
+}
+
+const TPaletteGamut& BenchGamut()
+{
+    static const TPaletteGamut gamut(BenchColours());
+    return gamut;
+}
+
+// The photo brought, pixel by pixel, to the nearest mixture of the 16 colours: what a perfect
+// pattern of them would show.
 TBitmap32 PaletteBound(const TBitmap32& photo)
 {
-    const TImageDocument& palettes = BenchPalettes();
-    std::vector<TVec3> colours;
-    for (std::uint8_t c = 0; c < 16; ++c) {
-        const TColour32 colour = ColourOfIndex(palettes.RankPalette(), c);
-        colours.push_back({RedOf(colour) / 255.0f, GreenOf(colour) / 255.0f, BlueOf(colour) / 255.0f});
-    }
-    const TPaletteGamut gamut(colours);
     const auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     TBitmap32 bound(photo.Width(), photo.Height());
     for (int y = 0; y < photo.Height(); ++y)
         for (int x = 0; x < photo.Width(); ++x) {
             const TColour32 c = photo.Pixel(x, y);
-            const TVec3 mixed = gamut.Project({RedOf(c) / 255.0f, GreenOf(c) / 255.0f, BlueOf(c) / 255.0f});
+            const TVec3 mixed = BenchGamut().Project({RedOf(c) / 255.0f, GreenOf(c) / 255.0f, BlueOf(c) / 255.0f});
             bound.SetPixel(x, y, Colour32(channel(mixed.x), channel(mixed.y), channel(mixed.z)));
         }
     return bound;
@@ -153,7 +168,7 @@ TBitmap32 DoublePixelBound(const TBitmap32& photo)
 struct TModeRow {
     const char* mode;
     const char* method;
-    TConversion convert;
+    TConversion convert;  // empty for a floor row
     bool grey = false;
 };
 
@@ -165,11 +180,11 @@ std::vector<TModeRow> ModeRows()
         {"hires", "perceptual", Perceptual(TPerceptualMode::Hires)},
         {"godot16", "classic", Classic([](TImageDocument& d) { d.Btn16ColClick(); })},
         {"godot16", "perceptual", Perceptual(TPerceptualMode::GoDot)},
-        {"any", "bound", PaletteBound},
+        {"any", "floor", {}},
         {"double", "bound", DoublePixelBound},
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
-        {"grey", "bound", [](const TBitmap32& photo) { return PaletteBound(Grey(photo)); }, true},
+        {"grey", "floor", {}, true},
         {"fli", "classic", Classic([](TImageDocument& d) { d.BtnFliColClick(); })},
         {"fli", "perceptual", Perceptual(TPerceptualMode::Fli)},
         {"fp2", "classic", Classic([](TImageDocument& d) { d.Btn136ColClick({}); })},
@@ -219,6 +234,11 @@ int main(int argc, char** argv)
         if (!out.empty()) WriteFileAtomically(out / (name + ".png"), EncodePng(photo));
         for (const TModeRow& row : ModeRows()) {
             if (!onlyMode.empty() && onlyMode != row.mode) continue;
+            if (!row.convert) {
+                const double floor = BlurredDeltaEFloor(row.grey ? Grey(photo) : photo, BenchColours());
+                std::printf("%-14s %-12s %-11s %8.2f %9s\n", name.c_str(), row.mode, row.method, floor, "-");
+                continue;
+            }
             TBitmap32 result;
             double best = 1e30;
             for (int r = 0; r < repeat; ++r) {

@@ -70,4 +70,13 @@ double BlurredDeltaE(const TBitmap32& original, const TBitmap32& converted)
     return sum / static_cast<double>(a.size());
 }
 
+double BlurredDeltaEFloor(const TBitmap32& original, std::span<const TVec3> colours)
+{
+    const std::vector<TVec3> blurred = Blurred(original);
+    if (blurred.empty()) return 0;
+    double sum = 0;
+    for (const TVec3& colour : blurred) sum += DeltaE76(BlurredToLab(colour), BlurredToLab(TPaletteGamut::ProjectExactly(colours, colour)));
+    return sum / static_cast<double>(blurred.size());
+}
+
 }  // namespace velkar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TBitmap32.h"
+#include "imaging/PaletteGamut.h"
 
 namespace velkar {
 
@@ -10,5 +11,11 @@ namespace velkar {
 // pixels. Lower is closer; 0 for equal pictures. Both pictures must have the same size (else the
 // result is a NaN).
 double BlurredDeltaE(const TBitmap32& original, const TBitmap32& converted);
+
+// The least BlurredDeltaE from the original that any picture made of the colours (sRGB 0..1) can
+// have: such a picture blurs into mixtures of them, so each blurred pixel is at least as far from
+// the blurred original as the nearest mixture is (found exactly, by CIELAB's local metric: a floor
+// within that metric's rounding). Slow: for measuring, not for converting.
+double BlurredDeltaEFloor(const TBitmap32& original, std::span<const TVec3> colours);
 
 }  // namespace velkar
