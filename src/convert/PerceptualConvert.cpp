@@ -493,9 +493,10 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 
 // The passes each mode refines in: the first ones bring most of what more would (the later ones
 // change ever fewer pixels), as many as fit the time a conversion may take beside the mode's own
-// choice of colours. Multicolour and hires, whose choice of colours takes nearly all of that time,
+// choice of colours; GoDot and grey, which choose no cell colours, until further passes change
+// next to nothing. Multicolour and hires, whose choice of colours takes nearly all of that time,
 // are not refined.
-constexpr int kFreeRefinements = 2;
+constexpr int kFreeRefinements = 6;
 constexpr int kFliRefinements = 3;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
