@@ -177,6 +177,7 @@ std::vector<TModeRow> ModeRows()
     return {
         {"multicolour", "classic", Classic([](TImageDocument& d) { d.BtnMcColClick({}); })},
         {"multicolour", "perceptual", Perceptual(TPerceptualMode::Multicolour)},
+        {"hires", "classic", Classic([](TImageDocument& d) { d.Btn2ColClick({}); })},  // black and white
         {"hires", "perceptual", Perceptual(TPerceptualMode::Hires)},
         {"godot16", "classic", Classic([](TImageDocument& d) { d.Btn16ColClick(); })},
         {"godot16", "perceptual", Perceptual(TPerceptualMode::GoDot)},
