@@ -610,18 +610,17 @@ void TMainForm::BuildEditBar()
                            {"cc", "red/white", &P::ccClick, false}});
     QAction* grey = AddCommand(bar, "BtnGrey", "Grayscale", &P::BtnGreyClick);
     // The method menus: the multicolour and two-colour drop-downs carry them below their options,
-    // and the other conversions the method applies to show them in drop-downs of their own.
-    const QList<QMenu*> methodMenus = BuildMethodMenus();
+    // and the other conversions the method applies to show them in drop-downs of their own. The
+    // flicker allowance only concerns the two interlaced conversions, so only they show it.
+    const TMethodMenus methodMenus = BuildMethodMenus();
     for (QMenu* menu : {dither, pairs}) {
         menu->addSeparator();
-        for (QMenu* method : methodMenus) menu->addMenu(method);
+        AddMethodMenus(menu, methodMenus, false);
     }
-    for (QAction* conversion : {godot, fli, grey, mci}) {
-        QMenu* options = AddDropDown(bar, conversion);
-        for (QMenu* menu : methodMenus) options->addMenu(menu);
-    }
+    for (QAction* conversion : {godot, fli, grey}) AddMethodMenus(AddDropDown(bar, conversion), methodMenus, false);
+    AddMethodMenus(AddDropDown(bar, mci), methodMenus, true);
     render->addSeparator();
-    for (QMenu* menu : methodMenus) render->addMenu(menu);
+    AddMethodMenus(render, methodMenus, true);
     QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
@@ -647,13 +646,20 @@ QMenu* TMainForm::AddChoiceMenu(const QString& title, const TChoices& choices, T
 // The conversion method, the perceptual method's dither and strength, and the fitting of a
 // picture saved to the screen's size: frame-wide choices that every picture window and the batch
 // dialog read, so they check themselves whether or not a picture window is active.
-QList<QMenu*> TMainForm::BuildMethodMenus()
+TMainForm::TMethodMenus TMainForm::BuildMethodMenus()
 {
-    return {AddChoiceMenu("Method", kMethodChoices, TConvertMethod::Classic),
-            AddChoiceMenu("Perceptual dither", kDitherChoices, TDitherMethod::FloydSteinberg),
-            AddChoiceMenu("Dither strength", kStrengthChoices, 100),
+    return {{AddChoiceMenu("Method", kMethodChoices, TConvertMethod::Classic),
+             AddChoiceMenu("Perceptual dither", kDitherChoices, TDitherMethod::FloydSteinberg),
+             AddChoiceMenu("Dither strength", kStrengthChoices, 100)},
             AddChoiceMenu("Flicker", kFlickerChoices, kDefaultFlicker),
             AddChoiceMenu("Fitting", kFitChoices, TPictureFit::Stretch)};
+}
+
+void TMainForm::AddMethodMenus(QMenu* to, const TMethodMenus& menus, bool interlaced)
+{
+    for (QMenu* menu : menus.common) to->addMenu(menu);
+    if (interlaced) to->addMenu(menus.flicker);
+    to->addMenu(menus.fitting);
 }
 
 void TMainForm::BuildEffectsBar()

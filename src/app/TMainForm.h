@@ -107,7 +107,14 @@ private:
     void BuildEditBar();
     void BuildEffectsBar();
     void BuildDrawBar();
-    QList<QMenu*> BuildMethodMenus();
+    struct TMethodMenus {
+        QList<QMenu*> common;  // method, dither, strength
+        QMenu* flicker;
+        QMenu* fitting;
+    };
+    TMethodMenus BuildMethodMenus();
+    // Adds the method menus to a conversion's drop-down; the flicker menu to interlaced ones only.
+    void AddMethodMenus(QMenu* to, const TMethodMenus& menus, bool interlaced);
     // A titled menu of exclusive choices, the one with checkedValue checked.
     template <class TChoices, class TValue>
     QMenu* AddChoiceMenu(const QString& title, const TChoices& choices, TValue checkedValue);

@@ -114,6 +114,25 @@ TEST_F(ConversionMethodTest, TheClassicMethodIsTheDefault)
     EXPECT_EQ(entries[1]->text(), "Dither to 256 colors");
 }
 
+// Every conversion's drop-down offers the method, dither, strength and fitting; the flicker
+// allowance only the interlaced ones, where it has a meaning.
+TEST_F(ConversionMethodTest, OnlyTheInterlacedConversionsOfferTheFlickerChoice)
+{
+    // The submenus that follow the conversion's own options, in their order.
+    const auto methodSubmenus = [&](const char* button) {
+        QStringList titles;
+        for (QAction* entry : m_frame.FindAction(button)->menu()->actions())
+            if (entry->menu() != nullptr) titles << entry->text();
+        return titles.mid(titles.indexOf("Method"));
+    };
+    const QStringList plain{"Method", "Perceptual dither", "Dither strength", "Fitting"};
+    const QStringList interlaced{"Method", "Perceptual dither", "Dither strength", "Flicker", "Fitting"};
+    for (const char* button : {"BtnMcCol", "Btn2Col", "Btn16Col", "BtnFliCol", "BtnGrey"})
+        EXPECT_EQ(methodSubmenus(button).join(", ").toStdString(), plain.join(", ").toStdString()) << button;
+    for (const char* button : {"Btn136Col", "ColMCIBtn"})
+        EXPECT_EQ(methodSubmenus(button).join(", ").toStdString(), interlaced.join(", ").toStdString()) << button;
+}
+
 struct TPerceptualCase {
     const char* button;
     TPerceptualMode mode;
