@@ -8,9 +8,9 @@
 // borders, in a serpentine scan, and each pixel takes the allowed colour nearest in CIELAB's
 // local metric. Each cell's colours are chosen by trying the likely sets with the cell dithered
 // and keeping the one that leaves the least error, not by counting colours. The multicolour
-// background is chosen by converting with the most promising ones and keeping the one the eye
-// sees closest. With full-strength error diffusion the GoDot, grey and FLI results are then
-// refined against the picture itself (BlurredRefinement.h). Every result keeps its mode's rules by
+// background is chosen by converting a sample of the cells with each and keeping the one the eye
+// sees closest. With full-strength error diffusion the results are then refined against the
+// picture itself (BlurredRefinement.h). Every result keeps its mode's rules by
 // construction: a pixel only ever takes a colour its cell (or line) is allowed.
 
 #include "convert/TConvertOptions.h"
