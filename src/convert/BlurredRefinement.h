@@ -121,11 +121,12 @@ template <CNamesColours TChoices> struct TNamedSet<TChoices> {
 template <class TChoices> class TBlurredRefiner {
 public:
     TBlurredRefiner(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map)
-        : m_picture(picture), m_choices(choices), m_map(map), m_colours(WorkColours()), m_seen(SeenPalettes()),
-          m_sets(NamedSets()), m_field(picture.width, picture.height, picture.pixelWidth),
+        : m_picture(picture), m_choices(choices), m_map(map), m_colours(WorkColours()),
+          m_field(picture.width, picture.height, picture.pixelWidth),
           m_self(m_field.Weight(0, 0)), m_toWanted(1.0f / m_self), m_acrossWeight(m_field.Weight(1, 0)),
           m_downWeight(m_field.Weight(0, 1))
     {
+        FindOptions();
         AddSeenDifferences();
     }
 
@@ -138,12 +139,11 @@ public:
         const int width = m_picture.width, height = m_picture.height;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const TPixel pixel{x, y, Index(x, y)};
+                const TPixel pixel = At(x, y);
                 if (Outside(pixel.index)) continue;
                 if (Unsettled(pixel) && TryColours(pixel)) changed = true;
-                if (x + 1 < width && TrySwap(pixel, {x + 1, y, pixel.index + 1}, m_acrossWeight)) changed = true;
-                if (y + 1 < height && TrySwap(pixel, {x, y + 1, pixel.index + static_cast<std::size_t>(width)}, m_downWeight))
-                    changed = true;
+                if (x + 1 < width && TrySwap(pixel, At(x + 1, y), m_acrossWeight)) changed = true;
+                if (y + 1 < height && TrySwap(pixel, At(x, y + 1), m_downWeight)) changed = true;
             }
         return changed;
     }
@@ -152,12 +152,25 @@ private:
     using TSet = typename TNamedSet<TChoices>::type;
     static constexpr bool kNamed = CNamesColours<TChoices>;
 
+    // What a pixel sees (the palette through its metric) and may take (where the choices name it);
+    // outside the picture neither.
+    struct TOptions {
+        const TVec3* seen = nullptr;
+        const TSet* set = nullptr;
+        bool operator==(const TOptions&) const = default;
+    };
     struct TPixel {
         int x, y;
         std::size_t index;  // in the rows of work pixels
+        const TOptions* options;
     };
 
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_picture.width + x; }
+    TPixel At(int x, int y) const
+    {
+        const std::size_t i = Index(x, y);
+        return {x, y, i, &m_options[m_optionsOf[i]]};
+    }
     bool Outside(std::size_t i) const { return !m_picture.outside.empty() && m_picture.outside[i] != 0; }
 
     std::vector<std::uint8_t> WorkColours() const
@@ -168,25 +181,28 @@ private:
         return colours;
     }
 
-    // What each pixel sees and may take, asked for once; nothing outside the picture.
-    std::vector<const TVec3*> SeenPalettes() const
+    // What every pixel sees and may take, asked for once and kept once for the pixels that share
+    // it (those of a cell, mostly, the neighbour above or to the left).
+    void FindOptions()
     {
-        std::vector<const TVec3*> seen(m_colours.size());
+        m_optionsOf.resize(m_colours.size());
         for (int y = 0; y < m_picture.height; ++y)
-            for (int x = 0; x < m_picture.width; ++x)
-                if (!Outside(Index(x, y))) seen[Index(x, y)] = m_choices.Seen(x, y).data();
-        return seen;
-    }
-    std::vector<const TSet*> NamedSets() const
-    {
-        std::vector<const TSet*> sets;
-        if constexpr (kNamed) {
-            sets.resize(m_colours.size());
-            for (int y = 0; y < m_picture.height; ++y)
-                for (int x = 0; x < m_picture.width; ++x)
-                    if (!Outside(Index(x, y))) sets[Index(x, y)] = &m_choices.ColoursOf(x, y);
-        }
-        return sets;
+            for (int x = 0; x < m_picture.width; ++x) {
+                const std::size_t i = Index(x, y);
+                TOptions options;
+                if (!Outside(i)) {
+                    options.seen = m_choices.Seen(x, y).data();
+                    if constexpr (kNamed) options.set = &m_choices.ColoursOf(x, y);
+                }
+                if (y > 0 && m_options[m_optionsOf[i - m_picture.width]] == options) {
+                    m_optionsOf[i] = m_optionsOf[i - m_picture.width];
+                } else if (x > 0 && m_options[m_optionsOf[i - 1]] == options) {
+                    m_optionsOf[i] = m_optionsOf[i - 1];
+                } else {
+                    m_optionsOf[i] = static_cast<std::uint32_t>(m_options.size());
+                    m_options.push_back(options);
+                }
+            }
     }
 
     // Every pixel's difference from the colour it asks for, into the field.
@@ -201,11 +217,12 @@ private:
                 TVec3& difference = line[static_cast<std::size_t>(x)];
                 difference = {};
                 if (Outside(i)) continue;
-                if (m_seen[i] != metricSeen) {
-                    metricSeen = m_seen[i];
+                const TVec3* seen = m_options[m_optionsOf[i]].seen;
+                if (seen != metricSeen) {
+                    metricSeen = seen;
                     metric = &m_choices.Metric(x, y);
                 }
-                difference = m_seen[i][m_colours[i]] - metric->Apply(m_picture.target[i]);
+                difference = seen[m_colours[i]] - metric->Apply(m_picture.target[i]);
             }
             m_field.AddLine(y, line);
         }
@@ -215,7 +232,7 @@ private:
     {
         if constexpr (kNamed) {
             float distance = 0;
-            return NearestOf(wanted, *m_sets[pixel.index], m_seen[pixel.index], distance);
+            return NearestOf(wanted, *pixel.options->set, pixel.options->seen, distance);
         } else {
             return m_choices.Nearest(pixel.x, pixel.y, wanted);
         }
@@ -223,7 +240,7 @@ private:
     bool Allows(const TPixel& pixel, std::uint8_t colour) const
     {
         if constexpr (kNamed) {
-            const TSet& set = *m_sets[pixel.index];
+            const TSet& set = *pixel.options->set;
             return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
         } else {
             return m_choices.Allows(pixel.x, pixel.y, colour);
@@ -232,7 +249,7 @@ private:
 
     void Change(const TPixel& pixel, std::uint8_t to)
     {
-        const TVec3* seen = m_seen[pixel.index];
+        const TVec3* seen = pixel.options->seen;
         m_field.Add(pixel.x, pixel.y, seen[to] - seen[m_colours[pixel.index]], m_pass);
         m_colours[pixel.index] = to;
         for (int k = 0; k < m_picture.pixelWidth; ++k) m_map.SetValue(pixel.x * m_picture.pixelWidth + k, pixel.y, to);
@@ -246,7 +263,7 @@ private:
     bool TryColours(const TPixel& pixel)
     {
         const std::uint8_t present = m_colours[pixel.index];
-        const TVec3* seen = m_seen[pixel.index];
+        const TVec3* seen = pixel.options->seen;
         const TVec3 wanted = seen[present] - m_field.At(pixel.x, pixel.y) * m_toWanted;
         const std::uint8_t best = Nearest(pixel, wanted);
         if (best == present ||
@@ -263,8 +280,8 @@ private:
         if (Outside(n.index) || (!Unsettled(p) && !Unsettled(n))) return false;
         const std::uint8_t a = m_colours[p.index], b = m_colours[n.index];
         if (a == b) return false;
-        const TVec3* seenA = m_seen[p.index];
-        const TVec3* seenB = m_seen[n.index];
+        const TVec3* seenA = p.options->seen;
+        const TVec3* seenB = n.options->seen;
         const TVec3 stepA = seenA[b] - seenA[a], stepB = seenB[a] - seenB[b];
         const float change = 2 * (Dot(stepA, m_field.At(p.x, p.y)) + Dot(stepB, m_field.At(n.x, n.y))) +
                              m_self * (SquaredLength(stepA) + SquaredLength(stepB)) + 2 * weight * Dot(stepA, stepB);
@@ -278,8 +295,8 @@ private:
     const TChoices& m_choices;
     TByteMap& m_map;
     std::vector<std::uint8_t> m_colours;  // each work pixel's, as in the map
-    std::vector<const TVec3*> m_seen;     // the palette each pixel sees
-    std::vector<const TSet*> m_sets;      // the colours each pixel may take, where the choices name them
+    std::vector<TOptions> m_options;         // each kept once
+    std::vector<std::uint32_t> m_optionsOf;  // each pixel's
     TBlurredField m_field;
     float m_self;          // the blur met twice at no distance
     float m_toWanted;      // 1 / m_self
