@@ -475,7 +475,7 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 // choice of colours.
 constexpr int kFreeRefinements = 2;
 constexpr int kFliRefinements = 1;
-constexpr int kHiresRefinements = 3;
+constexpr int kHiresRefinements = 2;
 constexpr int kMulticolourRefinements = 3;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
