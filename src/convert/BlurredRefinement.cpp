@@ -1,6 +1,7 @@
 #include "convert/BlurredRefinement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -59,47 +60,93 @@ TKernel AcrossWorkPixels(const TKernel& screen, int pixelWidth)
     return work;
 }
 
+// Every row of `from` (rows of `width` values and the kernel's margin on each side) correlated with
+// the kernel into `to` (rows of `width`): the taps in order, each added to the whole row, so that
+// every value is summed in the same order as one sum over its taps.
+void CorrelateAcross(const float* from, float* to, int width, const TKernel& kernel)
+{
+    for (std::size_t k = 0; k < kernel.size(); ++k) {
+        const float tap = kernel[k];
+        for (int x = 0; x < width; ++x) to[x] += from[static_cast<std::size_t>(x) + k] * tap;
+    }
+}
+
+// The kernel down is the blur met twice on single pixels, of a fixed length.
+constexpr std::size_t kDownTaps = 4 * kBlurRadius + 1;
+
+// A change of one channel of a difference added to the field of every pixel it reaches, a row of
+// the kernel across at a time from the top left one, the kernels' lengths known when compiled so
+// that a row is a few vector operations.
+template <std::size_t kAcrossTaps>
+void AddAlongRows(float* corner, std::size_t stride, const float* down, float change, const float* across)
+{
+    // Kept apart from the field, so that the compiler knows a row's sums are free of each other.
+    std::array<float, kAcrossTaps> taps;
+    for (std::size_t k = 0; k < kAcrossTaps; ++k) taps[k] = across[k];
+    for (std::size_t dy = 0; dy < kDownTaps; ++dy) {
+        const float row = change * down[dy];
+        float* line = corner + dy * stride;
+        std::array<float, kAcrossTaps> sums;
+        for (std::size_t k = 0; k < kAcrossTaps; ++k) sums[k] = line[k] + row * taps[k];
+        for (std::size_t k = 0; k < kAcrossTaps; ++k) line[k] = sums[k];
+    }
+}
+
 }  // namespace
 
-TBlurredField::TBlurredField(int width, int height, int pixelWidth, const std::vector<TVec3>& differences)
+TBlurredField::TBlurredField(int width, int height, int pixelWidth)
     : m_width(width), m_height(height), m_tileColumns((width + kTile - 1) / kTile)
 {
     const TKernel twice = SelfCorrelated(Gaussian());
     m_across = AcrossWorkPixels(twice, pixelWidth);
     m_down = twice;
-    // The field of all the differences, across and then down; beyond the picture there are none.
-    const int across = RadiusOf(m_across), down = RadiusOf(m_down);
-    std::vector<TVec3> lines(differences.size());
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            TVec3 sum;
-            for (int dx = std::max(-across, -x); dx <= std::min(across, m_width - 1 - x); ++dx)
-                sum += differences[Index(x + dx, y)] * Tap(m_across, dx);
-            lines[Index(x, y)] = sum;
-        }
-    m_field.assign(differences.size(), TVec3{});
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            TVec3 sum;
-            for (int dy = std::max(-down, -y); dy <= std::min(down, m_height - 1 - y); ++dy)
-                sum += lines[Index(x, y + dy)] * Tap(m_down, dy);
-            m_field[Index(x, y)] = sum;
-        }
+    m_acrossReach = RadiusOf(m_across);
+    m_downReach = RadiusOf(m_down);
+    m_stride = static_cast<std::size_t>(width + 2 * m_acrossReach);
+    for (std::vector<float>& channel : m_channels)
+        channel.assign(static_cast<std::size_t>(height + 2 * m_downReach) * m_stride, 0.0f);
     m_stamps.assign(static_cast<std::size_t>(m_tileColumns) * ((height + kTile - 1) / kTile), 0);
+    m_padded.assign(m_stride, 0.0f);
+    m_blurredAcross.resize(static_cast<std::size_t>(width));
+}
+
+void TBlurredField::AddLine(int y, std::span<const TVec3> differences)
+{
+    // The line blurred across (beyond the picture there are no differences), then added to every
+    // line the blur down reaches: line by line from the top, each line's field sums its taps in order.
+    const auto width = static_cast<std::size_t>(m_width);
+    float* padded = m_padded.data() + m_acrossReach;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const TVec3& d = differences[x];
+            padded[x] = channel == 0 ? d.x : channel == 1 ? d.y : d.z;
+        }
+        std::fill(m_blurredAcross.begin(), m_blurredAcross.end(), 0.0f);
+        CorrelateAcross(m_padded.data(), m_blurredAcross.data(), m_width, m_across);
+        for (std::size_t k = 0; k < m_down.size(); ++k) {
+            const float tap = m_down[k];
+            float* to = &m_channels[channel][Index(0, y + m_downReach - static_cast<int>(k))];
+            for (std::size_t x = 0; x < width; ++x) to[x] += m_blurredAcross[x] * tap;
+        }
+    }
 }
 
 float TBlurredField::Weight(int dx, int dy) const { return Tap(m_across, dx) * Tap(m_down, dy); }
 
 void TBlurredField::Add(int x, int y, const TVec3& change, int stamp)
 {
-    const int across = RadiusOf(m_across), down = RadiusOf(m_down);
-    for (int dy = std::max(-down, -y); dy <= std::min(down, m_height - 1 - y); ++dy) {
-        const TVec3 row = change * Tap(m_down, dy);
-        for (int dx = std::max(-across, -x); dx <= std::min(across, m_width - 1 - x); ++dx)
-            m_field[Index(x + dx, y + dy)] += row * Tap(m_across, dx);
+    const std::array<float, 3> channels{change.x, change.y, change.z};
+    for (std::size_t c = 0; c < 3; ++c) {
+        float* corner = &m_channels[c][Index(x - m_acrossReach, y - m_downReach)];
+        // The kernel across has 9 taps for single pixels, 5 for double ones, 3 for any wider.
+        switch (m_across.size()) {
+        case 9: AddAlongRows<9>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
+        case 5: AddAlongRows<5>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
+        default: AddAlongRows<3>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
+        }
     }
-    const int left = std::max(0, x - across) / kTile, right = std::min(m_width - 1, x + across) / kTile;
-    const int top = std::max(0, y - down) / kTile, bottom = std::min(m_height - 1, y + down) / kTile;
+    const int left = std::max(0, x - m_acrossReach) / kTile, right = std::min(m_width - 1, x + m_acrossReach) / kTile;
+    const int top = std::max(0, y - m_downReach) / kTile, bottom = std::min(m_height - 1, y + m_downReach) / kTile;
     for (int ty = top; ty <= bottom; ++ty)
         for (int tx = left; tx <= right; ++tx) m_stamps[TileIndex(tx, ty)] = stamp;
 }

@@ -16,8 +16,13 @@
 #include "imaging/ColourScience.h"
 #include "imaging/PaletteGamut.h"
 
+#include <algorithm>
+#include <array>
+#include <concepts>
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velkar {
@@ -44,18 +49,36 @@ struct TRefinementPicture {
 //                                                         a colour seen through the metric
 //   bool Allows(int x, int y, std::uint8_t colour)        whether the pixel may take the colour
 //   const TLabMetric& Metric(int x, int y)                the eye's metric at the pixel (work units
-//                                                         to CIELAB)
+//                                                         to CIELAB); pixels that see the palette
+//                                                         through one array share one metric
 //   std::span<const TVec3> Seen(int x, int y)             every colour of the palette through it
+// Choices that can name every pixel's colours instead of Nearest and Allows:
+//   const TSet& ColoursOf(int x, int y)                   the pixel's colours (the first `count` of
+//                                                         `colours`, the first of equals nearest),
+//                                                         held as long as the choices are
+// are asked once per pixel, and the refinement chooses among the colours itself.
+template <class TChoices>
+concept CNamesColours = requires(const TChoices& choices) { choices.ColoursOf(0, 0).count; };
 
 // Every pixel's difference from the colour it asks for, through the blur met twice: the sum of the
 // squared blurred differences changes by 2 d . At(x, y) + Weight(0, 0) |d|^2 when the difference of
 // pixel (x, y) changes by d.
+//
+// The field is kept a channel at a time, with a margin of the blur's reach on every side, so that a
+// change is added along whole rows without a test at the picture's edges (what falls in the margin
+// is never read).
 class TBlurredField {
 public:
-    // differences: in each pixel's own metric, rows top to bottom.
-    TBlurredField(int width, int height, int pixelWidth, const std::vector<TVec3>& differences);
+    // A field of no differences; AddLine adds them, every line once, top to bottom.
+    TBlurredField(int width, int height, int pixelWidth);
+    // differences: line y's, each in its pixel's own metric.
+    void AddLine(int y, std::span<const TVec3> differences);
 
-    const TVec3& At(int x, int y) const { return m_field[Index(x, y)]; }
+    TVec3 At(int x, int y) const
+    {
+        const std::size_t i = Index(x, y);
+        return {m_channels[0][i], m_channels[1][i], m_channels[2][i]};
+    }
     // The blur met twice between two pixels dx, dy apart.
     float Weight(int dx, int dy) const;
     // Adds a change of the difference at (x, y); the tiles of every pixel whose field it reaches
@@ -66,7 +89,10 @@ public:
 
 private:
     static constexpr int kTile = 4;  // the stamps are kept for tiles of kTile x kTile pixels
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_width + x; }
+    std::size_t Index(int x, int y) const
+    {
+        return static_cast<std::size_t>(y + m_downReach) * m_stride + static_cast<std::size_t>(x + m_acrossReach);
+    }
     std::size_t TileIndex(int tx, int ty) const { return static_cast<std::size_t>(ty) * m_tileColumns + tx; }
 
     int m_width;
@@ -74,8 +100,13 @@ private:
     int m_tileColumns;
     std::vector<float> m_across;  // kernels of odd length, the centre in the middle
     std::vector<float> m_down;
-    std::vector<TVec3> m_field;
+    int m_acrossReach;  // their radii: the margins of the field
+    int m_downReach;
+    std::size_t m_stride;  // floats from one row of the field to the next
+    std::array<std::vector<float>, 3> m_channels;
     std::vector<int> m_stamps;
+    std::vector<float> m_padded;         // AddLine's line with its margins (which stay 0)
+    std::vector<float> m_blurredAcross;  // ... and blurred across
 };
 
 // A change must gain more than the rounding of the field could account for.
@@ -83,12 +114,24 @@ constexpr float kLeastGain = 1e-3f;
 
 constexpr float Dot(const TVec3& a, const TVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// The type of the colour sets the choices name, or void.
+template <class TChoices> struct TNamedSet {
+    using type = void;
+};
+template <CNamesColours TChoices> struct TNamedSet<TChoices> {
+    using type = std::remove_cvref_t<decltype(std::declval<const TChoices&>().ColoursOf(0, 0))>;
+};
+
 template <class TChoices> class TBlurredRefiner {
 public:
     TBlurredRefiner(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map)
-        : m_picture(picture), m_choices(choices), m_map(map),
-          m_field(picture.width, picture.height, picture.pixelWidth, SeenDifferences()), m_self(m_field.Weight(0, 0))
+        : m_picture(picture), m_choices(choices), m_map(map), m_colours(WorkColours()),
+          m_field(picture.width, picture.height, picture.pixelWidth),
+          m_self(m_field.Weight(0, 0)), m_toWanted(1.0f / m_self), m_acrossWeight(m_field.Weight(1, 0)),
+          m_downWeight(m_field.Weight(0, 1))
     {
+        FindOptions();
+        AddSeenDifferences();
     }
 
     // One pass over the picture; whether it changed anything. A pixel whose field no change has
@@ -97,77 +140,172 @@ public:
     {
         ++m_pass;
         bool changed = false;
-        for (int y = 0; y < m_picture.height; ++y)
-            for (int x = 0; x < m_picture.width; ++x) {
-                if (m_picture.Outside(x, y)) continue;
-                if (Unsettled(x, y) && TryColours(x, y)) changed = true;
-                if (x + 1 < m_picture.width && TrySwap(x, y, x + 1, y)) changed = true;
-                if (y + 1 < m_picture.height && TrySwap(x, y, x, y + 1)) changed = true;
+        const int width = m_picture.width, height = m_picture.height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const TPixel pixel = At(x, y);
+                if (Outside(pixel.index)) continue;
+                if (Unsettled(pixel) && TryColours(pixel)) changed = true;
+                if (x + 1 < width && TrySwap(pixel, At(x + 1, y), m_acrossWeight)) changed = true;
+                if (y + 1 < height && TrySwap(pixel, At(x, y + 1), m_downWeight)) changed = true;
             }
         return changed;
     }
 
 private:
-    std::vector<TVec3> SeenDifferences() const
+    using TSet = typename TNamedSet<TChoices>::type;
+    static constexpr bool kNamed = CNamesColours<TChoices>;
+
+    // What a pixel sees (the palette through its metric) and may take (where the choices name it);
+    // outside the picture neither.
+    struct TOptions {
+        const TVec3* seen = nullptr;
+        const TSet* set = nullptr;
+        bool operator==(const TOptions&) const = default;
+    };
+    struct TPixel {
+        int x, y;
+        std::size_t index;  // in the rows of work pixels
+        const TOptions* options;
+    };
+
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_picture.width + x; }
+    TPixel At(int x, int y) const
     {
-        std::vector<TVec3> differences(static_cast<std::size_t>(m_picture.width) * m_picture.height);
+        const std::size_t i = Index(x, y);
+        return {x, y, i, &m_options[m_optionsOf[i]]};
+    }
+    bool Outside(std::size_t i) const { return !m_picture.outside.empty() && m_picture.outside[i] != 0; }
+
+    std::vector<std::uint8_t> WorkColours() const
+    {
+        std::vector<std::uint8_t> colours(static_cast<std::size_t>(m_picture.width) * m_picture.height);
         for (int y = 0; y < m_picture.height; ++y)
-            for (int x = 0; x < m_picture.width; ++x) {
-                if (m_picture.Outside(x, y)) continue;
-                const std::size_t i = static_cast<std::size_t>(y) * m_picture.width + x;
-                differences[i] = m_choices.Seen(x, y)[ColourAt(x, y)] - m_choices.Metric(x, y).Apply(m_picture.target[i]);
-            }
-        return differences;
+            for (int x = 0; x < m_picture.width; ++x) colours[Index(x, y)] = m_map.Value(x * m_picture.pixelWidth, y);
+        return colours;
     }
 
-    std::uint8_t ColourAt(int x, int y) const { return m_map.Value(x * m_picture.pixelWidth, y); }
-
-    void Change(int x, int y, std::uint8_t from, std::uint8_t to, std::span<const TVec3> seen)
+    // What every pixel sees and may take, asked for once and kept once for the pixels that share
+    // it (those of a cell, mostly, the neighbour above or to the left).
+    void FindOptions()
     {
-        m_field.Add(x, y, seen[to] - seen[from], m_pass);
-        for (int k = 0; k < m_picture.pixelWidth; ++k) m_map.SetValue(x * m_picture.pixelWidth + k, y, to);
+        m_optionsOf.resize(m_colours.size());
+        for (int y = 0; y < m_picture.height; ++y)
+            for (int x = 0; x < m_picture.width; ++x) {
+                const std::size_t i = Index(x, y);
+                TOptions options;
+                if (!Outside(i)) {
+                    options.seen = m_choices.Seen(x, y).data();
+                    if constexpr (kNamed) options.set = &m_choices.ColoursOf(x, y);
+                }
+                if (y > 0 && m_options[m_optionsOf[i - m_picture.width]] == options) {
+                    m_optionsOf[i] = m_optionsOf[i - m_picture.width];
+                } else if (x > 0 && m_options[m_optionsOf[i - 1]] == options) {
+                    m_optionsOf[i] = m_optionsOf[i - 1];
+                } else {
+                    m_optionsOf[i] = static_cast<std::uint32_t>(m_options.size());
+                    m_options.push_back(options);
+                }
+            }
+    }
+
+    // Every pixel's difference from the colour it asks for, into the field.
+    void AddSeenDifferences()
+    {
+        std::vector<TVec3> line(static_cast<std::size_t>(m_picture.width));
+        const TVec3* metricSeen = nullptr;  // the palette seen through `metric`
+        const TLabMetric* metric = nullptr;
+        for (int y = 0; y < m_picture.height; ++y) {
+            for (int x = 0; x < m_picture.width; ++x) {
+                const std::size_t i = Index(x, y);
+                TVec3& difference = line[static_cast<std::size_t>(x)];
+                difference = {};
+                if (Outside(i)) continue;
+                const TVec3* seen = m_options[m_optionsOf[i]].seen;
+                if (seen != metricSeen) {
+                    metricSeen = seen;
+                    metric = &m_choices.Metric(x, y);
+                }
+                difference = seen[m_colours[i]] - metric->Apply(m_picture.target[i]);
+            }
+            m_field.AddLine(y, line);
+        }
+    }
+
+    std::uint8_t Nearest(const TPixel& pixel, const TVec3& wanted) const
+    {
+        if constexpr (kNamed) {
+            float distance = 0;
+            return NearestOf(wanted, *pixel.options->set, pixel.options->seen, distance);
+        } else {
+            return m_choices.Nearest(pixel.x, pixel.y, wanted);
+        }
+    }
+    bool Allows(const TPixel& pixel, std::uint8_t colour) const
+    {
+        if constexpr (kNamed) {
+            const TSet& set = *pixel.options->set;
+            return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
+        } else {
+            return m_choices.Allows(pixel.x, pixel.y, colour);
+        }
+    }
+
+    void Change(const TPixel& pixel, std::uint8_t to)
+    {
+        const TVec3* seen = pixel.options->seen;
+        m_field.Add(pixel.x, pixel.y, seen[to] - seen[m_colours[pixel.index]], m_pass);
+        m_colours[pixel.index] = to;
+        for (int k = 0; k < m_picture.pixelWidth; ++k) m_map.SetValue(pixel.x * m_picture.pixelWidth + k, pixel.y, to);
     }
 
     // Whether a change has reached the pixel since the pass before (the first pass tries every pixel).
-    bool Unsettled(int x, int y) const { return m_pass == 1 || m_field.Stamp(x, y) >= m_pass - 1; }
+    bool Unsettled(const TPixel& pixel) const { return m_pass == 1 || m_field.Stamp(pixel.x, pixel.y) >= m_pass - 1; }
 
     // The pixel takes the allowed colour that lowers the error most, if any does: the error changes
     // by self (|c - wanted|^2 - |present - wanted|^2) for colour c, seen.
-    bool TryColours(int x, int y)
+    bool TryColours(const TPixel& pixel)
     {
-        const std::uint8_t present = ColourAt(x, y);
-        const std::span<const TVec3> seen = m_choices.Seen(x, y);
-        const TVec3 wanted = seen[present] - m_field.At(x, y) * (1.0f / m_self);
-        const std::uint8_t best = m_choices.Nearest(x, y, wanted);
+        const std::uint8_t present = m_colours[pixel.index];
+        const TVec3* seen = pixel.options->seen;
+        const TVec3 wanted = seen[present] - m_field.At(pixel.x, pixel.y) * m_toWanted;
+        const std::uint8_t best = Nearest(pixel, wanted);
         if (best == present ||
             m_self * (SquaredLength(seen[best] - wanted) - SquaredLength(seen[present] - wanted)) >= -kLeastGain)
             return false;
-        Change(x, y, present, best, seen);
+        Change(pixel, best);
         return true;
     }
 
-    // The two neighbours exchange their colours where both may and it lowers the error.
-    bool TrySwap(int x, int y, int nx, int ny)
+    // The two neighbours, `weight` apart in the blur met twice, exchange their colours where it
+    // lowers the error and both may (asked last: few exchanges gain).
+    bool TrySwap(const TPixel& p, const TPixel& n, float weight)
     {
-        if (m_picture.Outside(nx, ny) || (!Unsettled(x, y) && !Unsettled(nx, ny))) return false;
-        const std::uint8_t a = ColourAt(x, y), b = ColourAt(nx, ny);
-        if (a == b || !m_choices.Allows(x, y, b) || !m_choices.Allows(nx, ny, a)) return false;
-        const std::span<const TVec3> seenA = m_choices.Seen(x, y), seenB = m_choices.Seen(nx, ny);
+        if (Outside(n.index) || (!Unsettled(p) && !Unsettled(n))) return false;
+        const std::uint8_t a = m_colours[p.index], b = m_colours[n.index];
+        if (a == b) return false;
+        const TVec3* seenA = p.options->seen;
+        const TVec3* seenB = n.options->seen;
         const TVec3 stepA = seenA[b] - seenA[a], stepB = seenB[a] - seenB[b];
-        const float change = 2 * (Dot(stepA, m_field.At(x, y)) + Dot(stepB, m_field.At(nx, ny))) +
-                             m_self * (SquaredLength(stepA) + SquaredLength(stepB)) +
-                             2 * m_field.Weight(nx - x, ny - y) * Dot(stepA, stepB);
-        if (change >= -kLeastGain) return false;
-        Change(x, y, a, b, seenA);
-        Change(nx, ny, b, a, seenB);
+        const float change = 2 * (Dot(stepA, m_field.At(p.x, p.y)) + Dot(stepB, m_field.At(n.x, n.y))) +
+                             m_self * (SquaredLength(stepA) + SquaredLength(stepB)) + 2 * weight * Dot(stepA, stepB);
+        if (change >= -kLeastGain || !Allows(p, b) || !Allows(n, a)) return false;
+        Change(p, b);
+        Change(n, a);
         return true;
     }
 
     const TRefinementPicture& m_picture;
     const TChoices& m_choices;
     TByteMap& m_map;
+    std::vector<std::uint8_t> m_colours;  // each work pixel's, as in the map
+    std::vector<TOptions> m_options;         // each kept once
+    std::vector<std::uint32_t> m_optionsOf;  // each pixel's
     TBlurredField m_field;
-    float m_self;  // the blur met twice at no distance
+    float m_self;          // the blur met twice at no distance
+    float m_toWanted;      // 1 / m_self
+    float m_acrossWeight;  // ... between neighbours on a line
+    float m_downWeight;    // ... between neighbours on a column
     int m_pass = 0;
 };
 

@@ -494,10 +494,11 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 // The passes each mode refines in: the first ones bring most of what more would (the later ones
 // change ever fewer pixels), as many as fit the time a conversion may take beside the mode's own
 // choice of colours; GoDot and grey, which choose no cell colours, until further passes change
-// next to nothing. Multicolour and hires, whose choice of colours takes nearly all of that time,
-// are not refined.
+// next to nothing.
 constexpr int kFreeRefinements = 6;
 constexpr int kFliRefinements = 3;
+constexpr int kHiresRefinements = 2;
+constexpr int kMulticolourRefinements = 3;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
@@ -630,6 +631,35 @@ private:
     const TLineSets& m_lines;
 };
 
+// The colours every cell of a hires or multicolour picture chose.
+struct TCellSets {
+    TCellGrid grid;
+    std::vector<TColourSet> sets;  // cells left to right, cell rows top to bottom
+    explicit TCellSets(const TCellGrid& cells) : grid(cells), sets(static_cast<std::size_t>(cells.columns) * cells.rows) {}
+    TColourSet& Of(const TBlock& cell)
+    {
+        return sets[static_cast<std::size_t>(cell.top / grid.cellHeight) * grid.columns + cell.left / grid.cellWidth];
+    }
+    const TColourSet& At(int x, int y) const
+    {
+        return sets[static_cast<std::size_t>(y / grid.cellHeight) * grid.columns + x / grid.cellWidth];
+    }
+};
+
+// Every pixel may take the colours of its cell, seen in its block's metric; the refinement is
+// given each pixel's set to choose among.
+class TCellSetChoices {
+public:
+    TCellSetChoices(const TBlockMetrics& metrics, const TCellSets& cells) : m_metrics(metrics), m_cells(cells) {}
+    const TColourSet& ColoursOf(int x, int y) const { return m_cells.At(x, y); }
+    const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
+    std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
+
+private:
+    const TBlockMetrics& m_metrics;
+    const TCellSets& m_cells;
+};
+
 // Each cell row: every cell chooses its set by trial (with the error carried from the rows above),
 // then the whole row of cells is dithered with them, the error running across the cell borders.
 template <class TChooseSet>
@@ -650,12 +680,15 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     const TBlockMetrics metrics(work, palette, kCellSize);
     TDitherer ditherer(work, palette, metrics, dither);
     const TByteMap preview = ConvertFree(work, palette, dither, kAllColours, 0).map;
-    ConvertCells(ditherer, GridOf(work, kCellSize), 1, result.map, [&](const TBlock& cell) {
+    TCellSets chosen(GridOf(work, kCellSize));
+    ConvertCells(ditherer, chosen.grid, 1, result.map, [&](const TBlock& cell) {
         const TColourList likely = PreviewFirst(preview, cell, LikelyColours(work, metrics, cell, kAllColours));
         const auto sets = CandidateSets(likely, kCandidateColours, 2, {});
         float error = 0;
-        return BestSet(ditherer, cell, sets, error);
+        return chosen.Of(cell) = BestSet(ditherer, cell, sets, error);
     });
+    if (ditherer.RefinesAfter())
+        RefineBlurred(RefinementPicture(work, 1), TCellSetChoices(metrics, chosen), result.map, kHiresRefinements);
     return result;
 }
 
@@ -713,10 +746,18 @@ struct TMulticolourCells {
     }
 };
 
-TPerceptualResult ConvertMulticolourWith(const TMulticolourCells& cells, const TWorkPalette& palette,
-                                         const TDitherChoice& dither, std::uint8_t background)
-{
+// A multicolour conversion with one background, and what its refinement needs.
+struct TMulticolourConversion {
     TPerceptualResult result;
+    TCellSets chosen;
+    bool refines = false;  // after full-strength diffusion
+};
+
+TMulticolourConversion ConvertMulticolourWith(const TMulticolourCells& cells, const TWorkPalette& palette,
+                                              const TDitherChoice& dither, std::uint8_t background)
+{
+    TMulticolourConversion conversion{{}, TCellSets(cells.grid)};
+    TPerceptualResult& result = conversion.result;
     result.map.SetSize(cells.work.width * 2, cells.work.height);
     result.background = background;
     TDitherer ditherer(cells.work, palette, cells.metrics, dither);
@@ -724,9 +765,10 @@ TPerceptualResult ConvertMulticolourWith(const TMulticolourCells& cells, const T
     ConvertCells(ditherer, cells.grid, 2, result.map, [&](const TBlock& cell) {
         const TCandidateSets sets = CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed);
         float error = 0;
-        return BestSet(ditherer, cell, sets, error);
+        return conversion.chosen.Of(cell) = BestSet(ditherer, cell, sets, error);
     });
-    return result;
+    conversion.refines = ditherer.RefinesAfter();
+    return conversion;
 }
 
 // The work picture's pixels in a multicolour map: every other column.
@@ -760,43 +802,36 @@ TWorkPicture SampledCells(const TWorkPicture& work, const TCellGrid& grid, int c
     return sample;
 }
 
-// Every background converted on a sample of the cells, the most promising first.
-std::vector<std::uint8_t> RankedBackgrounds(const TWorkPicture& work, const TWorkPalette& palette,
-                                            const TCellGrid& grid, const TDitherChoice& dither)
+// The background matters to every cell: each is tried on a sample of the cells, and the one the
+// eye sees closest there is kept. (Trying the best few on the whole picture as well seldom changes
+// the choice, and the time is better spent refining.)
+std::uint8_t BestBackground(const TWorkPicture& work, const TWorkPalette& palette, const TCellGrid& grid,
+                            const TDitherChoice& dither)
 {
     const TWorkPicture sample = SampledCells(work, grid, 4, 2);
     const TMulticolourCells cells(sample, palette, dither);
-    std::vector<std::pair<double, std::uint8_t>> ranked;
+    std::uint8_t best = 0;
+    double bestError = std::numeric_limits<double>::max();
     for (std::uint8_t background = 0; background < 16; ++background) {
-        const TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
-        ranked.emplace_back(SeenError(sample, cells.metrics, DoublePixels(result.map), palette), background);
+        const TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background).result;
+        const double error = SeenError(sample, cells.metrics, DoublePixels(result.map), palette);
+        if (error < bestError) {
+            bestError = error;
+            best = background;
+        }
     }
-    std::sort(ranked.begin(), ranked.end());
-    std::vector<std::uint8_t> backgrounds;
-    for (const auto& [error, background] : ranked) backgrounds.push_back(background);
-    return backgrounds;
+    return best;
 }
-
-// The background matters to every cell: each is tried on a sample of the cells, the best few on
-// the whole picture, and the one the eye sees closest is kept.
-constexpr std::size_t kBackgroundTrials = 2;
 
 TPerceptualResult ConvertMulticolour(const TWorkPicture& work, const TWorkPalette& palette, const TDitherChoice& dither)
 {
     const TMulticolourCells cells(work, palette, dither);
-    std::vector<std::uint8_t> backgrounds = RankedBackgrounds(work, palette, cells.grid, dither);
-    backgrounds.resize(std::min(backgrounds.size(), kBackgroundTrials));
-    TPerceptualResult best;
-    double bestError = std::numeric_limits<double>::max();
-    for (const std::uint8_t background : backgrounds) {
-        TPerceptualResult result = ConvertMulticolourWith(cells, palette, dither, background);
-        const double error = SeenError(work, cells.metrics, DoublePixels(result.map), palette);
-        if (error < bestError) {
-            bestError = error;
-            best = std::move(result);
-        }
-    }
-    return best;
+    TMulticolourConversion conversion =
+        ConvertMulticolourWith(cells, palette, dither, BestBackground(work, palette, cells.grid, dither));
+    if (conversion.refines)
+        RefineBlurred(RefinementPicture(work, 2), TCellSetChoices(cells.metrics, conversion.chosen), conversion.result.map,
+                      kMulticolourRefinements);
+    return std::move(conversion.result);
 }
 
 // --- multicolour FLI ---
@@ -1008,10 +1043,10 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TByteMap& preview,
 class TFliLineRechoice {
 public:
     TFliLineRechoice(const TRefinementPicture& picture, const TBlockMetrics& metrics, TByteMap& map)
-        : m_picture(picture), m_metrics(metrics), m_map(map),
-          m_field(picture.width, picture.height, picture.pixelWidth, Differences(picture, metrics, map)),
+        : m_picture(picture), m_metrics(metrics), m_map(map), m_field(picture.width, picture.height, picture.pixelWidth),
           m_self(m_field.Weight(0, 0))
     {
+        for (int y = 0; y < picture.height; ++y) m_field.AddLine(y, LineDifferences(y));
         for (int d = 0; d < kSegment; ++d) m_along[static_cast<std::size_t>(d)] = m_field.Weight(d, 0);
     }
 
@@ -1053,17 +1088,17 @@ private:
     // What each pixel's change to each colour alone does to the error.
     using TLineCosts = std::array<std::array<float, 16>, kSegment>;
 
-    static std::vector<TVec3> Differences(const TRefinementPicture& picture, const TBlockMetrics& metrics,
-                                          const TByteMap& map)
+    // Every pixel's difference of line y from the colour it asks for, in its block's metric.
+    std::vector<TVec3> LineDifferences(int y) const
     {
-        std::vector<TVec3> differences(static_cast<std::size_t>(picture.width) * picture.height);
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                if (picture.Outside(x, y)) continue;
-                const std::size_t block = metrics.BlockOf(x, y), i = static_cast<std::size_t>(y) * picture.width + x;
-                differences[i] = metrics.Palette(block)[map.Value(x * picture.pixelWidth, y)] -
-                                 metrics.Metric(block).Apply(picture.target[i]);
-            }
+        std::vector<TVec3> differences(static_cast<std::size_t>(m_picture.width));
+        for (int x = 0; x < m_picture.width; ++x) {
+            if (m_picture.Outside(x, y)) continue;
+            const std::size_t block = m_metrics.BlockOf(x, y);
+            differences[static_cast<std::size_t>(x)] =
+                m_metrics.Palette(block)[ColourAt(x, y)] -
+                m_metrics.Metric(block).Apply(m_picture.target[static_cast<std::size_t>(y) * m_picture.width + x]);
+        }
         return differences;
     }
 

@@ -8,12 +8,12 @@
 // borders, in a serpentine scan, and each pixel takes the allowed colour nearest in CIELAB's
 // local metric. Each cell's colours are chosen by trying the likely sets with the cell dithered
 // and keeping the one that leaves the least error, not by counting colours. The multicolour
-// background is chosen by converting with the most promising ones and keeping the one the eye
+// background is chosen by converting a sample of the cells with each and keeping the one the eye
 // sees closest. The likely colours of a cell are led by those the picture dithered free of cell
-// limits uses there. With full-strength error diffusion the GoDot, grey and FLI results are then
-// refined against the picture itself (BlurredRefinement.h), FLI's after every line of every cell
-// has chosen its two colours again against the picture as the eye sees it. Every result keeps its
-// mode's rules by construction: a pixel only ever takes a colour its cell (or line) is allowed.
+// limits uses there. With full-strength error diffusion the results are then refined against the
+// picture itself (BlurredRefinement.h), FLI's after every line of every cell has chosen its two
+// colours again against the picture as the eye sees it. Every result keeps its mode's rules by
+// construction: a pixel only ever takes a colour its cell (or line) is allowed.
 
 #include "convert/TConvertOptions.h"
 #include "core/C64Colours.h"

@@ -129,6 +129,42 @@ TEST(BlurredRefinementTest, EveryPassLowersTheBlurredErrorAndKeepsEachPixelInIts
         }
 }
 
+// The same choices naming each pixel's colours: the refinement chooses among them itself.
+struct TColoursNamed {
+    struct TSet {
+        std::array<std::uint8_t, 3> colours;
+        int count = 3;
+    };
+    const TFixture& fixture;
+    std::vector<TSet> sets;
+    explicit TColoursNamed(const TFixture& f) : fixture(f)
+    {
+        for (const auto& colours : f.blockSets) sets.push_back({colours});
+    }
+    const TSet& ColoursOf(int x, int y) const { return sets[static_cast<std::size_t>((y / 4) * (kWidth / 4) + x / 4)]; }
+    const TLabMetric& Metric(int x, int y) const { return fixture.Metric(x, y); }
+    std::span<const TVec3> Seen(int x, int y) const { return fixture.Seen(x, y); }
+};
+static_assert(CNamesColours<TColoursNamed> && !CNamesColours<TFixture>);
+
+TEST(BlurredRefinementTest, ChoicesThatNameTheColoursRefineAsThoseAsked)
+{
+    for (const int pixelWidth : {1, 2})
+        for (const unsigned seed : {6u, 7u}) {
+            TFixture fixture(seed);
+            // A stripe outside the picture and a block whose set holds one colour twice.
+            for (int y = 0; y < kHeight; ++y) fixture.outside[static_cast<std::size_t>(y) * kWidth + 5] = 1;
+            fixture.blockSets[3][2] = fixture.blockSets[3][0];
+            TByteMap asked = fixture.FirstColours(pixelWidth);
+            TByteMap named = asked;
+            const TByteMap start = asked;
+            RefineBlurred(fixture.Picture(pixelWidth), fixture, asked, 3);
+            RefineBlurred(fixture.Picture(pixelWidth), TColoursNamed(fixture), named, 3);
+            EXPECT_NE(asked, start) << "width " << pixelWidth << " seed " << seed;
+            EXPECT_EQ(named, asked) << "width " << pixelWidth << " seed " << seed;
+        }
+}
+
 TEST(BlurredRefinementTest, APictureOfItsOwnColoursStaysAsItIs)
 {
     TFixture fixture(4);

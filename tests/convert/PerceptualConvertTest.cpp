@@ -62,14 +62,16 @@ TBitmap32 NoisePicture(int width, int height)
 TEST(PerceptualConvertTest, EveryModeAndDitherIsLegalOnNoiseAndGradients)
 {
     const TPaletteTable palette = test::ShippedPalette();
+    // At full strength error diffusion is followed by the refinement.
     for (const TBitmap32& picture : {NoisePicture(48, 24), test::GradientPicture(64, 40)})
         for (const TPerceptualMode mode : kModes)
-            for (const TDitherMethod dither : kDithers) {
-                const auto result = PerceptualConvert(picture, palette, mode, {dither, 70});
-                EXPECT_EQ(result.map.Width(), picture.Width());
-                EXPECT_EQ(result.map.Height(), picture.Height());
-                EXPECT_TRUE(Legal(result, mode)) << int(mode) << " " << DitherMethodName(dither);
-            }
+            for (const TDitherMethod dither : kDithers)
+                for (const int strength : {70, 100}) {
+                    const auto result = PerceptualConvert(picture, palette, mode, {dither, strength});
+                    EXPECT_EQ(result.map.Width(), picture.Width());
+                    EXPECT_EQ(result.map.Height(), picture.Height());
+                    EXPECT_TRUE(Legal(result, mode)) << int(mode) << " " << DitherMethodName(dither) << " " << strength;
+                }
 }
 
 TEST(PerceptualConvertTest, RealPhotosAreLegalAndCloserThanTheClassicMulticolourAndFli)
