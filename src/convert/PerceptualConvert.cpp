@@ -1199,6 +1199,7 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     }
     if (ditherer.RefinesAfter()) {
         const TRefinementPicture picture = RefinementPicture(work, 2);
+        RefineBlurred(picture, TCellChoices(metrics, lines), result.map, kFliRefinements);
         RechooseFliLines(picture, metrics, ditherer, preview, grid, lines, result.map);
         RefineBlurred(picture, TCellChoices(metrics, lines), result.map, kFliRefinements);
     }

@@ -11,9 +11,10 @@
 // background is chosen by converting a sample of the cells with each and keeping the one the eye
 // sees closest. The likely colours of a cell are led by those the picture dithered free of cell
 // limits uses there. With full-strength error diffusion the results are then refined against the
-// picture itself (BlurredRefinement.h), FLI's after every line of every cell has chosen its two
-// colours again against the picture as the eye sees it. Every result keeps its mode's rules by
-// construction: a pixel only ever takes a colour its cell (or line) is allowed.
+// picture itself (BlurredRefinement.h); in FLI every line of every cell then chooses its two
+// colours again against the refined picture as the eye sees it, and is refined once more. Every
+// result keeps its mode's rules by construction: a pixel only ever takes a colour its cell (or
+// line) is allowed.
 
 #include "convert/TConvertOptions.h"
 #include "core/C64Colours.h"
