@@ -4,7 +4,10 @@
 // each pixel once, looking ahead only; afterwards every pixel in turn takes the colour of its
 // allowed set that most lowers the error the eye sees, with all its neighbours known, and every
 // two neighbours exchange their colours where that lowers it (a pattern moved by a pixel keeps its
-// mean colour, which a change of one pixel alone cannot).
+// mean colour, which a change of one pixel alone cannot). Where time allows, every two neighbours
+// may also change together, each to one of the few colours nearest what it asks for: a pair of
+// colours that mix into what the eye wants (two colours of opposite hue into a grey between the
+// plain ones) is found, where either change alone makes the picture worse.
 //
 // The error the eye sees: every pixel's difference from the colour it asks for, taken in the eye's
 // metric at that pixel (CIELAB's local metric, so that a length there is a CIELAB difference), is
@@ -20,6 +23,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -124,8 +128,8 @@ template <CNamesColours TChoices> struct TNamedSet<TChoices> {
 
 template <class TChoices> class TBlurredRefiner {
 public:
-    TBlurredRefiner(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map)
-        : m_picture(picture), m_choices(choices), m_map(map), m_colours(WorkColours()),
+    TBlurredRefiner(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map, bool pairMoves)
+        : m_picture(picture), m_choices(choices), m_map(map), m_pairMoves(pairMoves), m_colours(WorkColours()),
           m_field(picture.width, picture.height, picture.pixelWidth),
           m_self(m_field.Weight(0, 0)), m_toWanted(1.0f / m_self), m_acrossWeight(m_field.Weight(1, 0)),
           m_downWeight(m_field.Weight(0, 1))
@@ -148,6 +152,9 @@ public:
                 if (Unsettled(pixel) && TryColours(pixel)) changed = true;
                 if (x + 1 < width && TrySwap(pixel, At(x + 1, y), m_acrossWeight)) changed = true;
                 if (y + 1 < height && TrySwap(pixel, At(x, y + 1), m_downWeight)) changed = true;
+                if (!m_pairMoves) continue;
+                if (x + 1 < width && TryPair(pixel, At(x + 1, y), m_acrossWeight)) changed = true;
+                if (y + 1 < height && TryPair(pixel, At(x, y + 1), m_downWeight)) changed = true;
             }
         return changed;
     }
@@ -295,9 +302,69 @@ private:
         return true;
     }
 
+    // The colours a pair move tries for each pixel: the few allowed ones nearest what it asks for.
+    static constexpr int kPairCandidates = 3;
+    struct TCandidates {
+        std::array<std::uint8_t, kPairCandidates> colours{};
+        int count = 0;
+        const std::uint8_t* begin() const { return colours.data(); }
+        const std::uint8_t* end() const { return colours.data() + count; }
+    };
+
+    TCandidates NearestFew(const TPixel& pixel, const TVec3& wanted) const
+    {
+        TCandidates nearest;
+        std::array<float, kPairCandidates> distance{};
+        const std::span<const TVec3> seen = m_choices.Seen(pixel.x, pixel.y);
+        for (std::size_t c = 0; c < seen.size(); ++c) {
+            const float d = SquaredLength(seen[c] - wanted);
+            const bool full = nearest.count == kPairCandidates;
+            if ((full && d >= distance.back()) || !Allows(pixel, static_cast<std::uint8_t>(c))) continue;
+            int at = full ? kPairCandidates - 1 : nearest.count++;
+            for (; at > 0 && distance[static_cast<std::size_t>(at - 1)] > d; --at) {
+                distance[static_cast<std::size_t>(at)] = distance[static_cast<std::size_t>(at - 1)];
+                nearest.colours[static_cast<std::size_t>(at)] = nearest.colours[static_cast<std::size_t>(at - 1)];
+            }
+            distance[static_cast<std::size_t>(at)] = d;
+            nearest.colours[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(c);
+        }
+        return nearest;
+    }
+
+    // The two neighbours, `weight` apart in the blur met twice, both change where that lowers the
+    // error most: the error changes by the sum of each change alone and 2 weight dA . dB.
+    bool TryPair(const TPixel& p, const TPixel& n, float weight)
+    {
+        if (Outside(n.index) || (!Unsettled(p) && !Unsettled(n))) return false;
+        const std::uint8_t a = m_colours[p.index], b = m_colours[n.index];
+        const TVec3* seenA = p.options->seen;
+        const TVec3* seenB = n.options->seen;
+        const TVec3 fieldA = m_field.At(p.x, p.y), fieldB = m_field.At(n.x, n.y);
+        const TCandidates forA = NearestFew(p, seenA[a] - fieldA * m_toWanted);
+        const TCandidates forB = NearestFew(n, seenB[b] - fieldB * m_toWanted);
+        float best = -kLeastGain;
+        std::uint8_t bestA = a, bestB = b;
+        for (const std::uint8_t ca : forA) {
+            const TVec3 stepA = seenA[ca] - seenA[a];
+            const float alone = 2 * Dot(stepA, fieldA) + m_self * SquaredLength(stepA);
+            for (const std::uint8_t cb : forB) {
+                if (ca == a || cb == b) continue;  // one change alone: TryColours' part
+                const TVec3 stepB = seenB[cb] - seenB[b];
+                const float change =
+                    alone + 2 * Dot(stepB, fieldB) + m_self * SquaredLength(stepB) + 2 * weight * Dot(stepA, stepB);
+                if (change < best) best = change, bestA = ca, bestB = cb;
+            }
+        }
+        if (bestA == a) return false;
+        Change(p, bestA);
+        Change(n, bestB);
+        return true;
+    }
+
     const TRefinementPicture& m_picture;
     const TChoices& m_choices;
     TByteMap& m_map;
+    bool m_pairMoves;
     std::vector<std::uint8_t> m_colours;  // each work pixel's, as in the map
     std::vector<TOptions> m_options;         // each kept once
     std::vector<std::uint32_t> m_optionsOf;  // each pixel's
@@ -310,12 +377,14 @@ private:
 };
 
 // Refines the map (work pixel (x, y) is map pixels x * pixelWidth .. x * pixelWidth + pixelWidth - 1
-// of line y) in at most `passes` passes over the picture, stopping once a pass changes nothing.
+// of line y) in at most `passes` passes over the picture, stopping once a pass changes nothing;
+// with `pairMoves` neighbours also change together (slower).
 template <class TChoices>
-void RefineBlurred(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map, int passes)
+void RefineBlurred(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map, int passes,
+                   bool pairMoves = false)
 {
     if (picture.width <= 0 || picture.height <= 0) return;
-    TBlurredRefiner<TChoices> refiner(picture, choices, map);
+    TBlurredRefiner<TChoices> refiner(picture, choices, map, pairMoves);
     for (int pass = 0; pass < passes && refiner.Pass(); ++pass) {
     }
 }

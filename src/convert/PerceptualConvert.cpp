@@ -494,8 +494,9 @@ void DitherRows(TDitherer& ditherer, int top, int height, int pixelWidth, TByteM
 // The passes each mode refines in: the first ones bring most of what more would (the later ones
 // change ever fewer pixels), as many as fit the time a conversion may take beside the mode's own
 // choice of colours; GoDot and grey, which choose no cell colours, until further passes change
-// next to nothing.
-constexpr int kFreeRefinements = 6;
+// next to nothing, the last ones with pairs of neighbours changing together.
+constexpr int kFreeRefinements = 4;
+constexpr int kFreePairRefinements = 2;
 constexpr int kFliRefinements = 3;
 constexpr int kHiresRefinements = 2;
 constexpr int kMulticolourRefinements = 3;
@@ -574,8 +575,11 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
             result.map.SetValue(x, y, ditherer.Place(x, y, finalists, forward ? 1 : -1));
         }
     }
-    if (ditherer.RefinesAfter() && refinements > 0)
-        RefineBlurred(RefinementPicture(work, 1), TFreeChoices(metrics), result.map, refinements);
+    if (ditherer.RefinesAfter() && refinements > 0) {
+        const TFreeChoices choices(metrics);
+        RefineBlurred(RefinementPicture(work, 1), choices, result.map, refinements);
+        RefineBlurred(RefinementPicture(work, 1), choices, result.map, kFreePairRefinements, true);
+    }
     return result;
 }
 

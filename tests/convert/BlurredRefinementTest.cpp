@@ -108,14 +108,16 @@ struct TFixture {
 
 TEST(BlurredRefinementTest, EveryPassLowersTheBlurredErrorAndKeepsEachPixelInItsSet)
 {
+    for (const bool pairMoves : {false, true})
     for (const int pixelWidth : {1, 2})
         for (const unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(pairMoves ? "with pair moves" : "without pair moves");
             const TFixture fixture(seed);
             TByteMap map = fixture.FirstColours(pixelWidth);
             const double start = fixture.BlurredError(map, pixelWidth);
             double before = start;
             for (int pass = 0; pass < 4; ++pass) {
-                RefineBlurred(fixture.Picture(pixelWidth), fixture, map, 1);
+                RefineBlurred(fixture.Picture(pixelWidth), fixture, map, 1, pairMoves);
                 const double after = fixture.BlurredError(map, pixelWidth);
                 EXPECT_LE(after, before * (1 + 1e-5)) << "width " << pixelWidth << " seed " << seed << " pass " << pass;
                 before = after;
@@ -163,6 +165,42 @@ TEST(BlurredRefinementTest, ChoicesThatNameTheColoursRefineAsThoseAsked)
             EXPECT_NE(asked, start) << "width " << pixelWidth << " seed " << seed;
             EXPECT_EQ(named, asked) << "width " << pixelWidth << " seed " << seed;
         }
+}
+
+// Every pixel asks for a grey; the picture starts in a colour slightly off it. Two colours of
+// opposite hue mix into the grey exactly, but either one alone is further off than the start.
+struct TOppositeHues {
+    static constexpr int kSide = 8;
+    TLabMetric metric{{TVec3{1, 0, 0}, TVec3{0, 1, 0}, TVec3{0, 0, 1}}};
+    std::array<TVec3, 3> seen{TVec3{55, 50, 50}, TVec3{50, 90, 50}, TVec3{50, 10, 50}};
+    std::vector<TVec3> target = std::vector<TVec3>(kSide * kSide, TVec3{50, 50, 50});
+
+    std::uint8_t Nearest(int, int, const TVec3& value) const
+    {
+        return static_cast<std::uint8_t>(std::min_element(seen.begin(), seen.end(), [&](const TVec3& a, const TVec3& b) {
+                                             return SquaredLength(a - value) < SquaredLength(b - value);
+                                         }) -
+                                         seen.begin());
+    }
+    bool Allows(int, int, std::uint8_t colour) const { return colour < seen.size(); }
+    const TLabMetric& Metric(int, int) const { return metric; }
+    std::span<const TVec3> Seen(int, int) const { return seen; }
+    TRefinementPicture Picture() const { return {kSide, kSide, 1, target, {}}; }
+};
+
+TEST(BlurredRefinementTest, PairMovesFindTheMixtureNoSingleChangeReaches)
+{
+    const TOppositeHues picture;
+    TByteMap start;
+    start.SetSize(TOppositeHues::kSide, TOppositeHues::kSide);  // every pixel colour 0
+    TByteMap single = start, paired = start;
+    RefineBlurred(picture.Picture(), picture, single, 4);
+    RefineBlurred(picture.Picture(), picture, paired, 4, true);
+    EXPECT_EQ(single, start);
+    int mixed = 0;
+    for (int y = 0; y < TOppositeHues::kSide; ++y)
+        for (int x = 0; x < TOppositeHues::kSide; ++x) mixed += paired.Value(x, y) != 0;
+    EXPECT_GT(mixed, TOppositeHues::kSide * TOppositeHues::kSide / 4);
 }
 
 TEST(BlurredRefinementTest, APictureOfItsOwnColoursStaysAsItIs)
