@@ -450,22 +450,58 @@ std::array<float, kMostCandidateSets> TrialErrorsBeside(const TDitherer& dithere
     return totals;
 }
 
-// The set that leaves the block the least error, the first of equals. The first set's error bounds
-// the others'.
-TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const TCandidateSets& sets, float& error)
+bool SameColours(const TColourSet& a, const TColourSet& b)
 {
+    const auto holds = [](const TColourSet& set, std::uint8_t c) {
+        return std::find(set.colours.begin(), set.colours.begin() + set.count, c) != set.colours.begin() + set.count;
+    };
+    return a.count == b.count && std::all_of(a.colours.begin(), a.colours.begin() + a.count,
+                                             [&](std::uint8_t c) { return holds(b, c); });
+}
+
+// A cell whose colours differ from its neighbour's shows a seam where their dither patterns meet,
+// an edge the picture does not have: a set a neighbouring cell has chosen is kept where its error
+// is at most this much (a fraction) above the best set's.
+constexpr float kNeighbourPreference = 0.1f;
+
+// The candidate sets with the sets of the neighbouring cells added where they are not among them.
+TCandidateSets WithNeighbourSets(TCandidateSets sets, std::span<const TColourSet> neighbours)
+{
+    for (const TColourSet& neighbour : neighbours) {
+        const bool among =
+            std::any_of(sets.begin(), sets.end(), [&](const TColourSet& set) { return SameColours(set, neighbour); });
+        if (!among && sets.count < kMostCandidateSets) sets.sets[static_cast<std::size_t>(sets.count++)] = neighbour;
+    }
+    return sets;
+}
+
+// The set that leaves the block the least error, the first of equals, a set of the neighbours'
+// counting its error kNeighbourPreference less. The first set's error bounds the others'.
+TColourSet BestSet(const TDitherer& ditherer, const TBlock& block, const TCandidateSets& sets,
+                   std::span<const TColourSet> neighbours = {})
+{
+    const auto weighed = [&](const TColourSet& set, float error) {
+        const bool ofNeighbour =
+            std::any_of(neighbours.begin(), neighbours.end(), [&](const TColourSet& n) { return SameColours(set, n); });
+        return ofNeighbour ? error * (1 - kNeighbourPreference) : error;
+    };
     const std::size_t metricBlock = ditherer.Metrics().BlockOf(block.left, block.top);
     const TBlockValues start = ValuesOf(ditherer, block, ditherer.Metrics().Metric(metricBlock));
     const TWorkPalette& palette = ditherer.Metrics().Palette(metricBlock);
-    error = TrialError(ditherer, block, start, palette, sets.front(), std::numeric_limits<float>::max());
+    float error = weighed(sets.front(), TrialError(ditherer, block, start, palette, sets.front(),
+                                                   std::numeric_limits<float>::max()));
+    // A set is given up once its own error passes the least any set could still win with.
+    const float limit = neighbours.empty() ? error : error / (1 - kNeighbourPreference);
     const std::span<const TColourSet> others(sets.begin() + 1, sets.end());
-    const auto errors = TrialErrorsBeside(ditherer, block, start, palette, others, error);
+    const auto errors = TrialErrorsBeside(ditherer, block, start, palette, others, limit);
     std::size_t best = 0;
-    for (std::size_t s = 0; s < others.size(); ++s)
-        if (errors[s] < error) {
-            error = errors[s];
+    for (std::size_t s = 0; s < others.size(); ++s) {
+        const float weighedError = weighed(others[s], errors[s]);
+        if (weighedError < error) {
+            error = weighedError;
             best = s + 1;
         }
+    }
     return *(sets.begin() + best);
 }
 
@@ -636,6 +672,14 @@ private:
 };
 
 // The colours every cell of a hires or multicolour picture chose.
+// At most two sets: of the cell on the left and the one above.
+struct TNeighbourSets {
+    std::array<TColourSet, 2> sets{};
+    std::size_t count = 0;
+    void push_back(const TColourSet& set) { sets[count++] = set; }
+    operator std::span<const TColourSet>() const { return {sets.data(), count}; }
+};
+
 struct TCellSets {
     TCellGrid grid;
     std::vector<TColourSet> sets;  // cells left to right, cell rows top to bottom
@@ -643,6 +687,14 @@ struct TCellSets {
     TColourSet& Of(const TBlock& cell)
     {
         return sets[static_cast<std::size_t>(cell.top / grid.cellHeight) * grid.columns + cell.left / grid.cellWidth];
+    }
+    // The sets of the cells left of and above the cell, those already chosen in a scan of the rows.
+    TNeighbourSets NeighboursOf(const TBlock& cell) const
+    {
+        TNeighbourSets neighbours;
+        if (cell.left > 0) neighbours.push_back(At(cell.left - 1, cell.top));
+        if (cell.top > 0) neighbours.push_back(At(cell.left, cell.top - 1));
+        return neighbours;
     }
     const TColourSet& At(int x, int y) const
     {
@@ -687,9 +739,9 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     TCellSets chosen(GridOf(work, kCellSize));
     ConvertCells(ditherer, chosen.grid, 1, result.map, [&](const TBlock& cell) {
         const TColourList likely = PreviewFirst(preview, cell, LikelyColours(work, metrics, cell, kAllColours));
-        const auto sets = CandidateSets(likely, kCandidateColours, 2, {});
-        float error = 0;
-        return chosen.Of(cell) = BestSet(ditherer, cell, sets, error);
+        const auto neighbours = chosen.NeighboursOf(cell);
+        const auto sets = WithNeighbourSets(CandidateSets(likely, kCandidateColours, 2, {}), neighbours);
+        return chosen.Of(cell) = BestSet(ditherer, cell, sets, neighbours);
     });
     if (ditherer.RefinesAfter())
         RefineBlurred(RefinementPicture(work, 1), TCellSetChoices(metrics, chosen), result.map, kHiresRefinements);
@@ -767,9 +819,10 @@ TMulticolourConversion ConvertMulticolourWith(const TMulticolourCells& cells, co
     TDitherer ditherer(cells.work, palette, cells.metrics, dither);
     const std::array<std::uint8_t, 1> fixed{background};
     ConvertCells(ditherer, cells.grid, 2, result.map, [&](const TBlock& cell) {
-        const TCandidateSets sets = CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed);
-        float error = 0;
-        return conversion.chosen.Of(cell) = BestSet(ditherer, cell, sets, error);
+        const auto neighbours = conversion.chosen.NeighboursOf(cell);
+        const TCandidateSets sets = WithNeighbourSets(
+            CandidateSets(cells.LikelyOf(cell).Without(background), kMulticolourCandidates, 3, fixed), neighbours);
+        return conversion.chosen.Of(cell) = BestSet(ditherer, cell, sets, neighbours);
     });
     conversion.refines = ditherer.RefinesAfter();
     return conversion;
