@@ -859,13 +859,14 @@ TWorkPicture SampledCells(const TWorkPicture& work, const TCellGrid& grid, int c
     return sample;
 }
 
-// The background matters to every cell: each is tried on a sample of the cells, and the one the
-// eye sees closest there is kept. (Trying the best few on the whole picture as well seldom changes
-// the choice, and the time is better spent refining.)
+// The background matters to every cell: each is tried on a sample of the cells (every fourth cell
+// of every fourth cell row), and the one the eye sees closest there is kept. (Trying the best few
+// on the whole picture as well, or a sample twice as dense, seldom changes the choice, and the
+// time is better spent refining.)
 std::uint8_t BestBackground(const TWorkPicture& work, const TWorkPalette& palette, const TCellGrid& grid,
                             const TDitherChoice& dither)
 {
-    const TWorkPicture sample = SampledCells(work, grid, 4, 2);
+    const TWorkPicture sample = SampledCells(work, grid, 4, 4);
     const TMulticolourCells cells(sample, palette, dither);
     std::uint8_t best = 0;
     double bestError = std::numeric_limits<double>::max();
