@@ -1,6 +1,7 @@
 #include "imaging/PictureDifference.h"
 
 #include "imaging/ColourScience.h"
+#include "imaging/PaletteGamut.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/TBitmap32.h"
-#include "imaging/PaletteGamut.h"
+#include "imaging/ColourScience.h"
+
+#include <span>
 
 namespace velkar {
 
