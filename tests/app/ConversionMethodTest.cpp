@@ -133,6 +133,27 @@ TEST_F(ConversionMethodTest, OnlyTheInterlacedConversionsOfferTheFlickerChoice)
         EXPECT_EQ(methodSubmenus(button).join(", ").toStdString(), interlaced.join(", ").toStdString()) << button;
 }
 
+// A conversion of a large picture takes seconds: the wait cursor shows while it runs, by either
+// method, and is gone afterwards.
+TEST_F(ConversionMethodTest, TheWaitCursorShowsWhileAConversionRuns)
+{
+    for (const char* method : {"ClassicMethod", "PerceptualMethod"}) {
+        ChooseInDropDown("BtnMcCol", "Method", method);
+        Document().SetPicture(m_picture);
+        Document().SetColourCount(256);
+        std::vector<Qt::CursorShape> seen;
+        const int subscription = Document().Subscribe([&](TDocumentChange) {
+            seen.push_back(QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape()
+                                                                     : Qt::ArrowCursor);
+        });
+        ClickCommand("BtnMcCol");
+        Document().Unsubscribe(subscription);
+        ASSERT_FALSE(seen.empty()) << method;
+        EXPECT_EQ(seen.back(), Qt::WaitCursor) << method;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << method;
+    }
+}
+
 struct TPerceptualCase {
     const char* button;
     TPerceptualMode mode;

@@ -32,6 +32,7 @@
 #include "ui/image/ZoomRules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -393,6 +394,29 @@ bool TImageForm::RunCommand(TCommand command)
     return ran;
 }
 
+namespace {
+
+// The wait cursor while it lives: converting or resizing a large picture takes seconds, and the
+// program should not look as if it had stopped.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+template <class TCommand>
+bool TImageForm::RunLongCommand(TCommand command)
+{
+    return RunCommand([&] {
+        const TWaitCursor wait;
+        command();
+    });
+}
+
 TConvertOptions TImageForm::MenuOptions() const
 {
     return ConvertOptionsFromMenus(m_frame);
@@ -402,7 +426,7 @@ bool TImageForm::ConvertedPerceptually(TPerceptualCommand command)
 {
     const TConvertOptions options = MenuOptions();
     if (options.method != TConvertMethod::Perceptual) return false;
-    RunCommand([&] { RunPerceptualCommand(command, m_document, options); });
+    RunLongCommand([&] { RunPerceptualCommand(command, m_document, options); });
     return true;
 }
 
@@ -770,7 +794,7 @@ bool TImageForm::SavePictureAs()
             result = SavePicture(m_document, request);
         }
     };
-    if (!RunCommand(save) || result != TSaveResult::Written) return false;
+    if (!RunLongCommand(save) || result != TSaveResult::Written) return false;
     m_document.SetModified(false);
     // The window now stands for the file just written: what was said about reading the old one
     // (read as another layout, truncated, shown black) no longer holds.
@@ -795,37 +819,37 @@ void TImageForm::UndoBtnClick()
 void TImageForm::Btn2ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Hires)) return;
-    RunCommand([this] { m_document.Btn2ColClick(MenuOptions()); });
+    RunLongCommand([this] { m_document.Btn2ColClick(MenuOptions()); });
 }
 void TImageForm::BtnMcColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Multicolour)) return;
-    RunCommand([this] { m_document.BtnMcColClick(MenuOptions()); });
+    RunLongCommand([this] { m_document.BtnMcColClick(MenuOptions()); });
 }
 void TImageForm::Btn16ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::GoDot)) return;
-    RunCommand([this] { m_document.Btn16ColClick(); });
+    RunLongCommand([this] { m_document.Btn16ColClick(); });
 }
 void TImageForm::BtnGreyClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Grey)) return;
-    RunCommand([this] { m_document.BtnGreyClick(MenuOptions()); });
+    RunLongCommand([this] { m_document.BtnGreyClick(MenuOptions()); });
 }
 void TImageForm::BtnFliColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Fli)) return;
-    RunCommand([this] { m_document.BtnFliColClick(); });
+    RunLongCommand([this] { m_document.BtnFliColClick(); });
 }
 void TImageForm::Btn136ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Ifli)) return;
-    RunCommand([this] { m_document.Btn136ColClick(MenuOptions()); });
+    RunLongCommand([this] { m_document.Btn136ColClick(MenuOptions()); });
 }
 void TImageForm::ColMCIBtnClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Mci)) return;
-    RunCommand([this] { m_document.ColMCIBtnClick(); });
+    RunLongCommand([this] { m_document.ColMCIBtnClick(); });
 }
 
 // Picture operations -----------------------------------------------------------------------------
@@ -846,7 +870,7 @@ void TImageForm::ResizeBtnClick()
     RunCommand([this] { m_document.BeginOperation(); });
     dialog.PrepareFor(m_document.Picture().Width(), m_document.Picture().Height());
     if (dialog.exec() != QDialog::Accepted) return;
-    RunCommand([this, &dialog] { m_document.ResizeTo(dialog.Request(), MenuOptions()); });
+    RunLongCommand([this, &dialog] { m_document.ResizeTo(dialog.Request(), MenuOptions()); });
 }
 
 void TImageForm::RotBtnClick()
@@ -854,7 +878,7 @@ void TImageForm::RotBtnClick()
     TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
     dialog.OpenOn(m_document.Picture(), RotateMode());
     if (dialog.exec() != QDialog::Accepted) return;
-    RunCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
+    RunLongCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
 }
 
 void TImageForm::LumiBtnClick()

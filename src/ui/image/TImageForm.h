@@ -198,6 +198,9 @@ private:
     // Runs the command, reporting an error in a message box; true when it ran without one.
     template <class TCommand>
     bool RunCommand(TCommand command);
+    // The same with the wait cursor shown: for conversions, resizing, rotating and saving.
+    template <class TCommand>
+    bool RunLongCommand(TCommand command);
     // The save command; true when the picture was written.
     bool SavePictureAs();
     TConvertOptions MenuOptions() const;
