@@ -535,7 +535,7 @@ constexpr int kFreeRefinements = 4;
 constexpr int kFreePairRefinements = 2;
 constexpr int kFliRefinements = 3;
 constexpr int kHiresRefinements = 2;
-constexpr int kMulticolourRefinements = 3;
+constexpr int kMulticolourRefinements = 6;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
