@@ -9,7 +9,6 @@
 namespace velkar {
 namespace {
 
-using test::WritesBetween;
 
 constexpr std::uint16_t kFliStart = 0x3C00;
 // Moving the 17K picture into place takes the viewer some 16 frames, a third of a second.
@@ -76,10 +75,7 @@ TEST(FliViewerPrg, KeyEndsTheShowAndReturnsToBasic)
 TEST(FliViewerPrg, TheKeyThatRanTheProgramDoesNotEndIt)
 {
     TFliRun run;
-    run.memory.SetIo(0xDC01, 0xFE);  // RETURN still held
-    run.RunToFrame(kStartUpFrames + 2);
-    EXPECT_FALSE(run.Returned());
-    EXPECT_EQ(WritesBetween(run.memory, 0xD018, 0, run.cpu.cycles), 0) << "the show has not begun";
+    test::ExpectTheRunningKeyIgnored(run, kStartUpFrames + 2);
 }
 
 TEST(FliViewerPrg, ShortFileIsRefused)

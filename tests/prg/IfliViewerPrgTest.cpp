@@ -142,10 +142,7 @@ TEST(IfliViewerPrg, KeyEndsTheShowAndReturnsToBasic)
 TEST(IfliViewerPrg, TheKeyThatRanTheProgramDoesNotEndIt)
 {
     TIfliRun run;
-    run.memory.SetIo(0xDC01, 0xFE);  // RETURN still held
-    run.RunToFrame(kStartUpFrames + 2);
-    EXPECT_FALSE(run.Returned());
-    EXPECT_EQ(WritesBetween(run.memory, 0xD018, 0, run.cpu.cycles), 0) << "the show has begun";
+    test::ExpectTheRunningKeyIgnored(run, kStartUpFrames + 2);
 }
 
 TEST(IfliViewerPrg, ShortAndPackedFilesAreRefused)

@@ -141,4 +141,15 @@ struct TViewerRun {
     void StubClearScreen() { memory.Write(0xE544, 0x60, 0); }
 };
 
+// RETURN, the key that ran the program, is still held as it starts: the viewer must wait for it to
+// be let go rather than take it for the key that ends the show. Runs to the frame and expects the
+// program still waiting there, the picture not yet shown.
+inline void ExpectTheRunningKeyIgnored(TViewerRun& run, std::uint64_t frame)
+{
+    run.memory.SetIo(0xDC01, 0xFE);  // RETURN held
+    run.RunToFrame(frame);
+    EXPECT_FALSE(run.Returned());
+    EXPECT_EQ(WritesBetween(run.memory, 0xD018, 0, run.cpu.cycles), 0) << "the show began with the key still held";
+}
+
 }  // namespace velkar::test
