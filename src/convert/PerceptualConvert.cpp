@@ -902,6 +902,7 @@ constexpr int kFliLineCandidates = 4;
 struct TFliCellChoice {
     std::uint8_t colourRam = 0;
     std::array<TColourSet, kCellSize> lines{};  // black, the colour RAM and the line's two colours
+    std::array<TColourList, kCellSize> likely{};  // each line's likely colours besides black
     float error = std::numeric_limits<float>::max();
 };
 
@@ -1090,6 +1091,7 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TByteMap& preview,
         }
         if (choice.error < best.error) best = choice;
     }
+    best.likely = lineLikely;
     return best;
 }
 
@@ -1216,19 +1218,21 @@ private:
 // The likely colours of every line of a cell besides black and the colour RAM, for its second choice.
 constexpr int kFliRechoiceCandidates = 5;
 
-void RechooseFliLines(const TRefinementPicture& picture, const TBlockMetrics& metrics, const TDitherer& ditherer,
-                      const TByteMap& preview, const TCellGrid& grid, TLineSets& lines, TByteMap& map)
+// The likely colours (besides black) of every line of every cell, as the cells chose them, held
+// as the lines' sets are.
+using TLineLikely = std::vector<TColourList>;
+
+void RechooseFliLines(const TRefinementPicture& picture, const TBlockMetrics& metrics, const TCellGrid& grid,
+                      const TLineLikely& lineLikely, TLineSets& lines, TByteMap& map)
 {
     TFliLineRechoice rechoice(picture, metrics, map);
     for (int y = 0; y < grid.rows * grid.cellHeight; ++y)
         for (int cx = 0; cx < grid.columns; ++cx) {
-            const TBlock line{cx * grid.cellWidth, y, grid.cellWidth, 1};
-            TColourSet& set = lines.At(line.left, y);
-            TColourList likely =
-                PreviewFirst(preview, line, LikelyColours(ditherer.Work(), metrics, line, kAllColours));
-            likely = likely.Without(set.colours[0]).Without(set.colours[1]);
+            const int left = cx * grid.cellWidth;
+            TColourSet& set = lines.At(left, y);
+            TColourList likely = lineLikely[static_cast<std::size_t>(y) * grid.columns + cx].Without(set.colours[1]);
             likely.count = std::min(likely.count, kFliRechoiceCandidates);
-            rechoice.Rechoose(line.left, y, set, likely);
+            rechoice.Rechoose(left, y, set, likely);
         }
 }
 
@@ -1244,13 +1248,17 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     result.background = kFliBackground;
     result.colourRam.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
     TLineSets lines(grid);
+    TLineLikely lineLikely(lines.sets.size());
     const TByteMap preview = ConvertFree(work, palette, dither, kAllColours, 0).map;
     for (int cy = 0; cy < grid.rows; ++cy) {
         for (int cx = 0; cx < grid.columns; ++cx) {
             const TFliCellChoice choice = ChooseFliCell(ditherer, preview, grid.Cell(cx, cy));
             result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;
-            for (int k = 0; k < grid.cellHeight; ++k)
-                lines.At(cx * grid.cellWidth, cy * grid.cellHeight + k) = choice.lines[static_cast<std::size_t>(k)];
+            for (int k = 0; k < grid.cellHeight; ++k) {
+                const int y = cy * grid.cellHeight + k;
+                lines.At(cx * grid.cellWidth, y) = choice.lines[static_cast<std::size_t>(k)];
+                lineLikely[static_cast<std::size_t>(y) * grid.columns + cx] = choice.likely[static_cast<std::size_t>(k)];
+            }
         }
         DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, 2, result.map,
                    [&](int x, int y) -> const TColourSet& { return lines.At(x, y); });
@@ -1258,7 +1266,7 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     if (ditherer.RefinesAfter()) {
         const TRefinementPicture picture = RefinementPicture(work, 2);
         RefineBlurred(picture, TCellChoices(metrics, lines), result.map, kFliRefinements);
-        RechooseFliLines(picture, metrics, ditherer, preview, grid, lines, result.map);
+        RechooseFliLines(picture, metrics, grid, lineLikely, lines, result.map);
         RefineBlurred(picture, TCellChoices(metrics, lines), result.map, kFliRefinements);
     }
     return result;
