@@ -1,7 +1,7 @@
 // Decoding a 320 x 200 PNG and JPEG through our readers against calling the library alone into a
 // buffer of the same layout: the readers' own work (checks, the picture) should cost little.
-#include "formats/JpegFile.h"
-#include "formats/PngFile.h"
+#include "formats/pc/JpegFile.h"
+#include "formats/pc/PngFile.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>

@@ -2,7 +2,7 @@
 // it, scaled to 256 on its longest side and encoded as PNG, per typical C64 picture. The target is
 // at most 2 ms a file. Skipped when the samples are absent.
 #include "convert/Thumbnail.h"
-#include "formats/PngFile.h"
+#include "formats/pc/PngFile.h"
 #include "formats/RegisterBuiltInFormats.h"
 
 #include <benchmark/benchmark.h>

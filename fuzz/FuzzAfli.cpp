@@ -1,7 +1,7 @@
 // Any bytes as an Afli-Editor or Crest Hires-FLI file: decoding must stay in bounds. The two share
 // a load address and differ by extension; the file's last bit picks one, so that both layouts are
 // reached at the cost of one decode per input.
-#include "formats/TAfliPic.h"
+#include "formats/fli/TAfliPic.h"
 
 #include <cstdlib>
 #include <span>

@@ -1,6 +1,6 @@
 // Any bytes as a TAmicaPic file.
 #include "FuzzPicture.h"
-#include "formats/TAmicaPic.h"
+#include "formats/other/TAmicaPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // Any bytes as a TArtStudioWindowPic file.
 #include "FuzzPicture.h"
-#include "formats/TArtStudioWindowPic.h"
+#include "formats/bitmap/TArtStudioWindowPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,5 +1,5 @@
 // Any bytes as a BFLI file: decoding must stay in bounds.
-#include "formats/TBfliPic.h"
+#include "formats/fli/TBfliPic.h"
 
 #include <cstdlib>
 #include <span>

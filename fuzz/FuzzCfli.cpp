@@ -1,5 +1,5 @@
 // Any bytes as a CFLI Designer file: decoding must stay in bounds and end in a 320 x 200 picture.
-#include "formats/TCfliPic.h"
+#include "formats/fli/TCfliPic.h"
 
 #include <cstdlib>
 #include <span>

@@ -1,6 +1,6 @@
 // Any bytes as a TCharPadPic file: a CharPad project.
 #include "FuzzPicture.h"
-#include "formats/TCharPadPic.h"
+#include "formats/sprites/TCharPadPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

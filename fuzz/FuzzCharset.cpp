@@ -1,6 +1,6 @@
 // Any bytes as a TCharsetPic file: character sets and Logo Painter screens.
 #include "FuzzPicture.h"
-#include "formats/TCharsetPic.h"
+#include "formats/sprites/TCharsetPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // Any bytes as an ECI file, plain or packed: it decodes to a 320 x 200 picture of mixed colours.
 #include "FuzzSupport.h"
-#include "formats/TEciPic.h"
+#include "formats/interlace/TEciPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // Any bytes as a TEpsPic file.
 #include "FuzzPicture.h"
-#include "formats/TEpsPic.h"
+#include "formats/other/TEpsPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

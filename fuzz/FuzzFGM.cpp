@@ -1,6 +1,6 @@
 // Any bytes as a TFGMPic file.
 #include "FuzzPicture.h"
-#include "formats/TFGMPic.h"
+#include "formats/other/TFGMPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

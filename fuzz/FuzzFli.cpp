@@ -1,5 +1,5 @@
 // Any bytes as an FLI-Designer or FLI-Editor file: decoding must stay in bounds.
-#include "formats/TFliPic.h"
+#include "formats/fli/TFliPic.h"
 
 #include <cstdlib>
 #include <span>

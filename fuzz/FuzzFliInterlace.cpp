@@ -2,7 +2,7 @@
 // in a 320 x 200 picture of mixed colours. The first byte (the load address, not checked) picks the
 // name; the length picks the option set.
 #include "FuzzSupport.h"
-#include "formats/TFliInterlacePic.h"
+#include "formats/interlace/TFliInterlacePic.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as a TFliProfiPic file.
 #include "FuzzPicture.h"
-#include "formats/TFliProfiPic.h"
+#include "formats/fli/TFliProfiPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 // unpacker included) must stay in bounds and end in a picture of the layout's size. The layouts are
 // told apart by extension and several by exact length; the first byte (the load address, which no
 // layout checks) picks the name, so that every length reaches every layout.
-#include "formats/TFliVariantPic.h"
+#include "formats/fli/TFliVariantPic.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as a GEOS stream: decoding must end in a picture, also when an album or geoWrite
 // document is paged to its last entry by reloading the same stream.
-#include "formats/TGeoPic.h"
+#include "formats/geos/TGeoPic.h"
 
 #include <cstdlib>
 #include <span>

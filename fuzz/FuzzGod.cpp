@@ -1,6 +1,6 @@
 // Any bytes as a GoDot picture or clip: decoding must end in a picture, and writing that picture's
 // index map and reading it back must give the same map.
-#include "formats/TGodPic.h"
+#include "formats/godot/TGodPic.h"
 
 #include <cstdlib>
 #include <span>

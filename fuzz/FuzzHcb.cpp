@@ -1,6 +1,6 @@
 // Any bytes as a THcbPic file.
 #include "FuzzPicture.h"
-#include "formats/THcbPic.h"
+#include "formats/fli/THcbPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,10 +1,10 @@
 // Any bytes as a file of each plain hires bitmap program.
 #include "FuzzPicture.h"
-#include "formats/THiresBitmapPic.h"
-#include "formats/THiresEditorPic.h"
-#include "formats/TImageSystemPic.h"
-#include "formats/TRunPaintMonoPic.h"
-#include "formats/TStarPainterPic.h"
+#include "formats/bitmap/THiresBitmapPic.h"
+#include "formats/bitmap/THiresEditorPic.h"
+#include "formats/bitmap/TImageSystemPic.h"
+#include "formats/bitmap/TRunPaintMonoPic.h"
+#include "formats/bitmap/TStarPainterPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 // Interlace Editor file (raw or V-RLE packed): decoding must stay in bounds and end in a 320 x 200
 // picture of mixed colours. The first byte (the load address, not checked) picks the name.
 #include "FuzzSupport.h"
-#include "formats/THiresInterlacePic.h"
+#include "formats/interlace/THiresInterlacePic.h"
 
 #include <array>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
-#include "formats/TIniPic.h"
+#include "formats/bitmap/TIniPic.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,12 +1,12 @@
 // Any bytes as a file of each plain multicolour bitmap program.
 #include "FuzzPicture.h"
-#include "formats/TCduPaintPic.h"
-#include "formats/TCentauriLogoPic.h"
-#include "formats/TCheesePic.h"
-#include "formats/TDolphinEdPic.h"
-#include "formats/TGarfieldPic.h"
-#include "formats/TPicasso64Pic.h"
-#include "formats/TRainbowPainterPic.h"
+#include "formats/bitmap/TCduPaintPic.h"
+#include "formats/bitmap/TCentauriLogoPic.h"
+#include "formats/bitmap/TCheesePic.h"
+#include "formats/bitmap/TDolphinEdPic.h"
+#include "formats/bitmap/TGarfieldPic.h"
+#include "formats/bitmap/TPicasso64Pic.h"
+#include "formats/bitmap/TRainbowPainterPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // Any bytes as a TNewsPic file.
 #include "FuzzPicture.h"
-#include "formats/TNewsPic.h"
+#include "formats/print/TNewsPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

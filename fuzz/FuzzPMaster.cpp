@@ -1,6 +1,6 @@
 // Any bytes as a TPMasterPic file.
 #include "FuzzPicture.h"
-#include "formats/TPMasterPic.h"
+#include "formats/print/TPMasterPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 // Any bytes as a TPShopPic file.
 #include "FuzzPicture.h"
-#include "formats/TPShopPic.h"
+#include "formats/print/TPShopPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,9 +1,9 @@
 // Any bytes as a file of each packed multicolour program.
 #include "FuzzPicture.h"
-#include "formats/TBoogieDownPic.h"
-#include "formats/TDrazPaintPic.h"
-#include "formats/TMicroIllustratorPic.h"
-#include "formats/TZoomaticPic.h"
+#include "formats/bitmap/TBoogieDownPic.h"
+#include "formats/bitmap/TDrazPaintPic.h"
+#include "formats/bitmap/TMicroIllustratorPic.h"
+#include "formats/bitmap/TZoomaticPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,18 +1,18 @@
 // Any bytes through every PC picture reader: the first byte picks the reader, the rest is the
 // file. Each input must end in a picture of the size the reader reports or in an EVelkarError.
 #include "core/EVelkarError.h"
-#include "formats/BmpReader.h"
-#include "formats/CutReader.h"
-#include "formats/GifFile.h"
-#include "formats/JpegFile.h"
-#include "formats/PcdReader.h"
-#include "formats/PcxReader.h"
-#include "formats/PngFile.h"
-#include "formats/PnmReader.h"
-#include "formats/PsdReader.h"
-#include "formats/PspReader.h"
-#include "formats/TgaReader.h"
-#include "formats/TiffReader.h"
+#include "formats/pc/BmpReader.h"
+#include "formats/pc/CutReader.h"
+#include "formats/pc/GifFile.h"
+#include "formats/pc/JpegFile.h"
+#include "formats/pc/PcdReader.h"
+#include "formats/pc/PcxReader.h"
+#include "formats/pc/PngFile.h"
+#include "formats/pc/PnmReader.h"
+#include "formats/pc/PsdReader.h"
+#include "formats/pc/PspReader.h"
+#include "formats/pc/TgaReader.h"
+#include "formats/pc/TiffReader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Any bytes as a TSpritePic file: SpritePad and SEUCK sprite sets.
 #include "FuzzPicture.h"
-#include "formats/TSpritePic.h"
+#include "formats/sprites/TSpritePic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

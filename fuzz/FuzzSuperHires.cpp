@@ -1,6 +1,6 @@
 // Any bytes as a TSuperHiresPic file of each of its extensions, plain or packed.
 #include "FuzzPicture.h"
-#include "formats/TSuperHiresPic.h"
+#include "formats/sprites/TSuperHiresPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,8 +2,8 @@
 // Multicolor-Interlace file of exactly its size, and the picture class reads the program as a .mci
 // file to a 320 x 200 picture.
 #include "FuzzSupport.h"
-#include "formats/TMciPic.h"
-#include "formats/TruePaintUnpack.h"
+#include "formats/interlace/TMciPic.h"
+#include "formats/packing/TruePaintUnpack.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,6 +1,6 @@
 // Any bytes as a TVicPic file, read as the format its length names.
 #include "FuzzPicture.h"
-#include "formats/TVicPic.h"
+#include "formats/bitmap/TVicPic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

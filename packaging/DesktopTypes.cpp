@@ -10,7 +10,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
-#include "formats/TPcPic.h"
+#include "formats/pc/TPcPic.h"
 
 #include <fstream>
 #include <iostream>

@@ -5,7 +5,7 @@
 #include "core/NumberText.h"
 #include "core/VicePalette.h"
 #include "prg/PrgSave.h"
-#include "formats/PngFile.h"
+#include "formats/pc/PngFile.h"
 
 #include <algorithm>
 #include <iostream>

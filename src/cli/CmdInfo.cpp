@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/PictureLoading.h"
 #include "convert/OpenPicture.h"
-#include "formats/TGeoPic.h"
+#include "formats/geos/TGeoPic.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/PictureOutput.h"
 #include "convert/Thumbnail.h"
-#include "formats/PngFile.h"
+#include "formats/pc/PngFile.h"
 
 #include <exception>
 #include <string>

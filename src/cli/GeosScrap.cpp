@@ -1,7 +1,7 @@
 #include "cli/GeosScrap.h"
 
 #include "core/EVelkarError.h"
-#include "formats/TGeoPic.h"
+#include "formats/geos/TGeoPic.h"
 
 #include <string>
 

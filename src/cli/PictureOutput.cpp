@@ -5,7 +5,7 @@
 #include "convert/OpenPicture.h"
 #include "core/FileIo.h"
 #include "core/LoadStatusText.h"
-#include "formats/PngFile.h"
+#include "formats/pc/PngFile.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include "convert/TImageDocument.h"
 #include "core/FileIo.h"
 #include "core/TPictureRegistry.h"
-#include "formats/GifFile.h"
-#include "formats/PngFile.h"
-#include "formats/TPcPic.h"
+#include "formats/pc/GifFile.h"
+#include "formats/pc/PngFile.h"
+#include "formats/pc/TPcPic.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "convert/InterlaceFrames.h"
 
-#include "formats/InterlaceHelpers.h"
+#include "formats/interlace/InterlaceHelpers.h"
 
 namespace velkar {
 namespace {

@@ -5,11 +5,11 @@
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
-#include "formats/TFuckpaintPic.h"
-#include "formats/TImageSystemPic.h"
-#include "formats/TIniPic.h"
-#include "formats/TMciPic.h"
-#include "formats/TScrapPages.h"
+#include "formats/interlace/TFuckpaintPic.h"
+#include "formats/bitmap/TImageSystemPic.h"
+#include "formats/bitmap/TIniPic.h"
+#include "formats/interlace/TMciPic.h"
+#include "formats/geos/TScrapPages.h"
 
 #include <algorithm>
 #include <array>

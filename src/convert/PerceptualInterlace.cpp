@@ -2,7 +2,7 @@
 
 #include "convert/BlurredRefinement.h"
 #include "convert/CellPicture.h"
-#include "formats/InterlaceHelpers.h"
+#include "formats/interlace/InterlaceHelpers.h"
 #include "imaging/ColourScience.h"
 #include "imaging/PaletteGamut.h"
 

@@ -7,13 +7,13 @@
 #include "core/NumberText.h"
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
-#include "formats/PcPictureWriters.h"
-#include "formats/TFliPic.h"
-#include "formats/TGodPic.h"
-#include "formats/TIfliPic.h"
-#include "formats/TIniFormat.h"
-#include "formats/TIniPic.h"
-#include "formats/TMciPic.h"
+#include "formats/pc/PcPictureWriters.h"
+#include "formats/fli/TFliPic.h"
+#include "formats/godot/TGodPic.h"
+#include "formats/interlace/TIfliPic.h"
+#include "formats/bitmap/TIniFormat.h"
+#include "formats/bitmap/TIniPic.h"
+#include "formats/interlace/TMciPic.h"
 
 #include <algorithm>
 #include <array>

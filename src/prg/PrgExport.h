@@ -3,7 +3,7 @@
 // 6502 code (assembled at build time from asm/), then the picture's data as the viewer expects it.
 // LOAD"*",8,1 (or LOAD"NAME",8) and RUN show the picture; a key returns to BASIC.
 
-#include "formats/TIniFormat.h"
+#include "formats/bitmap/TIniFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "core/C64Colours.h"
-#include "formats/PngFile.h"
+#include "formats/pc/PngFile.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/image/TImageForm.h"
 #include "ui/image/TImageView.h"

@@ -4,7 +4,7 @@
 #include "core/FileIo.h"
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
-#include "formats/PcPictureWriters.h"
+#include "formats/pc/PcPictureWriters.h"
 #include "prg/PrgSave.h"
 #include "ui/browser/TBatchForm.h"
 

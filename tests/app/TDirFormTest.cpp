@@ -5,7 +5,7 @@
 #include "core/TPictureRegistry.h"
 #include "disk/CbmNameText.h"
 #include "disk/D64TestImage.h"
-#include "formats/TScrapPages.h"
+#include "formats/geos/TScrapPages.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TCbmFileListView.h"
 #include "ui/browser/TDirForm.h"

@@ -2,7 +2,7 @@
 #include "app/TMainForm.h"
 #include "convert/InterlaceFrames.h"
 #include "core/TPictureRegistry.h"
-#include "formats/InterlaceHelpers.h"
+#include "formats/interlace/InterlaceHelpers.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"

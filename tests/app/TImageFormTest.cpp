@@ -6,14 +6,14 @@
 #include "ui/image/TSelectionFrame.h"
 #include "ui/image/ZoomRules.h"
 #include "ui/image/TStatusPanels.h"
-#include "formats/BmpReader.h"
-#include "formats/PngFile.h"
-#include "formats/TFliPic.h"
-#include "formats/TGodPic.h"
-#include "formats/TIniPic.h"
+#include "formats/pc/BmpReader.h"
+#include "formats/pc/PngFile.h"
+#include "formats/fli/TFliPic.h"
+#include "formats/godot/TGodPic.h"
+#include "formats/bitmap/TIniPic.h"
 #include "core/TGraphic.h"
 #include "disk/TPrivateTempFile.h"
-#include "formats/TScrapPages.h"
+#include "formats/geos/TScrapPages.h"
 
 #include <QAction>
 #include <QLabel>

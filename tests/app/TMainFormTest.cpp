@@ -6,7 +6,7 @@
 #include "core/TPictureRegistry.h"
 #include "core/TBitmap32.h"
 #include "formats/RegisterBuiltInFormats.h"
-#include "formats/PngFile.h"
+#include "formats/pc/PngFile.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"

@@ -9,7 +9,7 @@
 #include "core/FileIo.h"
 #include "core/TPictureRegistry.h"
 #include "formats/IniPicFixtures.h"
-#include "formats/PcPictureWriters.h"
+#include "formats/pc/PcPictureWriters.h"
 #include "formats/RegisterBuiltInFormats.h"
 
 #include <gtest/gtest.h>

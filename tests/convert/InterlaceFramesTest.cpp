@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "convert/InterlaceFrames.h"
-#include "formats/InterlaceHelpers.h"
+#include "formats/interlace/InterlaceHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "convert/OpenPicture.h"
 #include "core/EVelkarError.h"
 #include "formats/RegisterBuiltInFormats.h"
-#include "formats/TFuckpaintPic.h"
-#include "formats/TMciPic.h"
-#include "formats/TImageSystemPic.h"
-#include "formats/TScrapPages.h"
+#include "formats/interlace/TFuckpaintPic.h"
+#include "formats/interlace/TMciPic.h"
+#include "formats/bitmap/TImageSystemPic.h"
+#include "formats/geos/TScrapPages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

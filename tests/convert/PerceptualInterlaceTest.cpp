@@ -5,7 +5,7 @@
 #include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
 #include "core/TPictureRegistry.h"
-#include "formats/InterlaceHelpers.h"
+#include "formats/interlace/InterlaceHelpers.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "imaging/PictureDifference.h"
 

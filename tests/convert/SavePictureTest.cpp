@@ -5,7 +5,7 @@
 #include "core/TPictureRegistry.h"
 #include "formats/IniPicFixtures.h"
 #include "formats/RegisterBuiltInFormats.h"
-#include "formats/TIfliPic.h"
+#include "formats/interlace/TIfliPic.h"
 
 #include <gtest/gtest.h>
 

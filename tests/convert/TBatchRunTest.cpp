@@ -1,7 +1,7 @@
 #include "BatchRunFixture.h"
 #include "convert/SelectionFile.h"
 #include "core/EVelkarError.h"
-#include "formats/TGodPic.h"
+#include "formats/godot/TGodPic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "FormatTestSupport.h"
-#include "formats/TIniPic.h"
+#include "formats/bitmap/TIniPic.h"
 
 #include <algorithm>
 #include <set>

@@ -3,7 +3,7 @@
 // Settings files and tiny files for the settings-defined format tests.
 
 #include "core/C64Colours.h"
-#include "formats/TIniPic.h"
+#include "formats/bitmap/TIniPic.h"
 
 #include <cstdint>
 #include <cstdio>

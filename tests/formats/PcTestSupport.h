@@ -2,7 +2,7 @@
 
 #include "core/FileIo.h"
 #include "core/TBitmap32.h"
-#include "formats/PcPicture.h"
+#include "formats/pc/PcPicture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "prg/PrgSave.h"
 #include "ui/image/TInterlaceFlicker.h"
 #include "disk/TPrivateTempFile.h"
-#include "formats/TScrapPages.h"
+#include "formats/geos/TScrapPages.h"
 #include "ui/QtBitmap.h"
 #include "ui/WindowPlacement.h"
 #include "ui/image/DrawingCursors.h"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/TBitmap32.h"
+#include "formats/pc/PcPicture.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace velkar {
+
+// JPEG through libjpeg: greyscale, YCbCr and (Adobe, inverted) CMYK/YCCK files. A file that ends
+// early gives what libjpeg decoded (it fills the missing part itself) and is flagged as truncated.
+TPcImage DecodeJpeg(std::span<const std::uint8_t> bytes);
+
+// The library's default settings (jpeg_set_defaults: quality 75, 4:2:0, baseline Huffman).
+std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& picture);
+
+bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
+
+}  // namespace velkar
