@@ -320,15 +320,17 @@ std::unique_ptr<TGraphic> LoadForRoute(const TOpenRoute& route, const std::files
 {
     if (route.load == TLoadRoute::Direct) {
         const TPictureFormat* format = RegisteredClass(registry, route.className);
-        if (format == nullptr) throw EVelkarError(route.className + " is not available in this program");
+        if (format == nullptr)
+            throw EVelkarError("No picture format of this program reads " + fileName.filename().string());
         auto picture = format->create();
         picture->LoadFromFile(fileName);
         return picture;
     }
     auto picture = registry.LoadByName(fileName);
     if (route.load == TLoadRoute::Registry && route.className != picture->ClassName())
-        throw EVelkarError("Invalid class typecast: " + fileName.filename().string() + " is read by " +
-                           picture->ClassName() + ", not " + route.className);
+        throw EVelkarError("Invalid class typecast: " + fileName.filename().string() + " is read as " +
+                           registry.FormatName(picture->ClassName(), picture->FileExtension()) + ", not as " +
+                           registry.FormatName(route.className, picture->FileExtension()));
     return picture;
 }
 

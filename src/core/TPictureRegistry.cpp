@@ -22,6 +22,22 @@ const TPictureFormat* TPictureRegistry::FindExtension(std::string_view extension
     return found == m_formats.rend() ? nullptr : &*found;
 }
 
+std::string TPictureRegistry::FormatName(std::string_view className, std::string_view extension) const
+{
+    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    const std::string wanted = ToLowerAscii(extension);
+    const TPictureFormat* first = nullptr;
+    const TPictureFormat* newestForExtension = nullptr;
+    for (const TPictureFormat& format : m_formats) {
+        if (format.className != className) continue;
+        if (first == nullptr) first = &format;
+        if (format.extension == wanted) newestForExtension = &format;
+    }
+    const TPictureFormat* named = newestForExtension != nullptr ? newestForExtension : first;
+    if (named == nullptr) return std::string(className);
+    return named->description + " (." + named->extension + ")";
+}
+
 const TPictureFormat* TPictureRegistry::Find(const std::filesystem::path& fileName) const
 {
     return FindExtension(RegistryExtension(fileName));

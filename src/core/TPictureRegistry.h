@@ -55,6 +55,12 @@ public:
     const TPictureFormat* Find(const std::filesystem::path& fileName) const;
     const TPictureFormat* FindExtension(std::string_view extension) const;
 
+    // A format as the user is shown it: its description and extension, as the dialogs list it
+    // ("FLI-Designer (fbi) (.fli)"). extension (any case, dot or not) picks the class's newest entry
+    // for it; without one the class's first entry names it. Only a class the registry does not
+    // list is named by itself.
+    std::string FormatName(std::string_view className, std::string_view extension) const;
+
     // Finds the class, creates an object and loads the file. Raises EVelkarError for an unknown
     // extension, naming it, and whatever the load raises.
     std::unique_ptr<TGraphic> LoadByName(const std::filesystem::path& fileName) const;

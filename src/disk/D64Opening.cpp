@@ -85,8 +85,9 @@ std::unique_ptr<TGraphic> LoadD64Picture(const TD64PictureChoice& choice, std::s
     const TPictureFormat* format = registry.FindExtension(choice.extension);
     if (format == nullptr) throw EVelkarError("No picture class is registered for ." + choice.extension);
     if (format->className != choice.className)
-        throw EVelkarError("Invalid class typecast: ." + choice.extension + " is read by " + format->className +
-                           ", not " + choice.className);
+        throw EVelkarError("Invalid class typecast: ." + choice.extension + " is read as " +
+                           registry.FormatName(format->className, choice.extension) + ", not as " +
+                           registry.FormatName(choice.className, choice.extension));
     auto picture = format->create();
     // The C64 name may hold any byte; only the extension of the name matters to the picture.
     picture->LoadNamedStream("disk-entry." + choice.extension, stream);

@@ -127,9 +127,10 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
         bool black;
     };
     const std::vector<TCase> cases{
-        {dir / "x.kla", "content not recognised as TIniPic, shown black", true},
-        {dir / "empty.fli", "content not recognised as TFliPic, shown black", true},
-        {dir / "program.mci", "self-starting C64 program, not a plain TMciPic file; it may show noise", false},
+        {dir / "x.kla", "Koala Painter (.kla): content not recognised, shown black", true},
+        {dir / "empty.fli", "FLI-Designer (fbi) (.fli): content not recognised, shown black", true},
+        {dir / "program.mci",
+         "self-starting C64 program, not a plain Multicolor-Interlace (.mci) file; it may show noise", false},
         {dir / "fli.kla", "read as FLI-Designer (.fli)", false},
         {test::SamplesDir() / "mci/p2p__TruePaintI.d64__PARRIOT.mci", "read as True Paint (self-starting program)", false},
         {test::SamplesDir() / "mci/dlph__test.mci", "", false},

@@ -598,7 +598,7 @@ TEST_F(TDirFormTest, APictureShownBlackSaysSoInItsWindow)
     PictureRegistry().Register<TPictureLessPic<false>>("fli", "FLI");
     const QList<QMdiSubWindow*> black = m_browser->OpenFile(MakeFile("noise.fli"));
     ASSERT_EQ(black.size(), 1);
-    EXPECT_EQ(Picture(black.front())->PanelText(7), "content not recognised as TFliPic, shown black");
+    EXPECT_EQ(Picture(black.front())->PanelText(7), "FLI (.fli): content not recognised, shown black");
     const QList<QMdiSubWindow*> plain = m_browser->OpenFile(MakeFile("a.koa"));
     ASSERT_EQ(plain.size(), 1);
     EXPECT_EQ(Picture(plain.front())->PanelText(7), "");

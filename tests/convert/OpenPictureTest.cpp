@@ -250,7 +250,7 @@ TEST_F(LoadForRouteTest, RegistryRowsRequireTheirClass)
         LoadForRoute(route, m_dir / "a.4bt", m_registry);
         FAIL() << "another class was accepted";
     } catch (const EVelkarError& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("Invalid class typecast"));
+        EXPECT_STREQ(error.what(), "Invalid class typecast: a.4bt is read as GoDot (.4bt), not as FLI (.fli)");
     }
     // The PC rows take whatever class the registry has.
     route.load = TLoadRoute::RegistryPicture;
@@ -262,7 +262,12 @@ TEST_F(LoadForRouteTest, DirectRowsLoadWithTheirClassWhateverTheExtension)
     const auto picture = LoadForRoute(DispatchRoutes(".ami", {})[0], m_dir / "a.ami", m_registry);
     EXPECT_STREQ(picture->ClassName(), "TAmicaPic");
     EXPECT_EQ(picture->FileExtension(), ".ami");
-    EXPECT_THROW(LoadForRoute(DispatchRoutes(".nsr", {})[0], m_dir / "a.ami", m_registry), EVelkarError);
+    try {
+        LoadForRoute(DispatchRoutes(".nsr", {})[0], m_dir / "a.ami", m_registry);
+        ADD_FAILURE() << "a class the registry lacks loaded";
+    } catch (const EVelkarError& error) {
+        EXPECT_STREQ(error.what(), "No picture format of this program reads a.ami");
+    }
 }
 
 TEST_F(OpenPictureTest, RoutedPicturesTakeTheRowsNameAndMapSize)

@@ -30,23 +30,29 @@ TEST(LoadStatusText, NamesWhatTheLoadFoundInTheUsersWords)
 {
     struct TCase {
         std::uint8_t status;
+        const char* file;
         const char* text;  // nullptr: nothing to say
     };
-    const std::array<TCase, 4> cases{{
-        {0, nullptr},
-        {1, "content not recognised as TStatusPic, shown black"},
-        {2, "file is truncated, partial picture kept"},
-        {3, "self-starting C64 program, not a plain TStatusPic file; it may show noise"},
+    TPictureRegistry registry;
+    registry.Register<TStatusPic>("sta", "Status Painter");
+    registry.Register<TStatusPic>("stp", "Status Painter (packed)");
+    const std::array<TCase, 6> cases{{
+        {0, "a.sta", nullptr},
+        {1, "a.sta", "Status Painter (.sta): content not recognised, shown black"},
+        {1, "B.STP", "Status Painter (packed) (.stp): content not recognised, shown black"},
+        {1, "misnamed.xyz", "Status Painter (.sta): content not recognised, shown black"},
+        {2, "a.sta", "file is truncated, partial picture kept"},
+        {3, "a.stp", "self-starting C64 program, not a plain Status Painter (packed) (.stp) file; it may show noise"},
     }};
     TStatusPic picture;
     for (const TCase& c : cases) {
         const std::vector<std::uint8_t> file{c.status};
-        picture.LoadFromStream(file);
-        const auto text = LoadStatusText(picture);
+        picture.LoadNamedStream(c.file, file);
+        const auto text = LoadStatusText(picture, registry);
         if (c.text == nullptr)
-            EXPECT_FALSE(text.has_value()) << int{c.status};
+            EXPECT_FALSE(text.has_value()) << c.file;
         else
-            EXPECT_EQ(text.value_or(""), c.text) << int{c.status};
+            EXPECT_EQ(text.value_or(""), c.text) << int{c.status} << " " << c.file;
     }
 }
 

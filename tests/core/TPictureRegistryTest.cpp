@@ -81,6 +81,31 @@ TEST(TPictureRegistry, LaterRegistrationWins)
     EXPECT_EQ(registry.Find("a.pic")->description, "second");
 }
 
+TEST(TPictureRegistry, FormatNamesAreTheDescriptionAndExtensionTheUserKnows)
+{
+    TPictureRegistry registry;
+    registry.Register<TFakeAPic>("bml", "FLI-Editor (BML)");
+    registry.Register<TFakeAPic>("fli", "FLI-Designer (fbi)");
+    registry.Register<TSettingsPic>("koa", "Koala Painter");
+    registry.Register<TSettingsPic>("fli", "My FLI");
+    registry.Register<TSettingsPic>("koa", "Koala (user's)");
+    const struct {
+        const char* className;
+        const char* extension;
+        const char* name;
+    } cases[] = {
+        {"TFakeAPic", "fli", "FLI-Designer (fbi) (.fli)"},
+        {"TFakeAPic", ".FLI", "FLI-Designer (fbi) (.fli)"},  // as a picture keeps its extension
+        {"TSettingsPic", "fli", "My FLI (.fli)"},             // each class its own entry of an extension
+        {"TSettingsPic", "koa", "Koala (user's) (.koa)"},     // the newest entry of the class
+        {"TFakeAPic", "koa", "FLI-Editor (BML) (.bml)"},      // not its extension: its first entry
+        {"TFakeAPic", "", "FLI-Editor (BML) (.bml)"},
+        {"TFakeBPic", "fli", "TFakeBPic"},                    // a class the registry does not list
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registry.FormatName(c.className, c.extension), c.name) << c.className << " " << c.extension;
+}
+
 TEST(TPictureRegistry, LoadByNameCreatesAndLoads)
 {
     test::TTempDir dir;

@@ -129,6 +129,8 @@ inline constexpr char kGeoName[] = "TGeoPic";
 inline constexpr char kOtherName[] = "TOtherPic";
 using TFakeGeoPic = test::TFakePicOf<kGeoName>;
 using TOtherPic = test::TFakePicOf<kOtherName>;
+inline constexpr char kAmicaName[] = "TAmicaPic";
+using TFakeAmicaPic = test::TFakePicOf<kAmicaName>;
 
 TEST(LoadD64Picture, LoadsTheStreamIntoTheRegisteredClass)
 {
@@ -147,8 +149,16 @@ TEST(LoadD64Picture, RefusesAMissingOrForeignClass)
     TPictureRegistry registry;
     const std::vector<std::uint8_t> stream{1};
     EXPECT_THROW(LoadD64Picture({"TAmicaPic", "ami"}, stream, registry), EVelkarError);
+    // A settings format that took the extension over: the message names both formats, no class.
+    registry.Register<TFakeAmicaPic>("ami", "AmicaPaint");
     registry.Register<TOtherPic>("ami", "Settings format");
-    EXPECT_THROW(LoadD64Picture({"TAmicaPic", "ami"}, stream, registry), EVelkarError);
+    try {
+        LoadD64Picture({"TAmicaPic", "ami"}, stream, registry);
+        ADD_FAILURE() << "another class was accepted";
+    } catch (const EVelkarError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Invalid class typecast: .ami is read as Settings format (.ami), not as AmicaPaint (.ami)");
+    }
 }
 
 }  // namespace

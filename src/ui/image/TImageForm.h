@@ -81,8 +81,8 @@ public:
     TImageView* View() const { return m_view; }
     // Status-bar panel 0..7 as shown.
     QString PanelText(int panel) const;
-    // What the load of the picture found beyond a plain success ("content not recognised as
-    // TFliPic, shown black"), shown in the last panel, widened to hold it.
+    // What the load of the picture found beyond a plain success ("FLI-Designer (fbi) (.fli):
+    // content not recognised, shown black"), shown in the last panel, widened to hold it.
     void ShowLoadNote(const QString& note);
     // A picture made of characters or sprites names the one under the mouse ("Char $41",
     // "Sprite 12") in the last panel, for as long as the picture keeps the size it has now.
