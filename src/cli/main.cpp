@@ -63,7 +63,9 @@ constexpr std::array kCommands{
              "  a failing file ends the run unless --keep-going; --html then writes DIR/index.html\n"
              "  (index2.html, ...): previews (GIF, --html-png PNG) in DIR/previews, N columns\n"
              "  (1..10, 5) and rows (1..50, 10) a page, file names, sizes, a title, a background\n"
-             "  picture copied beside the page, <embed> instead of <img>, links to the C64 files;\n"
+             "  picture copied beside the page, <embed> instead of <img>; each preview and name links\n"
+             "  its converted file, or with --html-copy-c64 and a PC format the C64 file it came\n"
+             "  from, copied into DIR;\n"
              "  METHOD OPTIONS as for convert\n",
              RunBatch},
     TCommand{"thumbnail",

@@ -43,29 +43,33 @@ std::string PreviewType(const TGallerySettings& settings)
     return settings.gifPreviews ? "image/gif" : "image/png";
 }
 
+// Text in the cell's link, or as it is when the cell has none.
+std::string Linked(const TGalleryCell& cell, const std::string& content)
+{
+    if (cell.link.empty()) return content;
+    return "<a href=\"" + UrlOfRelativePath(cell.link) + "\">" + content + "</a>";
+}
+
 void WritePreview(std::ostringstream& html, const TGalleryCell& cell, const TGallerySettings& settings)
 {
     const std::string size = " width=\"" + std::to_string(cell.width) + "\" height=\"" + std::to_string(cell.height) + "\"";
     const std::string source = "src=\"" + UrlOfRelativePath(cell.preview) + "\"";
     if (settings.useEmbed) {
-        // An embedded document takes the clicks itself, so its link goes on a line of its own.
+        // An embedded document takes the clicks itself, so its link goes on a line of its own,
+        // unless the file's name below is shown as that link.
         html << "<embed " << source << " type=\"" << PreviewType(settings) << "\"" << size << ">";
-        if (!cell.link.empty())
-            html << "<br><a href=\"" << UrlOfRelativePath(cell.link) << "\">" << EscapeHtml(cell.link) << "</a>";
+        if (!cell.link.empty() && !settings.showFileName) html << "<br>" << Linked(cell, EscapeHtml(cell.link));
         return;
     }
-    const std::string image = "<img " + source + " alt=\"" + EscapeHtml(cell.fileName) + "\"" + size + ">";
-    if (cell.link.empty())
-        html << image;
-    else
-        html << "<a href=\"" << UrlOfRelativePath(cell.link) << "\">" << image << "</a>";
+    html << Linked(cell, "<img " + source + " alt=\"" + EscapeHtml(cell.fileName) + "\"" + size + ">");
 }
 
 void WriteCell(std::ostringstream& html, const TGalleryCell& cell, const TGallerySettings& settings)
 {
     html << "<td>";
     WritePreview(html, cell, settings);
-    if (settings.showFileName) html << "<br><span class=\"name\">" << EscapeHtml(cell.fileName) << "</span>";
+    if (settings.showFileName)
+        html << "<br>" << Linked(cell, "<span class=\"name\">" + EscapeHtml(cell.fileName) + "</span>");
     if (settings.showSize) html << "<br><span class=\"size\">" << cell.fileSize << " bytes</span>";
     html << "</td>\n";
 }
@@ -154,6 +158,15 @@ bool IsC64Picture(const std::filesystem::path& file)
 {
     const TPictureFormat* format = PictureRegistry().Find(file);
     return format && format->className != TPcPic::kClassName;
+}
+
+// The file a cell links, beside the page: the converted file, which the run left there; with
+// "copy c64 files" and a PC output, the C64 file it was converted from, copied there.
+std::string LinkedFile(const TGalleryEntry& entry, const TGalleryOutput& output, const TGallerySettings& settings,
+                       TGalleryWriter& writer)
+{
+    if (settings.copyC64Files && !output.c64Output && IsC64Picture(entry.source)) return writer.CopyBeside(entry.source);
+    return entry.converted.filename().string();
 }
 
 std::uintmax_t FileSizeOf(const std::filesystem::path& file)
@@ -267,12 +280,7 @@ void WriteGallery(const std::vector<TGalleryEntry>& entries, const TGalleryOutpu
         cell.fileSize = FileSizeOf(entry.converted);
         cell.preview = std::string(kPreviewFolder) + "/" + cell.fileName + extension;
         writer.Write(output.folder / cell.preview, PreviewBytes(entry.converted, settings, cell));
-        if (settings.copyC64Files) {
-            if (output.c64Output)
-                cell.link = writer.CopyBeside(entry.converted);
-            else if (IsC64Picture(entry.source))
-                cell.link = writer.CopyBeside(entry.source);
-        }
+        cell.link = LinkedFile(entry, output, settings, writer);
         cells.push_back(cell);
     }
     const std::string background = settings.background.empty() ? std::string() : writer.CopyBeside(settings.background);

@@ -2,8 +2,9 @@
 
 // The HTML gallery a batch run can leave in its output folder: index.html (then index2.html, ...)
 // with a table of previews of the converted pictures, a fixed number of columns and rows a page,
-// the pages linked to each other. The previews go into the folder's "previews" subfolder; the cells
-// can show each file's name and size and link the C64 file, which then lies beside the page.
+// the pages linked to each other. The previews go into the folder's "previews" subfolder; each
+// preview, and each file's name when shown, links the converted file beside the page (or the C64
+// file it came from, copied there); the cells can show each file's size.
 
 #include "core/TBitmap32.h"
 
@@ -29,7 +30,7 @@ struct TGallerySettings {
     std::string title;                  // page title and heading; empty: the output folder's name
     std::filesystem::path background;   // page background picture, copied beside the page; empty: none
     bool useEmbed = false;              // previews in <embed> instead of <img>
-    bool copyC64Files = false;          // link each cell to its C64 file, copied beside the page
+    bool copyC64Files = false;          // with a PC output: link each C64 source, copied beside the page
 };
 
 // One converted file of the run: where it came from and the file the run left in the output folder.
@@ -45,7 +46,7 @@ struct TGalleryCell {
     int height = 0;
     std::string fileName;  // the converted file's name
     std::uintmax_t fileSize = 0;
-    std::string link;      // the linked C64 file; empty: no link
+    std::string link;      // the linked file; empty: no link
 };
 
 // The file name of the page with the given number (0: "index.html", 1: "index2.html", ...).
@@ -78,7 +79,8 @@ struct TGalleryOutput {
 };
 
 // Writes the gallery of the entries (in page order) into the output folder: a preview of each
-// converted file as the picture window shows it, the copies asked for, then the pages. An existing
+// converted file as the picture window shows it, the copies asked for, then the pages, each cell
+// linking its converted file or its copy. An existing
 // file is replaced only with overwrite; otherwise "File exists: " + path is logged and the file left
 // as it is. log gets "Saving " + path for every file written (nothing when log is empty). cancelled
 // (when set) is asked before each preview; a cancelled gallery writes no page. Raises EVelkarError

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ window.addEventListener('load', () => {
     for (const img of doc.images)
       lines.push(page + ' IMG ' + (img.complete && img.naturalWidth > 0 ? 'shown ' : 'broken ') +
                  img.naturalWidth + 'x' + img.naturalHeight);
-    for (const a of doc.links) lines.push(page + ' LINK ' + exists(a.href));
+    for (const a of doc.links)
+      lines.push(page + ' LINK ' + exists(a.href) + ' ' + decodeURIComponent(a.href.split('/').pop()));
     for (const e of doc.embeds) lines.push(page + ' EMBED ' + exists(new URL(e.getAttribute('src'), doc.baseURI).href));
     const background = frame.contentWindow.getComputedStyle(doc.body).backgroundImage;
     const match = /url\("(.*)"\)/.exec(background);
@@ -144,9 +146,20 @@ TEST_F(BatchGalleryBrowserTest, ThePagesLoadShowEveryPreviewAndLinkExistingFiles
     list = {Out("a b.fli"), Out("c#1.fli")};
     RunBatch(list, embedded, Logging());
 
-    const auto report = BrowserReport(chromium, {"out/index.html", "out/index2.html", "out/embed/index.html"});
+    // Without "copy c64 files" a PC output links its own converted files.
+    std::filesystem::create_directories(m_dir / "out" / "pc");
+    TBatchSettings pc = Settings("Bitmap (*.bmp)");
+    pc.outputFolder = m_dir / "out" / "pc";
+    pc.gallery = TGallerySettings{};
+    pc.gallery->showFileName = true;
+    list = {Out("a b.fli"), Picture("e f.png", 320, 200)};
+    RunBatch(list, pc, Logging());
+
+    const auto report =
+        BrowserReport(chromium, {"out/index.html", "out/index2.html", "out/embed/index.html", "out/pc/index.html"});
     std::map<std::string, int> counts;
     std::map<std::string, std::string> titles;
+    std::map<std::string, std::set<std::string>> linked;
     for (const std::string& line : report) {
         const std::size_t kindStart = line.find(' ') + 1, kindEnd = line.find(' ', kindStart);
         const std::string page = line.substr(0, kindStart - 1), kind = line.substr(kindStart, kindEnd - kindStart);
@@ -156,6 +169,9 @@ TEST_F(BatchGalleryBrowserTest, ThePagesLoadShowEveryPreviewAndLinkExistingFiles
             titles[page] = result;
         } else if (kind == "IMG") {
             EXPECT_EQ(result, "shown 320x200") << line;
+        } else if (kind == "LINK") {
+            EXPECT_EQ(result.substr(0, 7), "exists ") << line;
+            if (result.find(".html") == std::string::npos) linked[page].insert(result.substr(7));
         } else {
             EXPECT_EQ(result, "exists") << line;
         }
@@ -165,12 +181,17 @@ TEST_F(BatchGalleryBrowserTest, ThePagesLoadShowEveryPreviewAndLinkExistingFiles
     EXPECT_EQ(titles["out/embed/index.html"], "embed");
     EXPECT_EQ(counts["out/index.html IMG"], 4);
     EXPECT_EQ(counts["out/index2.html IMG"], 3);
-    // Each cell's C64 file, and the page links above and below the table ("2" "next", "previous" "1").
-    EXPECT_EQ(counts["out/index.html LINK"], 4 + 4);
-    EXPECT_EQ(counts["out/index2.html LINK"], 3 + 4);
+    // Each cell's file by its preview and by its name, and the page links above and below the
+    // table ("2" "next", "previous" "1").
+    EXPECT_EQ(counts["out/index.html LINK"], 2 * 4 + 4);
+    EXPECT_EQ(counts["out/index2.html LINK"], 2 * 3 + 4);
+    EXPECT_EQ(linked["out/index.html"], (std::set<std::string>{"a b.fli", "c#1.fli", "d&e.fli", "q'\"uote.fli"}));
     EXPECT_EQ(counts["out/index.html BACKGROUND"], 1);
     EXPECT_EQ(counts["out/embed/index.html EMBED"], 2);
+    EXPECT_EQ(linked["out/embed/index.html"], (std::set<std::string>{"a b.fli", "c#1.fli"}));
     EXPECT_EQ(counts["out/embed/index.html LINK"], 2);
+    EXPECT_EQ(linked["out/pc/index.html"], (std::set<std::string>{"a b.bmp", "e f.bmp"}));
+    EXPECT_EQ(counts["out/pc/index.html LINK"], 2 * 2);
 }
 
 }  // namespace

@@ -21,6 +21,32 @@ std::size_t Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// The href values of a page, as written (percent-encoded).
+std::vector<std::string> LinksOf(const std::string& page)
+{
+    std::vector<std::string> links;
+    const std::string start = "href=\"";
+    for (std::size_t at = page.find(start); at != std::string::npos; at = page.find(start, at + 1)) {
+        const std::size_t first = at + start.size();
+        links.push_back(page.substr(first, page.find('"', first) - first));
+    }
+    return links;
+}
+
+std::string PercentDecoded(const std::string& url)
+{
+    std::string text;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+            text += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            text += url[i];
+        }
+    }
+    return text;
+}
+
 std::vector<TGalleryCell> Cells(int count)
 {
     std::vector<TGalleryCell> cells;
@@ -91,15 +117,45 @@ TEST(BatchGalleryPageTest, CellOptionsChooseWhatACellShows)
 
     settings.showFileName = true;
     settings.showSize = true;
-    settings.useEmbed = true;
     settings.gifPreviews = false;
     page = GalleryPageHtml(cells, 0, settings, "T", "");
     EXPECT_NE(page.find("<span class=\"size\">17218 bytes</span>"), std::string::npos);
-    EXPECT_NE(page.find("<span class=\"name\">pic0.fli</span>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"pic0.fli\"><span class=\"name\">pic0.fli</span></a>"), std::string::npos);
+
+    settings.useEmbed = true;
+    page = GalleryPageHtml(cells, 0, settings, "T", "");
     EXPECT_NE(page.find("<embed src=\"previews/pic0.fli.gif\" type=\"image/png\" width=\"320\" height=\"200\">"),
               std::string::npos);
     EXPECT_EQ(page.find("<img"), std::string::npos);
-    EXPECT_NE(page.find("<a href=\"pic0.fli\">pic0.fli</a>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"pic0.fli\"><span class=\"name\">pic0.fli</span></a>"), std::string::npos);
+    EXPECT_EQ(Occurrences(page, "<a href=\"pic0.fli\">"), 1u);
+}
+
+// The embedded preview cannot be a link: the cell links its file on a line of its own, or by the
+// name shown below it; without a file to link, nothing is a link.
+TEST(BatchGalleryPageTest, EachCellLinksItsFileOnce)
+{
+    const struct {
+        bool useEmbed, showFileName;
+        const char* link;
+    } cases[] = {
+        {false, false, "<a href=\"pic0.fli\"><img "},
+        {false, true, "<a href=\"pic0.fli\"><img "},
+        {true, false, "<br><a href=\"pic0.fli\">pic0.fli</a>"},
+        {true, true, "<br><a href=\"pic0.fli\"><span class=\"name\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.useEmbed) + std::to_string(c.showFileName));
+        TGallerySettings settings;
+        settings.useEmbed = c.useEmbed;
+        settings.showFileName = c.showFileName;
+        const std::string page = GalleryPageHtml(Cells(1), 0, settings, "T", "");
+        EXPECT_NE(page.find(c.link), std::string::npos) << page;
+        EXPECT_EQ(Occurrences(page, "<a href=\"pic0.fli\">"), c.showFileName && !c.useEmbed ? 2u : 1u);
+        auto unlinked = Cells(1);
+        unlinked.front().link.clear();
+        EXPECT_EQ(GalleryPageHtml(unlinked, 0, settings, "T", "").find("<a "), std::string::npos);
+    }
 }
 
 TEST(BatchGalleryPageTest, PreviewsLargerThanAScreenAreScaledDownInProportion)
@@ -167,22 +223,74 @@ TEST_F(BatchGalleryRunTest, ThePreviewIsThePictureTheConvertedFileShows)
             ASSERT_EQ(preview->Picture().Pixel(x, y), document.Picture().Pixel(x, y)) << x << "," << y;
 }
 
-TEST_F(BatchGalleryRunTest, APcOutputLinksTheCopiedC64SourceAndNoPcSource)
+TEST_F(BatchGalleryRunTest, APcOutputLinksTheCopiedC64SourceAndOtherwiseTheConvertedFile)
 {
     std::vector<std::string> koala{Picture("k.png", 320, 200)};
     RunBatch(koala, Settings("Koala Painter (*.koa)", true), Logging());
     std::filesystem::create_directories(m_dir / "out" / "web");
-    std::vector<std::string> entries{Out("k.koa"), Picture("pc.png")};
-    TBatchSettings settings = GallerySettings("Bitmap (*.bmp)");
-    settings.outputFolder = m_dir / "out" / "web";
-    settings.gallery->copyC64Files = true;
-    RunBatch(entries, settings, Logging());
+    const std::filesystem::path web = m_dir / "out" / "web";
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy);
+        std::vector<std::string> entries{Out("k.koa"), Picture("pc.png")};
+        TBatchSettings settings = GallerySettings("Bitmap (*.bmp)");
+        settings.outputFolder = web;
+        settings.gallery->copyC64Files = copy;
+        RunBatch(entries, settings, Logging());
 
-    const std::string page = test::ReadTextFile(m_dir / "out" / "web" / "index.html");
-    EXPECT_EQ(test::ReadTextFile(m_dir / "out" / "web" / "k.koa"), test::ReadTextFile(Out("k.koa")));
-    EXPECT_NE(page.find("<a href=\"k.koa\"><img src=\"previews/k.bmp.gif\""), std::string::npos);
-    EXPECT_NE(page.find("<img src=\"previews/pc.bmp.gif\""), std::string::npos);
-    EXPECT_EQ(page.find("href=\"pc."), std::string::npos);
+        const std::string page = test::ReadTextFile(web / "index.html");
+        EXPECT_EQ(std::filesystem::exists(web / "k.koa"), copy);
+        const std::string koalaLink = copy ? "k.koa" : "k.bmp";
+        EXPECT_NE(page.find("<a href=\"" + koalaLink + "\"><img src=\"previews/k.bmp.gif\""), std::string::npos);
+        // A PC source is never copied: its cell links the converted file.
+        EXPECT_NE(page.find("<a href=\"pc.bmp\"><img src=\"previews/pc.bmp.gif\""), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(web / "pc.png"));
+    }
+    EXPECT_EQ(test::ReadTextFile(web / "k.koa"), test::ReadTextFile(Out("k.koa")));
+}
+
+// Every link of every page leads to a file the run left: a converted file, a copy, another page.
+TEST_F(BatchGalleryRunTest, EveryLinkOfEveryPageLeadsToAFileThatExists)
+{
+    std::vector<std::string> koala{Picture("k one.png", 320, 200), Picture("k#2.png")};
+    RunBatch(koala, Settings("Koala Painter (*.koa)", true), Logging());
+    const struct {
+        const char* format;
+        bool settingsFormat, copy, embed, names;
+    } cases[] = {
+        {"FLI Image (*.fli)", false, false, false, true},
+        {"FLI Image (*.fli)", false, true, true, false},
+        {"Koala Painter (*.koa)", true, false, true, true},
+        {"GIF Image (*.gif)", false, false, false, false},
+        {"JPEG Image (*.jpg)", false, true, false, true},
+        {"Bitmap (*.bmp)", false, true, true, false},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format + std::string(c.copy ? " copy" : "") + (c.embed ? " embed" : "") + (c.names ? " names" : ""));
+        const std::filesystem::path folder = m_dir / "out" / ("run" + std::to_string(++run));
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> entries{Out("k one.koa"), Out("k#2.koa"), Picture("a&b.png"), Picture("c d.png")};
+        TBatchSettings settings = GallerySettings(c.format, c.settingsFormat);
+        settings.outputFolder = folder;
+        settings.gallery->columns = 1;
+        settings.gallery->rows = 3;
+        settings.gallery->copyC64Files = c.copy;
+        settings.gallery->useEmbed = c.embed;
+        settings.gallery->showFileName = c.names;
+        RunBatch(entries, settings, Logging());
+
+        std::size_t fileLinks = 0;
+        for (const char* pageName : {"index.html", "index2.html"}) {
+            const std::string page = test::ReadTextFile(folder / pageName);
+            for (const std::string& href : LinksOf(page)) {
+                const std::filesystem::path target = folder / PercentDecoded(href);
+                EXPECT_TRUE(std::filesystem::is_regular_file(target)) << pageName << ": " << href;
+                if (target.extension() != ".html") ++fileLinks;
+            }
+        }
+        // Each of the four cells links its file once, and twice when its name is shown beside an image.
+        EXPECT_EQ(fileLinks, c.names && !c.embed ? 8u : 4u);
+    }
 }
 
 TEST_F(BatchGalleryRunTest, ExistingGalleryFilesAreReplacedOnlyWithOverwrite)
