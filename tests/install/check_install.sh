@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs a build tree into a scratch root (DESTDIR) and checks what a Linux desktop gets from it:
-# every file is there, the desktop entry validates, the file types name every registered C64
-# extension (by content where the format has a signature), the thumbnailer's Exec line writes
-# thumbnails of the right size and nothing for a non-picture, the man pages render, the bash
-# completion completes, and the installed programs find the shipped settings in share/velkar.
+# Installs a build tree into a scratch prefix other than the one it was configured with
+# (cmake --install --prefix) and checks what a Linux desktop gets from it: every file is there,
+# the desktop entry validates and names the installed program, the file types name every
+# registered C64 extension (by content where the format has a signature), the thumbnailer's own
+# Exec line writes thumbnails of the right size and nothing for a non-picture, the man pages
+# render, the bash completion completes, and the installed programs find the shipped settings in
+# share/velkar.
 #
-#   check_install.sh BUILD_DIR [SAMPLES_DIR]      or, on an installed root:
+#   check_install.sh BUILD_DIR [SAMPLES_DIR]      or, on an installed root (a package's):
 #   check_install.sh --root ROOT PREFIX [SAMPLES_DIR]
 set -u
 if [[ "$1" == --root ]]; then
@@ -14,9 +16,9 @@ if [[ "$1" == --root ]]; then
 else
     build="$1" samples="${2:-}"
     work="$(mktemp -d)"
-    root="$work/root"
-    prefix="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
-    DESTDIR="$root" cmake --install "$build" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+    root=""
+    prefix="$work/prefix"
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 fi
 trap 'rm -rf "$work"' EXIT
 [[ -n "$samples" && -d "$samples" ]] && samples="$(cd "$samples" && pwd)"
@@ -64,7 +66,10 @@ desktop="$p/share/applications/velkar.desktop"
 desktop-file-validate "$desktop" >"$work/validate.txt" 2>&1 || fail "desktop-file-validate: $(cat "$work/validate.txt")"
 [[ ! -s "$work/validate.txt" ]] || fail "desktop-file-validate warns: $(cat "$work/validate.txt")"
 grep -qx 'Categories=Graphics;Viewer;2DGraphics;' "$desktop" || fail "Categories"
-grep -q '^Exec=velkar %F$' "$desktop" || fail "Exec line"
+# The entry names the program where it was installed, whatever prefix the build was configured with.
+desktop_exec="$(sed -n 's/^Exec=//p' "$desktop")" desktop_try="$(sed -n 's/^TryExec=//p' "$desktop")"
+[[ "$desktop_exec" == "$prefix/bin/velkar %F" ]] || fail "desktop Exec line: $desktop_exec"
+[[ "$desktop_try" == "$prefix/bin/velkar" && -x "$root$desktop_try" ]] || fail "desktop TryExec line: $desktop_try"
 mime_line="$(sed -n 's/^MimeType=//p' "$desktop")"
 thumb="$p/share/thumbnailers/velkar.thumbnailer"
 thumb_types="$(sed -n 's/^MimeType=//p' "$thumb")"
@@ -134,8 +139,11 @@ fi
 echo "== the thumbnailer"
 grep -q '^Exec=.* thumbnail %i %o %s$' "$thumb" || fail "thumbnailer Exec line: $(grep ^Exec "$thumb")"
 exec_line="$(sed -n 's/^Exec=//p' "$thumb")"
-# The thumbnailer names the installed program by its final path; here it lives under the root.
+# The thumbnailer names the installed program by its final path; installed under a root (a
+# package's), it lives there.
 [[ "$exec_line" == "$prefix/bin/velkar-cli "* ]] || fail "the thumbnailer does not name $prefix/bin/velkar-cli"
+try_exec="$(sed -n 's/^TryExec=//p' "$thumb")"
+[[ "$try_exec" == "$prefix/bin/velkar-cli" && -x "$root$try_exec" ]] || fail "thumbnailer TryExec line: $try_exec"
 run_thumbnailer() {  # in out size: the Exec line with its fields filled in, as a file manager runs it
     local words=() word command=()
     read -r -a words <<<"$exec_line"
