@@ -276,11 +276,12 @@ void WriteGallery(const std::vector<TGalleryEntry>& entries, const TGalleryOutpu
     for (const TGalleryEntry& entry : entries) {
         if (cancelled && cancelled()) return;
         TGalleryCell cell;
-        cell.fileName = entry.converted.filename().string();
-        cell.fileSize = FileSizeOf(entry.converted);
-        cell.preview = std::string(kPreviewFolder) + "/" + cell.fileName + extension;
+        cell.preview = std::string(kPreviewFolder) + "/" + entry.converted.filename().string() + extension;
         writer.Write(output.folder / cell.preview, PreviewBytes(entry.converted, settings, cell));
+        // The name and size shown are those of the file a click fetches.
         cell.link = LinkedFile(entry, output, settings, writer);
+        cell.fileName = cell.link;
+        cell.fileSize = FileSizeOf(output.folder / cell.link);
         cells.push_back(cell);
     }
     const std::string background = settings.background.empty() ? std::string() : writer.CopyBeside(settings.background);

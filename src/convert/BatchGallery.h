@@ -44,7 +44,7 @@ struct TGalleryCell {
     std::string preview;   // "previews/pic.fli.gif"
     int width = 0;         // the preview's size
     int height = 0;
-    std::string fileName;  // the converted file's name
+    std::string fileName;  // the linked file's name and size
     std::uintmax_t fileSize = 0;
     std::string link;      // the linked file; empty: no link
 };

@@ -235,12 +235,19 @@ TEST_F(BatchGalleryRunTest, APcOutputLinksTheCopiedC64SourceAndOtherwiseTheConve
         TBatchSettings settings = GallerySettings("Bitmap (*.bmp)");
         settings.outputFolder = web;
         settings.gallery->copyC64Files = copy;
+        settings.gallery->showFileName = true;
+        settings.gallery->showSize = true;
         RunBatch(entries, settings, Logging());
 
         const std::string page = test::ReadTextFile(web / "index.html");
         EXPECT_EQ(std::filesystem::exists(web / "k.koa"), copy);
         const std::string koalaLink = copy ? "k.koa" : "k.bmp";
         EXPECT_NE(page.find("<a href=\"" + koalaLink + "\"><img src=\"previews/k.bmp.gif\""), std::string::npos);
+        // The name and size shown are the linked file's.
+        EXPECT_NE(page.find("<a href=\"" + koalaLink + "\"><span class=\"name\">" + koalaLink + "</span></a><br>"
+                            "<span class=\"size\">" + std::to_string(std::filesystem::file_size(web / koalaLink)) +
+                            " bytes</span>"),
+                  std::string::npos);
         // A PC source is never copied: its cell links the converted file.
         EXPECT_NE(page.find("<a href=\"pc.bmp\"><img src=\"previews/pc.bmp.gif\""), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(web / "pc.png"));
