@@ -204,7 +204,9 @@ char PetsciiOf(char c)
     return kKept.find(c) != std::string_view::npos ? c : '-';
 }
 
-std::string Petscii(std::string_view text)
+}  // namespace
+
+std::string PetsciiOfText(std::string_view text)
 {
     std::string name;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -214,6 +216,8 @@ std::string Petscii(std::string_view text)
     }
     return name;
 }
+
+namespace {
 
 // The name of stem and extension in 16 bytes, the stem cut where the whole would not fit.
 std::string Joined(std::string stem, const std::string& extension)
@@ -230,7 +234,7 @@ struct TNameParts {
 
 TNameParts SplitName(std::string_view pcFileName)
 {
-    const std::string name = Petscii(pcFileName);
+    const std::string name = PetsciiOfText(pcFileName);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return {name, ""};
     return {name.substr(0, dot), name.substr(dot)};

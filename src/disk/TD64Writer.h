@@ -69,10 +69,14 @@ private:
     TPlace m_lastDirectorySector{18, 1};
 };
 
-// The PETSCII name a PC file is stored under: its file name, letters of either case as the C64's
-// unshifted letters (the capitals it shows and types after power-on), at most 16 bytes (a long name
-// keeps its extension and loses the end of its stem). Characters PETSCII lacks, and those the
-// drive reads as wildcards or separators in a LOAD name (* ? , : = and the quote), become '-'.
+// Text typed on a PC in the bytes a C64 shows for it: letters of either case as the C64's
+// unshifted letters (the capitals it shows and types after power-on), digits, the space and the
+// punctuation both share; every other character, and those the drive reads as wildcards or
+// separators in a LOAD name (* ? , : = and the quote), becomes '-'.
+std::string PetsciiOfText(std::string_view text);
+
+// The PETSCII name a PC file is stored under: its file name in PetsciiOfText, at most 16 bytes (a
+// long name keeps its extension and loses the end of its stem).
 std::string CbmNameOfPcFile(std::string_view pcFileName);
 
 // Names for a list of PC files, each its CbmNameOfPcFile, a clash numbered ("NAME2.KLA",
