@@ -7,10 +7,13 @@
 #include "core/FileIo.h"
 #include "core/TPictureRegistry.h"
 #include "disk/TD64Writer.h"
+#include "core/NumberText.h"
 #include "formats/pc/TPcPic.h"
+#include "prg/Slideshow.h"
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace velkar::cli {
 namespace {
@@ -21,8 +24,22 @@ struct TCreateOptions {
     std::string diskId = "VK";
     std::string pcPictureExtension = ".kla";
     bool overwrite = false;
+    bool slideshow = false;
+    std::optional<int> delaySeconds;
     std::vector<std::string> files;
 };
+
+// A slideshow shows each picture this long unless a key comes first.
+constexpr int kDefaultShowDelaySeconds = 10;
+
+int ParseDelay(const std::string& text)
+{
+    const auto seconds = TryStrToInt(text);
+    if (!seconds || *seconds < 0 || *seconds > kMaxShowDelaySeconds)
+        throw EUsageError("--delay takes 0.." + std::to_string(kMaxShowDelaySeconds) + " seconds (0: until a key), not '" +
+                          text + "'");
+    return *seconds;
+}
 
 TCreateOptions ParseCreateOptions(TArgList& args)
 {
@@ -43,6 +60,10 @@ TCreateOptions ParseCreateOptions(TArgList& args)
             prgOf = args.ValueOf(arg);
         } else if (arg == "--overwrite") {
             options.overwrite = true;
+        } else if (arg == "--slideshow") {
+            options.slideshow = true;
+        } else if (arg == "--delay") {
+            options.delaySeconds = ParseDelay(args.ValueOf(arg));
         } else {
             throw EUsageError("d64 create: unknown option " + arg);
         }
@@ -53,6 +74,7 @@ TCreateOptions ParseCreateOptions(TArgList& args)
         throw EUsageError("--name takes 1 to 16 characters, not '" + options.diskName + "'");
     if (options.diskId.size() != 2) throw EUsageError("--id takes two characters, not '" + options.diskId + "'");
     if (!prgOf.empty()) options.pcPictureExtension = ProgramPictureExtension(prgOf);
+    if (options.delaySeconds && !options.slideshow) throw EUsageError("--delay goes with --slideshow");
     return options;
 }
 
@@ -106,6 +128,28 @@ TDiskFile ReadDiskFile(const std::string& file, const std::string& pcPictureExte
     }
 }
 
+constexpr const char* kSlideshowFileName = "slideshow";
+
+// The slideshow program for the files after the first (its own place), each picture it can show in
+// disk order; the others are named on stderr.
+std::vector<std::uint8_t> SlideshowOf(const std::vector<TDiskFile>& files, const std::vector<std::string>& names,
+                                      int delaySeconds)
+{
+    std::vector<TShowPicture> pictures;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        const std::string extension = std::filesystem::path(files[i].pcName).extension().string();
+        if (auto picture = ShowPictureOf(files[i].bytes, extension, names[i]))
+            pictures.push_back(std::move(*picture));
+        else
+            ReportWarning(files[i].source, "not in the slideshow: no viewer of the show takes this file");
+    }
+    try {
+        return MakeSlideshowPrg(pictures, delaySeconds);
+    } catch (const EVelkarError& error) {
+        throw EFileFailed(files.front().source, error.what());
+    }
+}
+
 void RefuseToReplaceAnInput(const TCreateOptions& options)
 {
     for (const std::string& file : options.files) {
@@ -128,7 +172,14 @@ int RunD64Create(TArgList& args)
             files.push_back(ReadDiskFile(file, options.pcPictureExtension));
             pcNames.push_back(files.back().pcName);
         }
+        if (options.slideshow) {
+            // The show is the disk's first file, so that LOAD"*",8,1 brings it.
+            pcNames.insert(pcNames.begin(), kSlideshowFileName);
+            files.insert(files.begin(), TDiskFile{options.out, kSlideshowFileName, {}});
+        }
         const std::vector<std::string> names = UniqueCbmNames(pcNames);
+        if (options.slideshow)
+            files.front().bytes = SlideshowOf(files, names, options.delaySeconds.value_or(kDefaultShowDelaySeconds));
         TD64Writer writer(PetsciiOfText(options.diskName), PetsciiOfText(options.diskId));
         for (std::size_t i = 0; i < files.size(); ++i) {
             const TDiskFile& file = files[i];

@@ -63,6 +63,21 @@ head -c 170000 /dev/urandom >huge.prg
 expect_status 1 "a file bigger than a disk" "$cli" d64 create huge.d64 huge.prg
 grep -qF "huge.prg: too big for a disk" err || fail "too big: message ($(cat err))"
 
+expect_status 2 "--delay without --slideshow" "$cli" d64 create x.d64 --delay 3 picture.kla
+expect_status 2 "--delay out of range" "$cli" d64 create x.d64 --slideshow --delay 2000 picture.kla
+expect_status 1 "a slideshow of no picture" "$cli" d64 create x.d64 --slideshow Program.PRG
+grep -qF "the slideshow has no picture to show" err || fail "no picture: message ($(cat err))"
+[[ -e x.d64 ]] && fail "a slideshow of no picture wrote an image"
+expect_status 0 "a slideshow" "$cli" d64 create show.d64 --slideshow --delay 4 picture.kla Program.PRG
+grep -qF "Program.PRG: warning: not in the slideshow" err || fail "slideshow: the program is not named as left out"
+expect_status 0 "list the slideshow disk" "$cli" d64 list show.d64
+[[ "$(cut -f1 out | sed 's/\\xA0//g' | tr '\n' ' ')" == "SLIDESHOW PICTURE.KLA PROGRAM.PRG " ]] ||
+    fail "the slideshow is not the first file ($(cut -f1 out | tr '\n' ' '))"
+expect_status 0 "extract the slideshow" "$cli" d64 extract show.d64 SLIDESHOW -o show.prg
+[[ "$(head -c 2 show.prg | od -An -tx1 | tr -d ' ')" == "0108" ]] || fail "the slideshow does not load at \$0801"
+grep -qaF "PICTURE.KLA" show.prg || fail "the slideshow does not name its picture"
+grep -qaF "PROGRAM.PRG" show.prg && fail "the slideshow names a file it cannot show"
+
 if [[ -d "$samples/photos" ]]; then
     expect_status 0 "a PC picture is converted" "$cli" d64 create photo.d64 "$samples/photos/chelsea.png"
     expect_status 0 "extract the converted picture" "$cli" d64 extract photo.d64 CHELSEA.KLA -o chelsea.kla
