@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/PictureLoading.h"
 #include "cli/PictureOutput.h"
 #include "convert/OpenPicture.h"
 #include "convert/SavePicture.h"
@@ -122,20 +123,6 @@ TConvertCommand ParseConvertOptions(TArgList& args)
         throw EUsageError("--prg-of goes with an OUT.prg");
     }
     return command;
-}
-
-// Opens the file as a double click in the browser does; the last window it opens is the one saved.
-void OpenAsBrowser(const std::string& file, TImageDocument& document)
-{
-    const auto routes = DispatchRoutes(std::filesystem::path(file).extension().string(), SettingsFormatExtensions());
-    if (routes.empty()) throw EFileFailed(file, "no picture format opens this file");
-    try {
-        const auto picture = LoadForRoute(routes.back(), file);
-        WarnAboutLoadStatus(file, *picture);
-        ShowRoutedPicture(*picture, routes.back(), file, document);
-    } catch (const std::exception& error) {
-        throw EFileFailed(file, error.what());
-    }
 }
 
 void ChoosePalette(TImageDocument& document, int number)

@@ -32,7 +32,7 @@ void Require(bool condition, const std::string& message)
 
 TD64Options ParseD64Options(TArgList& args)
 {
-    Require(!args.Empty(), "d64 needs list, extract or render");
+    Require(!args.Empty(), "d64 needs list, extract, render or create");
     TD64Options options;
     options.action = args.Next();
     Require(options.action == "list" || options.action == "extract" || options.action == "render",
@@ -205,6 +205,10 @@ void RenderEntry(const TD64Options& options)
 
 int RunD64(TArgList& args)
 {
+    if (!args.Empty() && args.Peek() == "create") {
+        args.Next();
+        return RunD64Create(args);
+    }
     const TD64Options options = ParseD64Options(args);
     try {
         if (options.action == "list")

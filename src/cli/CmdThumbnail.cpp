@@ -1,7 +1,10 @@
 #include "cli/Commands.h"
 #include "cli/PictureOutput.h"
 #include "convert/Thumbnail.h"
+#include "core/NumberText.h"
+#include "disk/D64Thumbnail.h"
 #include "formats/pc/PngFile.h"
+#include "imaging/NearestScale.h"
 
 #include <exception>
 #include <string>
@@ -36,6 +39,15 @@ TThumbnailOptions ParseThumbnailOptions(TArgList& args)
     return options;
 }
 
+// A disk image shows its directory, or its first picture, as the settings choose.
+TBitmap32 ThumbnailOf(const std::string& file, int size)
+{
+    if (ToLowerAscii(std::filesystem::path(file).extension().string()) != ".d64") return MakeThumbnail(file, size);
+    const TBitmap32 shown = D64ThumbnailPicture(TD64Image::FromFile(file), ChosenD64ThumbnailKind());
+    const TSize scaled = ThumbnailSize(shown.Width(), shown.Height(), size);
+    return ScaleNearest(shown, scaled.width, scaled.height);
+}
+
 }  // namespace
 
 // The file manager calls this for every file of a folder it shows: nothing is written for a file
@@ -45,7 +57,7 @@ int RunThumbnail(TArgList& args)
     const TThumbnailOptions options = ParseThumbnailOptions(args);
     std::vector<std::uint8_t> png;
     try {
-        png = EncodePng(MakeThumbnail(options.file, options.size), TPngPacking::Fastest);
+        png = EncodePng(ThumbnailOf(options.file, options.size), TPngPacking::Fastest);
     } catch (const std::exception& error) {
         ReportFileError(options.file, error.what());
         return 1;

@@ -20,6 +20,8 @@ int RunInfo(TArgList& args);
 int RunRender(TArgList& args);
 int RunBench(TArgList& args);
 int RunD64(TArgList& args);
+// d64 create: the action that writes an image, parsed from the arguments after "create".
+int RunD64Create(TArgList& args);
 int RunConvert(TArgList& args);
 int RunBatch(TArgList& args);
 int RunThumbnail(TArgList& args);

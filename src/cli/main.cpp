@@ -81,13 +81,21 @@ constexpr std::array kCommands{
     TCommand{"d64", "d64 list IMAGE [--json]\n"
                     "  d64 extract IMAGE NAME -o OUT\n"
                     "  d64 render IMAGE NAME -o OUT.png [--index OUT.pgm] [--scrap N]\n"
+                    "  d64 create OUT.d64 [--name NAME] [--id ID] [--prg-of EXT] [--slideshow [--delay SECONDS]]\n"
+                    "      [--overwrite] FILES...\n"
                     "  list: one line per file, the columns C64-FILENAME TYPE T S BL. GFT TI SI S/V D-CLASS\n"
                     "  A-CLASS tab-separated (--json: the disk's fields and the files as JSON);\n"
                     "  extract: the file's bytes (GEOS record files and photo scraps as a GEOS stream);\n"
-                    "  render: the picture as a double click on the file opens it, written as render writes.\n"
+                    "  render: the picture as a double click on the file opens it, written as render writes;\n"
+                    "  create: a new 35-track image (header NAME, default VELKAR, and ID, default VK) with\n"
+                    "  every FILE as a PRG named after it, C64 files byte for byte, PC pictures converted\n"
+                    "  first as convert writes them (to kla, or to EXT as for a program's --prg-of); with\n"
+                    "  --slideshow the first file is a program that shows the disk's pictures in turn\n"
+                    "  (LOAD\"*\",8,1 and RUN; a key, fire or the delay, default 10 s, 0 none, shows the\n"
+                    "  next, RUN/STOP ends it).\n"
                     "  In names bytes 0x20..0x7E stand for themselves, a backslash is \\\\, any other byte\n"
                     "  \\xHH; NAME takes the same escapes and may leave out the trailing \\xA0 padding.\n"
-                    "  The image is never written.\n",
+                    "  list, extract and render never write the image they read.\n",
              RunD64},
 };
 

@@ -286,15 +286,20 @@ void WriteSavedFile(const std::filesystem::path& fileName, const std::vector<std
     WriteFileAtomically(fileName, bytes);
 }
 
+std::vector<std::uint8_t> ConvertForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request)
+{
+    const bool fitted = FitForSave(document, writer, request);
+    EnsureWriterMode(writer, fitted, document, request.options);
+    return EncodeForWriter(writer, document, request.options, request.fileName.extension().string());
+}
+
 TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
 {
     const std::string extension = request.fileName.extension().string();
     const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
     if (writer == TSaveWriter::None) return TSaveResult::NoFormat;
     RefuseExistingFile(request.fileName, request.replaceExisting);
-    const bool fitted = FitForSave(document, writer, request);
-    EnsureWriterMode(writer, fitted, document, request.options);
-    const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, request.options, extension);
+    const std::vector<std::uint8_t> bytes = ConvertForSave(document, writer, request);
     WriteSavedFile(request.fileName, bytes, request.replaceExisting);
     // The FLI writer makes every cell line fit what FLI can show, a few pixels may change on the way:
     // the picture then shows what the file holds.

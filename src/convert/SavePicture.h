@@ -121,6 +121,10 @@ enum class TSaveResult : std::uint8_t {
     NoFormat,  // the extension chooses no format: nothing was changed or written
 };
 
+// What "Save" writes for request.fileName's format, which writer is: the document fitted and
+// converted as the format requires, then encoded. Nothing is written.
+std::vector<std::uint8_t> ConvertForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request);
+
 // "Save": fits and converts the document as the chosen format requires (the document keeps that
 // even when the write then fails) and writes the file atomically. A fitted picture is a new
 // true-colour picture, converted from scratch, so the file holds the whole of what the window shows. Raises EFileError, changing

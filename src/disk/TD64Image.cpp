@@ -113,4 +113,14 @@ std::span<const std::uint8_t> SectorData(const TSector& sector, bool lastSector)
     return lastUsed < 2 ? all.subspan(2, 0) : all.subspan(2, lastUsed - 1);
 }
 
+int BamFreeBlocks(const TD64Image& image)
+{
+    TSector bam{};
+    if (!image.ReadSector(18, 0, bam)) return 0;
+    int free = 0;
+    for (int track = 1; track <= kTracksWithout40TrackFlag; ++track)
+        if (track != 18) free += bam[4 * static_cast<std::size_t>(track)];
+    return free;
+}
+
 }  // namespace velkar

@@ -102,6 +102,10 @@ private:
     std::bitset<kMaxSectorIndex + 1> m_visited;
 };
 
+// The free blocks the BAM (sector 18/0) records, as "BLOCKS FREE." lists them: the free counts of
+// tracks 1 to 35 but the directory track.
+int BamFreeBlocks(const TD64Image& image);
+
 // The data bytes a chain sector carries: bytes 2..255, or 2..S of the last sector (S its link's
 // sector byte; none when S is below 2).
 std::span<const std::uint8_t> SectorData(const TSector& sector, bool lastSector);

@@ -22,24 +22,9 @@ void AppendBlock(std::vector<std::uint8_t>& program, std::span<const std::uint8_
     program.insert(program.end(), block.begin(), block.end());
 }
 
-// Funpainter 2 file offsets.
-constexpr std::size_t kFunpainterPackedFlag = 16;
-constexpr std::size_t kFunpainterFirstFrame = 18;
-constexpr std::size_t kFunpainterUpperBackgrounds = 16218;
-constexpr std::size_t kFunpainterColourRam = 16402;
-constexpr std::size_t kFunpainterSecondFrame = 17402;
-constexpr std::size_t kFunpainterLowerBackgrounds = 33594;
 // A frame: eight video matrices and the bitmap, which the viewer moves as a whole VIC bank.
 constexpr std::size_t kIfliFrameSize = 8 * 1024 + 8000;
 constexpr std::size_t kVicBankSize = 0x4000;
-
-// Multicolor-Interlace file offsets.
-constexpr std::size_t kMciFirstScreen = 2;
-constexpr std::size_t kMciBackground = 1002;
-constexpr std::size_t kMciFirstBitmap = 1026;
-constexpr std::size_t kMciSecondBitmap = 9218;
-constexpr std::size_t kMciSecondScreen = 17410;
-constexpr std::size_t kMciColourRam = 18434;
 
 constexpr std::size_t kBitmapSize = 8000;
 constexpr std::size_t kCellCount = 1000;

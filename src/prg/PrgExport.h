@@ -46,6 +46,14 @@ std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile
 // every line.
 constexpr std::size_t kFunpainterFileSize = 33694;
 
+// Funpainter 2 file offsets.
+constexpr std::size_t kFunpainterPackedFlag = 16;
+constexpr std::size_t kFunpainterFirstFrame = 18;
+constexpr std::size_t kFunpainterUpperBackgrounds = 16218;
+constexpr std::size_t kFunpainterColourRam = 16402;
+constexpr std::size_t kFunpainterSecondFrame = 17402;
+constexpr std::size_t kFunpainterLowerBackgrounds = 33594;
+
 // The interlaced FLI viewer program for an unpacked Funpainter 2 file. Raises EVelkarError for a
 // shorter or a packed file.
 std::vector<std::uint8_t> MakeIfliViewerPrg(std::span<const std::uint8_t> funpainterFile);
@@ -53,6 +61,15 @@ std::vector<std::uint8_t> MakeIfliViewerPrg(std::span<const std::uint8_t> funpai
 // An unpacked Multicolor-Interlace file: load address $9c00, frame 1's video matrix and the
 // background, frame 1's bitmap, frame 2's bitmap and video matrix, the shared colour RAM.
 constexpr std::size_t kMciFileSize = 19434;
+
+// Multicolor-Interlace file offsets.
+constexpr std::size_t kMciFirstScreen = 2;
+constexpr std::size_t kMciBackground = 1002;
+constexpr std::size_t kMciFirstBitmap = 1026;
+constexpr std::size_t kMciSecondBitmap = 9218;
+constexpr std::size_t kMciSecondScreen = 17410;
+constexpr std::size_t kMciColourRam = 18434;
+
 
 // The multicolour interlace viewer program for an unpacked Multicolor-Interlace file. Raises
 // EVelkarError for a shorter file.

@@ -52,7 +52,17 @@ expect_refused 2 pic.koa
 expect_refused 2 pic.koa out.png 64 extra
 [[ ! -e out.png ]] || fail "a refused command line wrote OUT"
 
+# A disk image: its listing, or its first picture, 320 x 200 scaled.
+"$cli" d64 create disk.d64 pic.koa >/dev/null 2>&1 || fail "d64 create for the disk thumbnail"
+expect_thumbnail disk.d64 disk.png 256 256x160
+head -c 1000 /dev/zero >small.d64
+expect_refused 1 small.d64 kept.png           # no D64 size
+
 if [[ -n "$samples" && -d "$samples" ]]; then
+    for file in "$samples"/d64/*.d64; do
+        [[ -f "$file" ]] || continue
+        expect_thumbnail "$file" disk.png 128 128x80
+    done
     for file in "$samples"/kla/*.kla "$samples"/fli/*.fli "$samples"/mci/*.mci "$samples"/fp2/*.fp2 "$samples"/geo/*.geo; do
         [[ -f "$file" ]] || continue
         rm -f sample.png

@@ -73,4 +73,34 @@ catch_line
         #delay_loop 14                  ; 71 cycles, up to cycle 12 of line $33
         .endm
 
+; Picture lines 1 to 199 of an FLI frame, entered in cycle 12 of line 0 (#reach_first_picture_line),
+; each line's background taken from the 200 bytes at backgrounds.
+fli_lines_with_backgrounds .macro backgrounds
+; From cycle 55 of a picture line: the next line's video matrix, y scroll and background, written
+; before the VIC-II reads them in its cycles 12-15 (the background in cycle 11, in the border
+; before the line's first pixel). The step takes 20 cycles, what a bad line leaves of the 63,
+; so every next step starts in cycle 12, where the bad line halts the CPU until cycle 55: the
+; loop is unrolled, as any loop counting would shift that point. The VIC-II makes bad lines only
+; up to raster line $f7, picture line 196: the last three lines show the colours it fetched
+; there, whatever the program does.
+        .for line = 1, line <= last_bad_line, line += 1
+        lda #matrix_bits(line)          ; 2, halted in cycle 12 until 55
+        sta vic_memory                  ; 4, written in cycle 60 of the line before
+        lda #control_bits(line)         ; 2
+        sta vic_control1                ; 4, written in cycle 3 of the new line
+        lda \backgrounds + line         ; 4
+        sta vic_background              ; 4, written in cycle 11
+        .next
 
+; The last three lines still take their own backgrounds, each written in cycle 62 of the line
+; before (the first load, in cycle 12 of line $f7, is halted until 55).
+        .for line = last_bad_line + 1, line < 200, line += 1
+        lda \backgrounds + line         ; 4
+        sta vic_background              ; 4
+        .if line < 199
+        #delay_loop 10                  ; 51 + 4: 63 cycles a line
+        nop
+        nop
+        .endif
+        .next
+        .endm
