@@ -5,7 +5,6 @@
 //
 //   velkar-desktop-types INI mime OUT.xml
 //   velkar-desktop-types INI fill TEMPLATE OUT      (@VELKAR_MIME_TYPES@: pictures and disk images)
-//   velkar-desktop-types INI fill-pictures TEMPLATE OUT   (@VELKAR_MIME_TYPES@: pictures only)
 #include "convert/BatchGallery.h"
 #include "core/SettingsLocation.h"
 #include "core/TPictureRegistry.h"
@@ -126,12 +125,11 @@ std::string MimeXml(const std::vector<TDesktopType>& types)
     return out.str();
 }
 
-std::string MimeTypeList(const std::vector<TDesktopType>& types, bool withDiskImages)
+std::string MimeTypeList(const std::vector<TDesktopType>& types)
 {
     std::string list;
     for (const TDesktopType& type : types) list += MimeTypeOf(type.extension) + ";";
-    if (withDiskImages) list += std::string(kDiskImageType) + ";";
-    return list;
+    return list + kDiskImageType + ";";
 }
 
 std::string ReadText(const std::string& file)
@@ -159,10 +157,10 @@ std::string Filled(std::string text, const std::string& mimeTypes)
 int Run(const std::vector<std::string>& args)
 {
     const bool mime = args.size() == 3 && args[1] == "mime";
-    const bool fill = args.size() == 4 && (args[1] == "fill" || args[1] == "fill-pictures");
+    const bool fill = args.size() == 4 && args[1] == "fill";
     if (!mime && !fill) {
         std::cerr << "usage: velkar-desktop-types INI mime OUT.xml\n"
-                     "       velkar-desktop-types INI fill|fill-pictures TEMPLATE OUT\n";
+                     "       velkar-desktop-types INI fill TEMPLATE OUT\n";
         return 2;
     }
     SetSettingsFilePath(args[0]);
@@ -172,7 +170,7 @@ int Run(const std::vector<std::string>& args)
     if (mime)
         WriteText(args[2], MimeXml(types));
     else
-        WriteText(args[3], Filled(ReadText(args[2]), MimeTypeList(types, args[1] == "fill")));
+        WriteText(args[3], Filled(ReadText(args[2]), MimeTypeList(types)));
     return 0;
 }
 

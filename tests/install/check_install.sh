@@ -78,7 +78,7 @@ for ext in "${extensions[@]}"; do
     [[ ";$thumb_types" == *";image/x-c64-$ext;"* ]] || fail "thumbnailer lacks image/x-c64-$ext"
 done
 [[ ";$mime_line" == *";application/x-d64;"* ]] || fail "desktop entry lacks application/x-d64"
-[[ ";$thumb_types" != *"x-d64"* ]] || fail "the thumbnailer claims disk images"
+[[ ";$thumb_types" == *";application/x-d64;"* ]] || fail "the thumbnailer lacks disk images"
 
 echo "== the file types"
 mime_dir="$work/mime-share/mime"
@@ -161,7 +161,7 @@ png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); a
 python3 -c 'import sys; sys.stdout.buffer.write(b"\x00\x60" + bytes(10000) + b"\x06")' >"$work/fixture koala.koa"
 thumbnails=("$work/fixture koala.koa")
 if [[ -n "$samples" && -d "$samples" ]]; then
-    for folder in kla koa fli mci fp2 drl afl geo; do
+    for folder in kla koa fli mci fp2 drl afl geo d64; do
         first="$(ls "$samples/$folder"/* 2>/dev/null | head -1)"
         [[ -n "$first" ]] && thumbnails+=("$first")
     done
