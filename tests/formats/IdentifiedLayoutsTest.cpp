@@ -102,7 +102,7 @@ TEST_F(IdentifiedLayoutsTest, AFileOfALayoutsOwnLengthReadsAsThatLayoutWhateverI
         if (!identified) neverIdentified.insert(layout.extension);
     }
     // Signature-only layouts have no length to try; every other one left out shares all its lengths.
-    const std::set<std::string> shared{"fp2", "dlp", "ctm", "flf", "fed", "him", "pp", "eci", "hle",
+    const std::set<std::string> shared{"fp2", "dlp", "ctm", "flf", "cgx", "fed", "him", "pp", "eci", "hle",
                                        "ihe", "ufl", "sh1", "sh2"};
     EXPECT_EQ(neverIdentified, shared);
 }

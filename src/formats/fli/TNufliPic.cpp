@@ -3,6 +3,7 @@
 #include "core/TByteReader.h"
 #include "core/TPictureRegistry.h"
 #include "formats/C64Bitmap.h"
+#include "formats/fli/SpriteFliLines.h"
 #include "formats/interlace/InterlaceHelpers.h"
 #include "formats/packing/UnpackURle.h"
 
@@ -24,8 +25,6 @@ constexpr std::uint8_t kPackedSignature = 0xFD;
 constexpr std::size_t kPackedEscapeOffset = 3;
 constexpr std::size_t kPackedDataStart = 4;
 
-constexpr int kUpperLines = 128;
-constexpr int kLowerScreensStepOn = 168;
 constexpr std::size_t kUpperBank = 0x4000;
 constexpr std::size_t kUpperBitmap = 0x6000;
 constexpr std::size_t kLowerBank = 0x0000;
@@ -147,18 +146,14 @@ struct TNufliLine {
 TNufliLine LineOf(int y)
 {
     const auto line = static_cast<std::size_t>(y);
-    const std::size_t pair = line / 2;
     const std::size_t cellRow = line / 8;
-    // The displayer lets the row counter run one byte further at two places of the picture.
-    const std::size_t rowSkip = y < 123 ? 0 : y < 165 ? 1 : 2;
-    const std::size_t spriteRow = kSpriteRowBytes * ((line + 47) / 2) + rowSkip;
     const std::size_t bitmapRow = 8 * std::size_t{kCellColumns} * cellRow + line % 8;
-    const std::size_t screen =
-        y < kUpperLines ? kUpperBank + kScreenStep * (7 - pair % 8)
-                        : kLowerScreens + kScreenStep * ((pair + (y >= kLowerScreensStepOn ? 1 : 0)) % 4);
-    const std::size_t bitmap = (y < kUpperLines ? kUpperBitmap : kLowerBitmap) + bitmapRow;
-    return {screen, screen + std::size_t{kCellColumns} * cellRow, bitmap,
-            y < kUpperLines ? kUpperBank : kLowerBank, spriteRow};
+    const bool upper = y < kSpriteFliUpperLines;
+    const std::size_t screen = upper ? kUpperBank + kScreenStep * (7 - line / 2 % 8)
+                                     : kLowerScreens + kScreenStep * SpriteFliLowerScreen(y);
+    const std::size_t bitmap = (upper ? kUpperBitmap : kLowerBitmap) + bitmapRow;
+    return {screen, screen + std::size_t{kCellColumns} * cellRow, bitmap, upper ? kUpperBank : kLowerBank,
+            SpriteFliRowCounter(y)};
 }
 
 // The 24 bits of a sprite's row on this line, its leftmost pixel highest. A block outside the

@@ -1,5 +1,6 @@
 #include "../CharacterTestSupport.h"
 #include "../FliTestSupport.h"
+#include "../SpriteFliTestSupport.h"
 #include "formats/fli/TNufliPic.h"
 
 #include <optional>
@@ -118,18 +119,13 @@ void ExpectSamplePixels(const TGraphic& picture)
     });
 }
 
-// Backward U-RLE as the packer writes it: the memory in runs (value, count, escape), the last run
-// being the end of memory, after the signature $FD and the escape byte.
+// The packed form: the signature $FD and the escape byte, then the memory in backward runs.
 TBytes PackedFile(const TBytes& memory)
 {
     constexpr std::uint8_t kEscape = 0xAB;
     TBytes file{0x00, 0x20, 0xFD, kEscape};
-    for (std::size_t i = 0; i < memory.size();) {
-        std::size_t end = i;
-        while (end < memory.size() && memory[end] == memory[i] && end - i < 255) ++end;
-        file.insert(file.end(), {memory[i], static_cast<std::uint8_t>(end - i), kEscape});
-        i = end;
-    }
+    const TBytes runs = test::BackwardURleRuns(memory, kEscape);
+    file.insert(file.end(), runs.begin(), runs.end());
     return file;
 }
 
@@ -186,14 +182,7 @@ void ExpectReferencePicture(const TGraphic& picture, const TBytes& file)
 {
     const auto expected = ReferencePicture(file);
     ASSERT_TRUE(expected.has_value());
-    ASSERT_EQ(picture.GetWidth(), 320);
-    ASSERT_EQ(picture.GetHeight(), 200);
-    int differing = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x)
-            if (picture.IndexMap().Value(x, y) != (*expected)[std::size_t(320 * y + x)] && ++differing <= 5)
-                ADD_FAILURE() << "pixel " << x << ", " << y;
-    EXPECT_EQ(differing, 0);
+    test::ExpectColours(picture, *expected, 320, 200);
 }
 
 TEST_F(TNufliPicTest, ReadsRawAndPackedFilesPixelByPixel)
