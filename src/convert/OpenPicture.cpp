@@ -87,6 +87,11 @@ const std::array kClassStates{
     TClassState{"TSuperHiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
     TClassState{"TCharsetInterlacePic", {true, true, false, 136, M::MulticolourInterlace, ""}},
     TClassState{"TUifliPic", {true, true, false, 136, M::InterlacedFli, ""}},
+    // The last sprite-FLI editors and Commodore Grafix.
+    TClassState{"TMufliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TMufliInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
+    TClassState{"TXfliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TCommodoreGrafixPic", {true, false, true, 16, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -193,6 +198,11 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".esh", ".shi", ".sif"}, TCompare::Lower, Row("TSuperHiresInterlacePic", Registry, B)},
         {{".ile", ".mle"}, TCompare::Lower, Row("TCharsetInterlacePic", Registry, B)},
         {{".uif"}, TCompare::Lower, Row("TUifliPic", Registry, B)},
+        // The last sprite-FLI editors and Commodore Grafix.
+        {{".muf", ".mup"}, TCompare::Lower, Row("TMufliPic", Registry, B)},
+        {{".mui"}, TCompare::Lower, Row("TMufliInterlacePic", Registry, B)},
+        {{".xfl"}, TCompare::Lower, Row("TXfliPic", Registry, B)},
+        {{".cgx"}, TCompare::Lower, Row("TCommodoreGrafixPic", Registry, B)},
     };
     return table;
 }

@@ -105,6 +105,7 @@ TEST_F(OpenPictureTest, NarrowInterlacedPicturesOpenAsMixedColours)
     const std::pair<const char*, const char*> rows[] = {
         {".esh", "TSuperHiresInterlacePic"}, {".SHI", "TSuperHiresInterlacePic"}, {".sif", "TSuperHiresInterlacePic"},
         {".ile", "TCharsetInterlacePic"},    {".mle", "TCharsetInterlacePic"},    {".uif", "TUifliPic"},
+        {".MUI", "TMufliInterlacePic"},
     };
     for (const auto& [extension, className] : rows) {
         SCOPED_TRACE(extension);
@@ -182,6 +183,7 @@ TEST(DispatchRoutes, ExactRowsOpenOnlyTheirSpellingsTheOthersAnyCase)
         {".4BT", V{"TGodPic"}},  {".4Bt", V{}},             {".FLI", V{"TFliPic"}},  {".Fun", V{"TIfliPic"}},
         {".DRL", V{"TMciPic"}},  {".bfli", V{"TBfliPic"}},  {".ps", V{"TPShopPic"}}, {".HFC", V{"TAfliPic"}},
         {".Hfd", V{"TAfliPic"}},  {".Nup", V{"TNufliPic"}}, {".UFL", V{"TUfliPic"}}, {".fpr", V{"TFliProfiPic"}}, {".FP", V{"TFuckpaintPic"}}, {".hcb", V{"THcbPic"}},
+        {".Muf", V{"TMufliPic"}}, {".mup", V{"TMufliPic"}}, {".XFL", V{"TXfliPic"}}, {".cgx", V{"TCommodoreGrafixPic"}},
         {".koa", V{}},           {"", V{}},                 {".d64", V{}},
     };
     for (const auto& c : cases) EXPECT_EQ(RowClasses(DispatchRoutes(c.extension, {})), c.classes) << c.extension;
