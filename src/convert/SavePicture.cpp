@@ -234,6 +234,13 @@ TRect FittingArea(TSaveWriter writer)
     return writer == TSaveWriter::Ifli || writer == TSaveWriter::Fli ? kFliScreenArea : kFullScreenArea;
 }
 
+std::optional<TPcMinimumSize> FittedDecodingSize(TSaveWriter writer, TFitting fitting)
+{
+    if (writer == TSaveWriter::None || IsPcWriter(writer) || fitting == TFitting::SelectArea) return std::nullopt;
+    const TRect area = FittingArea(writer);
+    return TPcMinimumSize{area.Width(), area.Height()};
+}
+
 TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const TRect& area)
 {
     TBitmap32 fitted(kC64Width, kC64Height);
