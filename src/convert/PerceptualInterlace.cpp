@@ -483,6 +483,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertIfli()
     result.ifli.colourRam.resize(static_cast<std::size_t>(m_columns) * m_rows);
     std::vector<std::array<TMixedSet, kCellSize>> rowSets(static_cast<std::size_t>(m_columns));
     for (int cy = 0; cy < m_rows; ++cy) {
+        ReportChoiceRows(cy, m_rows);
         for (int cx = 0; cx < m_columns; ++cx) {
             // Each candidate colour RAM is tried with the lines choosing their own colours top to
             // bottom, the error carried between them; the one that leaves the least error is kept.
@@ -534,6 +535,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertMci()
     result.mci.colourRam.resize(cells);
     std::vector<TMixedSet> rowSets(static_cast<std::size_t>(m_columns));
     for (int cy = 0; cy < m_rows; ++cy) {
+        ReportChoiceRows(cy, m_rows);
         for (int cx = 0; cx < m_columns; ++cx) {
             const TMixedPalette& seen = MetricOf(cx, cy).seen;
             const TBlockValues start = CellValues(cx, cy);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace velkar {
 
@@ -436,6 +437,40 @@ void TImageDocument::ConvertToMulticolourAround(std::uint8_t background)
     m_paletteMapped = true;
     m_colourCount = kTwoOrMulticolour;
     DrawMap(m_c64Colors32);
+}
+
+TImageDocument TImageDocument::WorkingCopy()
+{
+    // Set aside while the copy is made, so that it gets none of them.
+    TUndoStore undo = std::exchange(m_undo, TUndoStore{});
+    auto listeners = std::exchange(m_listeners, {});
+    const auto restore = [&] {
+        m_undo = std::move(undo);
+        m_listeners = std::move(listeners);
+    };
+    try {
+        TImageDocument copy(*this);
+        restore();
+        return copy;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+void TImageDocument::TakeWork(TImageDocument&& worked)
+{
+    const bool wasEnabled = UndoEnabled();
+    TUndoStore undo = std::move(m_undo);
+    undo.Append(std::move(worked.m_undo));
+    auto listeners = std::move(m_listeners);
+    const int nextSubscription = m_nextSubscription;
+    *this = std::move(worked);
+    m_undo = std::move(undo);
+    m_listeners = std::move(listeners);
+    m_nextSubscription = nextSubscription;
+    if (UndoEnabled() != wasEnabled) Notify(TDocumentChange::Undo);
+    Notify(TDocumentChange::Picture);
 }
 
 void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
