@@ -67,7 +67,8 @@ void ForEachRowBand(int height, const std::function<void(int first, int last)>& 
     takeChunks(true);
     for (std::thread& thread : threads) thread.join();
     if (failure) std::rethrow_exception(failure);
-    ThrowIfCancelled();
+    // All done (the other threads may have taken every row), unless cancelled: then it throws.
+    ReportRows(chunks, chunks);
 }
 
 }  // namespace velkar
