@@ -155,7 +155,7 @@ public:
         bool changed = false;
         const int width = m_picture.width, height = m_picture.height;
         for (int y = 0; y < height; ++y) {
-            ThrowIfCancelled();
+            ReportRows(y, height);
             for (int x = 0; x < width; ++x) {
                 const TPixel pixel = At(x, y);
                 if (Outside(pixel.index)) continue;
@@ -398,7 +398,10 @@ void RefineBlurred(const TRefinementPicture& picture, const TChoices& choices, T
     // The second half of a conversion's progress; the choice of the cells fills the first.
     const TWorkStage refining(kRefinementShare, 1.0);
     TBlurredRefiner<TChoices> refiner(picture, choices, map, pairMoves);
-    for (int pass = 0; pass < passes && refiner.Pass(); ++pass) ReportRows(pass + 1, passes);
+    for (int pass = 0; pass < passes; ++pass) {
+        const TWorkStage share(static_cast<double>(pass) / passes, static_cast<double>(pass + 1) / passes);
+        if (!refiner.Pass()) break;
+    }
 }
 
 }  // namespace velkar

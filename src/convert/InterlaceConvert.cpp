@@ -159,11 +159,12 @@ void MciCellRanks(const TByteMap& map, int cellX, int cellY, std::uint8_t backgr
 TIfliColours C136Convert(const TColourMatcher& matcher, TBitmap32& picture, bool halve, TByteMap& map,
                          const TColourList& mixColours)
 {
+    // Matching takes a tenth of the time; the cells the rest.
     {
-        const TWorkStage matching(0.0, 0.5);
+        const TWorkStage matching(0.0, 0.1);
         MapMixedColours(matcher, picture, halve, map);
     }
-    const TWorkStage reducing(0.5, 1.0);
+    const TWorkStage reducing(0.1, 1.0);
     const int cellColumns = map.Width() / kCellSize;
     const int cellRows = map.Height() / kCellSize;
     TIfliColours colours;
@@ -238,11 +239,12 @@ TIfliColours CIFLI16Convert(const TColourMatcher& matcher, TBitmap32& picture, T
 TMciColours CMCIConvert(const TColourMatcher& matcher, TBitmap32& picture, bool halve, TByteMap& map,
                         const TColourList& mixColours)
 {
+    // Matching takes a tenth of the time; the cells the rest.
     {
-        const TWorkStage matching(0.0, 0.5);
+        const TWorkStage matching(0.0, 0.1);
         MapMixedColours(matcher, picture, halve, map);
     }
-    const TWorkStage reducing(0.5, 1.0);
+    const TWorkStage reducing(0.1, 1.0);
     const int cellColumns = map.Width() / kCellSize;
     const int cellRows = map.Height() / kCellSize;
     TMciColours colours;

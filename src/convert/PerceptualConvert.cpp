@@ -108,6 +108,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     work.original.resize(static_cast<std::size_t>(work.width) * work.height);
     if (transparentOutside) work.outside.assign(work.target.size(), 0);
     for (int y = 0; y < work.height; ++y) {
+        ThrowIfCancelled();
         const TColour32* line = picture.ScanLine(y);
         for (int x = 0; x < work.width; ++x) {
             TVec3 sum;

@@ -94,6 +94,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, bool transparentOutside)
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
     work.outside.resize(work.target.size());
     for (int y = 0; y < work.height; ++y) {
+        ThrowIfCancelled();
         const TColour32* line = picture.ScanLine(y);
         for (int x = 0; x < work.width; ++x) {
             const TColour32 left = line[2 * x], right = line[2 * x + 1];
@@ -223,6 +224,7 @@ void TInterlaceConverter::MakePreview()
         return best;
     };
     for (int y = 0; y < m_rows * kCellSize; ++y) {
+        ThrowIfCancelled();
         const int direction = y % 2 == 0 ? 1 : -1;
         for (int i = 0; i < width; ++i) {
             const int x = direction > 0 ? i : width - 1 - i;

@@ -3,6 +3,7 @@
 #include "convert/PerceptualSave.h"
 
 #include "core/EVelkarError.h"
+#include "core/WorkProgress.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "core/SettingsFormats.h"
@@ -299,8 +300,8 @@ TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
     const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
     if (writer == TSaveWriter::None) return TSaveResult::NoFormat;
     RefuseExistingFile(request.fileName, request.replaceExisting);
-    const bool fitted = FitForSave(document, writer, request);
-    EnsureWriterMode(writer, fitted, document, request.options);
+    const bool fitted = InWorkStage(0.0, 0.1, [&] { return FitForSave(document, writer, request); });
+    InWorkStage(0.1, 1.0, [&] { EnsureWriterMode(writer, fitted, document, request.options); });
     const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, request.options, extension);
     WriteSavedFile(request.fileName, bytes, request.replaceExisting);
     // The FLI writer makes every cell line fit what FLI can show, a few pixels may change on the way:

@@ -72,4 +72,12 @@ private:
     double m_outerTo;
 };
 
+// Runs work in a TWorkStage of [from, to] and gives what it returns.
+template <class TWork>
+decltype(auto) InWorkStage(double from, double to, TWork&& work)
+{
+    const TWorkStage stage(from, to);
+    return work();
+}
+
 }  // namespace velkar
