@@ -410,17 +410,15 @@ bool TImageForm::JobRunning() const
     return m_jobs->Busy();
 }
 
-bool TImageForm::RunLongCommand(const QString& caption, TPictureJob::TWork work, std::function<void()> then, bool wait)
+bool TImageForm::RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended, bool wait)
 {
-    const auto ended = [this, then = std::move(then)](TPictureJobRunner::TOutcome outcome, const std::string& error) {
-        if (outcome == TPictureJobRunner::TOutcome::Failed)
-            QMessageBox::warning(this, "Velkar", QString::fromUtf8(error));
-        else if (outcome == TPictureJobRunner::TOutcome::Done && then)
-            then();
+    const auto done = [this, ended = std::move(ended)](TPictureJob::TOutcome outcome, const std::string& error) {
+        if (outcome == TPictureJob::TOutcome::Failed) QMessageBox::warning(this, "Velkar", QString::fromUtf8(error));
+        if (ended) ended(outcome);
         UpdateUndoButton();
         UpdatePaletteBox();
     };
-    return m_jobs->Run(caption, std::move(work), ended, wait);
+    return m_jobs->Run(caption, std::move(work), done, wait);
 }
 
 TConvertOptions TImageForm::MenuOptions() const
@@ -777,6 +775,7 @@ bool TImageForm::SavePictureAs(bool waitForIt)
     const std::filesystem::path& chosen = answer->file;
     LastChosenSaveExtension() = chosen.extension().string();
     if (IsPrgFileName(chosen) && answer->filter.endsWith("(*.prg)")) LastChosenProgramFilter() = answer->filter;
+    const QString previousTitle = windowTitle();
     setWindowTitle(QString::fromStdString(chosen.string()));
     TSaveRequest request;
     request.fileName = chosen;
@@ -807,17 +806,20 @@ bool TImageForm::SavePictureAs(bool waitForIt)
             *result = SavePicture(document, request);
         }
     };
-    bool written = false;
-    const auto saved = [this, result, &written, waitedFor = waitForIt || !IsLongWork(m_document)] {
-        if (*result != TSaveResult::Written) return;
+    // Known when the save ended before RunLongCommand returns: a small picture, or waitForIt.
+    const auto written = std::make_shared<bool>(false);
+    const auto saved = [this, result, written, previousTitle](TPictureJob::TOutcome outcome) {
+        // A cancelled save wrote nothing: the window still stands for the file it stood for.
+        if (outcome == TPictureJob::TOutcome::Cancelled) setWindowTitle(previousTitle);
+        if (outcome != TPictureJob::TOutcome::Done || *result != TSaveResult::Written) return;
+        *written = true;
         m_document.SetModified(false);
         // The window now stands for the file just written: what was said about reading the old
         // one (read as another layout, truncated, shown black) no longer holds.
         ShowLoadNote({});
-        if (waitedFor) written = true;
     };
     RunLongCommand(kSavingCaption, save, saved, waitForIt);
-    return written;
+    return *written;
 }
 
 // Palette and undo -------------------------------------------------------------------------------

@@ -204,10 +204,10 @@ private:
     template <class TCommand>
     bool RunCommand(TCommand command);
     // Conversions, resizing, rotating and saving: a large picture's as a job, while the window stays
-    // usable, a small one's at once. An error goes to a message box; then runs once the work went
-    // through. wait: the job is waited for (the window blocks). False when refused: a job runs.
-    bool RunLongCommand(const QString& caption, TPictureJob::TWork work, std::function<void()> then = {},
-                        bool wait = false);
+    // usable, a small one's at once. An error goes to a message box; ended, if given, is told how
+    // the work ended. wait: the job is waited for (the window blocks). False when refused: a job runs.
+    using TJobEnded = std::function<void(TPictureJob::TOutcome)>;
+    bool RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended = {}, bool wait = false);
     // The save command; true when the picture was written (known at once only with waitForIt or
     // for a small picture; otherwise the job says so when it ends).
     bool SavePictureAs(bool waitForIt = false);
