@@ -86,31 +86,44 @@ TEST_F(TPictureJobTest, AJobGivesWhatTheCommandGivesOnTheDocument)
 }
 
 // The work is held at its start until the test has cancelled it, so the cancel always comes
-// while it runs.
+// while it runs: conversions and operations alike leave everything as it was.
 TEST_F(TPictureJobTest, ACancelledJobLeavesThePictureAndTheUndoStepsAsTheyWere)
 {
+    TResizeRequest larger;
+    larger.choice = TResizeChoice::Free;
+    larger.widthText = "700";
+    larger.heightText = "500";
+    const TCommandCase cases[] = {
+        {"136 colors", [](TImageDocument& d) { d.Btn136ColClick({}); }},
+        {"rotate", [](TImageDocument& d) { d.RotateBy(30, TRotateMode::Resize, {}); }},
+        {"resize", [&](TImageDocument& d) { d.ResizeTo(larger, {}); }},
+        {"perceptual", [](TImageDocument& d) { RunPerceptualCommand(TPerceptualCommand::Fli, d, {}); }},
+    };
     Load(m_document, 160, 96);
     m_document.BtnMcColClick({});
     m_document.BtnGreyClick({});
     m_document.SetModified(false);
     const TState before = StateOf(m_document);
     ASSERT_EQ(before.undoCount, 2);
-    int told = 0;
-    const int subscription = m_document.Subscribe([&](TDocumentChange) { ++told; });
-    std::atomic<bool> released{false};
-    std::atomic<bool> reachedEnd{false};
-    TPictureJob job(m_document, [&](TImageDocument& d) {
-        while (!released) std::this_thread::yield();
-        d.Btn136ColClick({});
-        reachedEnd = true;
-    });
-    job.Cancel();
-    released = true;
-    EXPECT_EQ(job.Finish(), TPictureJob::TOutcome::Cancelled);
-    EXPECT_FALSE(reachedEnd);
-    EXPECT_EQ(told, 0);
-    EXPECT_EQ(StateOf(m_document), before);
-    m_document.Unsubscribe(subscription);
+    for (const TCommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int told = 0;
+        const int subscription = m_document.Subscribe([&](TDocumentChange) { ++told; });
+        std::atomic<bool> released{false};
+        std::atomic<bool> reachedEnd{false};
+        TPictureJob job(m_document, [&](TImageDocument& d) {
+            while (!released) std::this_thread::yield();
+            c.work(d);
+            reachedEnd = true;
+        });
+        job.Cancel();
+        released = true;
+        EXPECT_EQ(job.Finish(), TPictureJob::TOutcome::Cancelled);
+        EXPECT_FALSE(reachedEnd);
+        EXPECT_EQ(told, 0);
+        EXPECT_EQ(StateOf(m_document), before);
+        m_document.Unsubscribe(subscription);
+    }
     m_document.UndoBtnClick();
     m_document.UndoBtnClick();
     EXPECT_FALSE(m_document.UndoEnabled());

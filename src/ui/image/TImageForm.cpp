@@ -191,6 +191,7 @@ TImageForm::~TImageForm()
 {
     // A job still running is cancelled and waited for before the document it would report to goes.
     delete m_jobs;
+    m_jobs = nullptr;
     m_document.Unsubscribe(m_subscription);
 }
 
@@ -407,7 +408,7 @@ bool TImageForm::RunCommand(TCommand command)
 
 bool TImageForm::JobRunning() const
 {
-    return m_jobs->Busy();
+    return m_jobs != nullptr && m_jobs->Busy();
 }
 
 bool TImageForm::RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended, bool wait)

@@ -20,7 +20,7 @@ constexpr int kShowAfterMs = 200;
 constexpr int kPollMs = 40;
 constexpr int kBarSteps = 1000;
 
-// The wait cursor while it lives, for the short work done at once.
+// The wait cursor while it lives, for the work the window waits for.
 class TWaitCursor {
 public:
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -85,6 +85,7 @@ bool TPictureJobRunner::Run(const QString& caption, TPictureJob::TWork work, TDo
     m_escape->setEnabled(true);
     emit BusyChanged(true);
     if (wait) {
+        const TWaitCursor waitCursor;
         WaitForJob();
         return true;
     }
