@@ -8,6 +8,7 @@
 #include "core/TPictureRegistry.h"
 #include "disk/TD64Writer.h"
 #include "core/NumberText.h"
+#include "formats/pc/PcPicture.h"
 #include "formats/pc/TPcPic.h"
 #include "prg/Slideshow.h"
 
@@ -104,10 +105,15 @@ TDiskFile ConvertedPcPicture(const std::string& file, const std::string& extensi
 {
     TImageDocument document;
     if (!document.PaletteError().empty()) throw EFileFailed(file, document.PaletteError());
-    OpenAsBrowser(file, document);
+    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
+    {
+        // A photo fitted to the C64 screen anyway is decoded at about that size.
+        std::optional<TReducedPcDecoding> reduced;
+        if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
+        OpenAsBrowser(file, document);
+    }
     TSaveRequest request;
     request.fileName = std::filesystem::path(file).filename().replace_extension(extension);
-    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
     try {
         return {file, request.fileName.string(), ConvertForSave(document, writer, request)};
     } catch (const std::exception& error) {

@@ -16,11 +16,13 @@
 // over the plane. A pixel only changes where that sum falls, so the refinement never raises it.
 
 #include "core/TByteMap.h"
+#include "core/WorkProgress.h"
 #include "imaging/ColourScience.h"
 #include "imaging/PaletteGamut.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <span>
@@ -32,6 +34,14 @@ namespace velkar {
 
 // How far the blur reaches, in screen pixels on each side.
 constexpr int kBlurRadius = 2;
+// The share of a conversion's progress its first step (choosing the cells) takes; the refinement
+// passes fill the rest.
+constexpr double kRefinementShare = 0.5;
+// Row done of total of that first step.
+inline void ReportChoiceRows(int done, int total)
+{
+    ReportRows(done, static_cast<int>(std::ceil(total / kRefinementShare)));
+}
 
 // The picture being refined, in the conversion's work units (any linear space of the colours).
 struct TRefinementPicture {
@@ -144,7 +154,8 @@ public:
         ++m_pass;
         bool changed = false;
         const int width = m_picture.width, height = m_picture.height;
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < height; ++y) {
+            ReportRows(y, height);
             for (int x = 0; x < width; ++x) {
                 const TPixel pixel = At(x, y);
                 if (Outside(pixel.index)) continue;
@@ -155,6 +166,7 @@ public:
                 if (x + 1 < width && TryPair(pixel, At(x + 1, y), m_acrossWeight)) changed = true;
                 if (y + 1 < height && TryPair(pixel, At(x, y + 1), m_downWeight)) changed = true;
             }
+        }
         return changed;
     }
 
@@ -383,8 +395,12 @@ void RefineBlurred(const TRefinementPicture& picture, const TChoices& choices, T
                    bool pairMoves = false)
 {
     if (picture.width <= 0 || picture.height <= 0) return;
+    // The second half of a conversion's progress; the choice of the cells fills the first.
+    const TWorkStage refining(kRefinementShare, 1.0);
     TBlurredRefiner<TChoices> refiner(picture, choices, map, pairMoves);
-    for (int pass = 0; pass < passes && refiner.Pass(); ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
+        const TWorkStage share(static_cast<double>(pass) / passes, static_cast<double>(pass + 1) / passes);
+        if (!refiner.Pass()) break;
     }
 }
 

@@ -108,6 +108,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     work.original.resize(static_cast<std::size_t>(work.width) * work.height);
     if (transparentOutside) work.outside.assign(work.target.size(), 0);
     for (int y = 0; y < work.height; ++y) {
+        ThrowIfCancelled();
         const TColour32* line = picture.ScanLine(y);
         for (int x = 0; x < work.width; ++x) {
             TVec3 sum;
@@ -597,6 +598,7 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
     }
     const int width = work.width;
     for (int y = 0; y < work.height; ++y) {
+        ReportChoiceRows(y, work.height);
         const bool forward = y % 2 == 0;
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
@@ -723,6 +725,7 @@ void ConvertCells(TDitherer& ditherer, const TCellGrid& grid, int pixelWidth, TB
 {
     std::vector<TColourSet> rowSets(static_cast<std::size_t>(grid.columns));
     for (int cy = 0; cy < grid.rows; ++cy) {
+        ReportChoiceRows(cy, grid.rows);
         for (int cx = 0; cx < grid.columns; ++cx) rowSets[static_cast<std::size_t>(cx)] = choose(grid.Cell(cx, cy));
         DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, pixelWidth, map,
                    [&](int x, int) -> const TColourSet& { return rowSets[static_cast<std::size_t>(x / grid.cellWidth)]; });
@@ -1251,6 +1254,7 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     TLineLikely lineLikely(lines.sets.size());
     const TByteMap preview = ConvertFree(work, palette, dither, kAllColours, 0).map;
     for (int cy = 0; cy < grid.rows; ++cy) {
+        ReportChoiceRows(cy, grid.rows);
         for (int cx = 0; cx < grid.columns; ++cx) {
             const TFliCellChoice choice = ChooseFliCell(ditherer, preview, grid.Cell(cx, cy));
             result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;

@@ -3,6 +3,7 @@
 #include "convert/PerceptualSave.h"
 
 #include "core/EVelkarError.h"
+#include "core/WorkProgress.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "core/SettingsFormats.h"
@@ -234,6 +235,13 @@ TRect FittingArea(TSaveWriter writer)
     return writer == TSaveWriter::Ifli || writer == TSaveWriter::Fli ? kFliScreenArea : kFullScreenArea;
 }
 
+std::optional<TPcMinimumSize> FittedDecodingSize(TSaveWriter writer, TFitting fitting)
+{
+    if (writer == TSaveWriter::None || IsPcWriter(writer) || fitting == TFitting::SelectArea) return std::nullopt;
+    const TRect area = FittingArea(writer);
+    return TPcMinimumSize{area.Width(), area.Height()};
+}
+
 TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const TRect& area)
 {
     TBitmap32 fitted(kC64Width, kC64Height);
@@ -288,8 +296,8 @@ void WriteSavedFile(const std::filesystem::path& fileName, const std::vector<std
 
 std::vector<std::uint8_t> ConvertForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request)
 {
-    const bool fitted = FitForSave(document, writer, request);
-    EnsureWriterMode(writer, fitted, document, request.options);
+    const bool fitted = InWorkStage(0.0, 0.1, [&] { return FitForSave(document, writer, request); });
+    InWorkStage(0.1, 1.0, [&] { EnsureWriterMode(writer, fitted, document, request.options); });
     return EncodeForWriter(writer, document, request.options, request.fileName.extension().string());
 }
 

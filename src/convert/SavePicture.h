@@ -11,9 +11,11 @@
 #include "core/TIniFile.h"
 #include "core/TRect.h"
 #include "formats/C64Bitmap.h"
+#include "formats/pc/PcPicture.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,12 @@ enum class TFitting : std::uint8_t {
     Resize,      // the whole picture is stretched into the format's area
     SelectArea,  // the selection rectangle of the picture is
 };
+
+// The least size a picture saved by this writer is needed at: the format's area, which a larger
+// picture is fitted to, so that it may be decoded smaller, down to that size (TReducedPcDecoding).
+// Nothing for the PC formats, which keep the picture whole, and for a selected area, whose
+// rectangle counts the whole picture's pixels.
+std::optional<TPcMinimumSize> FittedDecodingSize(TSaveWriter writer, TFitting fitting);
 
 struct TSaveRequest {
     std::filesystem::path fileName;

@@ -239,11 +239,17 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
         // Logged here, but the old file goes only when the new one is complete.
         say(kLogDeleting, target);
     }
-    if (!settings.format.programPicture.empty()) {
+    const bool program = !settings.format.programPicture.empty();
+    // A program's picture is FLI, fp2, MCI or a saveable settings format.
+    const TSaveWriter writer = program ? BatchWriterFor(settings.format.programPicture, true)
+                                       : BatchWriterFor(extension, settings.format.settingsFormat);
+    // A photo fitted to the C64 screen anyway is decoded at about that size.
+    std::optional<TReducedPcDecoding> reduced;
+    if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
+    if (program) {
         WriteBatchProgram(*PictureRegistry().LoadByName(source), target, settings);
         return;
     }
-    const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
     if (writer == TSaveWriter::None) return;
     const auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
     if (IsPcWriter(writer)) say(kLogSaving, target);

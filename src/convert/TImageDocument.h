@@ -128,6 +128,16 @@ public:
     void ContinueStroke(const std::function<void(TBitmap32&)>& draw);
     void EndStroke(const TConvertOptions& options);
 
+    // --- long work ---
+    // A copy to run a command on away from the window's thread: the picture, its state and the
+    // colour tables, without the steps to undo (large copies the command does not need) and
+    // without listeners (they are told on their own thread, by TakeWork).
+    TImageDocument WorkingCopy();
+    // A working copy on which a command ran takes this document's place: its picture and state
+    // come over, the steps the command recorded there are added to this document's own, and the
+    // listeners are told. (A copy whose command failed or was cancelled is simply dropped.)
+    void TakeWork(TImageDocument&& worked);
+
     // --- undo ---
     void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
     std::optional<TUndoStep> MakeUndo();

@@ -18,6 +18,16 @@ void TUndoStore::Save(TPictureMode mode, const TBitmap32& picture, const TByteMa
     m_slots[0] = std::move(step);
 }
 
+void TUndoStore::Append(TUndoStore&& newer)
+{
+    for (int i = newer.m_count - 1; i >= 0; --i) {
+        if (m_count < kSlots) ++m_count;
+        for (int j = m_count - 1; j > 0; --j) m_slots[j] = std::move(m_slots[j - 1]);
+        m_slots[0] = std::move(newer.m_slots[i]);
+    }
+    newer = TUndoStore{};
+}
+
 std::optional<TUndoStep> TUndoStore::Take()
 {
     if (m_count == 0) return std::nullopt;

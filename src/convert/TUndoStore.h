@@ -27,6 +27,9 @@ public:
     void Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
     // The newest step, taken out of the store; none when it is empty.
     std::optional<TUndoStep> Take();
+    // Moves the steps of another store in after this store's own, as if they had been recorded here
+    // in their order (the oldest steps then fall out); the other store is left empty.
+    void Append(TUndoStore&& newer);
 
     int Count() const { return m_count; }
 

@@ -24,6 +24,7 @@
 #include "ui/image/TStatusPanels.h"
 #include "ui/image/TLumiForm.h"
 #include "ui/image/TMonitorWidget.h"
+#include "ui/image/TPictureJobRunner.h"
 #include "ui/image/TSelectionFrame.h"
 #include "ui/image/TTextForm.h"
 #include "ui/image/TPictureDialogs.h"
@@ -32,7 +33,6 @@
 #include "ui/image/ZoomRules.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -49,6 +49,12 @@
 #include <cstring>
 
 namespace velkar {
+
+// What a picture's long commands show while they run.
+constexpr const char* kConvertingCaption = "Converting";
+constexpr const char* kResizingCaption = "Resizing";
+constexpr const char* kRotatingCaption = "Rotating";
+constexpr const char* kSavingCaption = "Saving";
 
 // What the colour panels show while no pixel is under the mouse.
 const QColor kNoPixelColour(0x80, 0x80, 0x80);
@@ -164,6 +170,7 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     setToolTip("Shows an image");
     m_monitor = new TMonitorWidget(m_view, m_statusBar);
     setWidget(m_monitor);
+    m_jobs = new TPictureJobRunner(m_document, *m_statusBar, *this);
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumHeight(kMaxHeight);
     BuildStatusBar();
@@ -182,6 +189,9 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
 
 TImageForm::~TImageForm()
 {
+    // A job still running is cancelled and waited for before the document it would report to goes.
+    delete m_jobs;
+    m_jobs = nullptr;
     m_document.Unsubscribe(m_subscription);
 }
 
@@ -301,6 +311,7 @@ void TImageForm::DownBtnClick()
 
 void TImageForm::ShowScrap(int index)
 {
+    if (JobRunning()) return;  // a picture of another entry would replace the one being worked on
     auto* pages = dynamic_cast<TScrapPages*>(m_geoPicture.get());
     if (pages == nullptr) return;
     const std::filesystem::path file = m_pagingFile != nullptr ? m_pagingFile->Path()
@@ -382,6 +393,7 @@ void TImageForm::UpdatePaletteBox()
 template <class TCommand>
 bool TImageForm::RunCommand(TCommand command)
 {
+    if (JobRunning()) return false;  // the picture is being changed already
     bool ran = true;
     try {
         command();
@@ -394,27 +406,20 @@ bool TImageForm::RunCommand(TCommand command)
     return ran;
 }
 
-namespace {
-
-// The wait cursor while it lives: converting or resizing a large picture takes seconds, and the
-// program should not look as if it had stopped.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-}  // namespace
-
-template <class TCommand>
-bool TImageForm::RunLongCommand(TCommand command)
+bool TImageForm::JobRunning() const
 {
-    return RunCommand([&] {
-        const TWaitCursor wait;
-        command();
-    });
+    return m_jobs != nullptr && m_jobs->Busy();
+}
+
+bool TImageForm::RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended, bool wait)
+{
+    const auto done = [this, ended = std::move(ended)](TPictureJob::TOutcome outcome, const std::string& error) {
+        if (outcome == TPictureJob::TOutcome::Failed) QMessageBox::warning(this, "Velkar", QString::fromUtf8(error));
+        if (ended) ended(outcome);
+        UpdateUndoButton();
+        UpdatePaletteBox();
+    };
+    return m_jobs->Run(caption, std::move(work), done, wait);
 }
 
 TConvertOptions TImageForm::MenuOptions() const
@@ -426,7 +431,8 @@ bool TImageForm::ConvertedPerceptually(TPerceptualCommand command)
 {
     const TConvertOptions options = MenuOptions();
     if (options.method != TConvertMethod::Perceptual) return false;
-    RunLongCommand([&] { RunPerceptualCommand(command, m_document, options); });
+    RunLongCommand(kConvertingCaption,
+                   [command, options](TImageDocument& document) { RunPerceptualCommand(command, document, options); });
     return true;
 }
 
@@ -453,6 +459,10 @@ void TImageForm::FormActivate()
 
 void TImageForm::closeEvent(QCloseEvent* event)
 {
+    // What a job would still bring is not wanted once the window goes; the questions below are
+    // about the picture as it is.
+    m_jobs->Cancel();
+    m_jobs->WaitForJob();
     if (!m_closeConfirmed && !ConfirmClose()) {
         event->ignore();
         return;
@@ -483,7 +493,7 @@ bool TImageForm::ConfirmClose()
     if (m_document.Modified()) {
         const TUnsavedAnswer answer = m_askUnsaved ? m_askUnsaved(windowTitle()) : AskWithMessageBox(this, windowTitle());
         if (answer == TUnsavedAnswer::Cancel) return false;
-        if (answer == TUnsavedAnswer::Save && !SavePictureAs()) return false;
+        if (answer == TUnsavedAnswer::Save && !SavePictureAs(true)) return false;
     }
     m_closeConfirmed = true;
     return true;
@@ -561,7 +571,7 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
         return;
     }
     if (DrawingToolActive()) {
-        if (button == Qt::LeftButton)
+        if (button == Qt::LeftButton && !JobRunning())
             DrawAt({static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))});
         return;
     }
@@ -739,8 +749,9 @@ void TImageForm::SaveBtnClick()
     SavePictureAs();
 }
 
-bool TImageForm::SavePictureAs()
+bool TImageForm::SavePictureAs(bool waitForIt)
 {
+    if (JobRunning()) return false;
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
     const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
@@ -765,6 +776,7 @@ bool TImageForm::SavePictureAs()
     const std::filesystem::path& chosen = answer->file;
     LastChosenSaveExtension() = chosen.extension().string();
     if (IsPrgFileName(chosen) && answer->filter.endsWith("(*.prg)")) LastChosenProgramFilter() = answer->filter;
+    const QString previousTitle = windowTitle();
     setWindowTitle(QString::fromStdString(chosen.string()));
     TSaveRequest request;
     request.fileName = chosen;
@@ -785,27 +797,41 @@ bool TImageForm::SavePictureAs()
         request.fitting = TFitting::SelectArea;
         request.selection = TRect{area->left(), area->top(), area->right() + 1, area->bottom() + 1};
     }
-    TSaveResult result = TSaveResult::NoFormat;
-    const auto save = [&] {
-        if (IsPrgFileName(chosen)) {
-            SaveViewerProgram(m_document, request, writtenExtension);
-            result = TSaveResult::Written;
+    // Written by the work (on the job's thread), read once the job ended.
+    const auto result = std::make_shared<TSaveResult>(TSaveResult::NoFormat);
+    const auto save = [request, writtenExtension, result](TImageDocument& document) {
+        if (IsPrgFileName(request.fileName)) {
+            SaveViewerProgram(document, request, writtenExtension);
+            *result = TSaveResult::Written;
         } else {
-            result = SavePicture(m_document, request);
+            *result = SavePicture(document, request);
         }
     };
-    if (!RunLongCommand(save) || result != TSaveResult::Written) return false;
-    m_document.SetModified(false);
-    // The window now stands for the file just written: what was said about reading the old one
-    // (read as another layout, truncated, shown black) no longer holds.
-    ShowLoadNote({});
-    return true;
+    // Known when the save ended before RunLongCommand returns: a small picture, or waitForIt.
+    const auto written = std::make_shared<bool>(false);
+    const auto saved = [this, result, written, previousTitle](TPictureJob::TOutcome outcome) {
+        // A cancelled save wrote nothing: the window still stands for the file it stood for.
+        if (outcome == TPictureJob::TOutcome::Cancelled) setWindowTitle(previousTitle);
+        if (outcome != TPictureJob::TOutcome::Done || *result != TSaveResult::Written) return;
+        *written = true;
+        m_document.SetModified(false);
+        // The window now stands for the file just written: what was said about reading the old
+        // one (read as another layout, truncated, shown black) no longer holds.
+        ShowLoadNote({});
+    };
+    RunLongCommand(kSavingCaption, save, saved, waitForIt);
+    return *written;
 }
 
 // Palette and undo -------------------------------------------------------------------------------
 
 void TImageForm::PaletteBoxChange()
 {
+    if (JobRunning()) {
+        // The job's picture is drawn in the palette it started with; the box shows that one.
+        m_frame.PaletteBox()->setCurrentIndex(m_document.PaletteNumber() - 1);
+        return;
+    }
     RunCommand([this] { m_document.PaletteBoxChange(m_frame.PaletteBox()->currentIndex()); });
 }
 
@@ -819,37 +845,37 @@ void TImageForm::UndoBtnClick()
 void TImageForm::Btn2ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Hires)) return;
-    RunLongCommand([this] { m_document.Btn2ColClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.Btn2ColClick(options); });
 }
 void TImageForm::BtnMcColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Multicolour)) return;
-    RunLongCommand([this] { m_document.BtnMcColClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.BtnMcColClick(options); });
 }
 void TImageForm::Btn16ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::GoDot)) return;
-    RunLongCommand([this] { m_document.Btn16ColClick(); });
+    RunLongCommand(kConvertingCaption, [](TImageDocument& d) { d.Btn16ColClick(); });
 }
 void TImageForm::BtnGreyClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Grey)) return;
-    RunLongCommand([this] { m_document.BtnGreyClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.BtnGreyClick(options); });
 }
 void TImageForm::BtnFliColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Fli)) return;
-    RunLongCommand([this] { m_document.BtnFliColClick(); });
+    RunLongCommand(kConvertingCaption, [](TImageDocument& d) { d.BtnFliColClick(); });
 }
 void TImageForm::Btn136ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Ifli)) return;
-    RunLongCommand([this] { m_document.Btn136ColClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.Btn136ColClick(options); });
 }
 void TImageForm::ColMCIBtnClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Mci)) return;
-    RunLongCommand([this] { m_document.ColMCIBtnClick(); });
+    RunLongCommand(kConvertingCaption, [](TImageDocument& d) { d.ColMCIBtnClick(); });
 }
 
 // Picture operations -----------------------------------------------------------------------------
@@ -866,19 +892,26 @@ void TImageForm::MirrorBtnClick()
 // so a cancelled dialog still leaves one; rotate records it on OK.
 void TImageForm::ResizeBtnClick()
 {
+    if (JobRunning()) return;
     TResizeForm& dialog = m_frame.PictureDialogs().Resize();
     RunCommand([this] { m_document.BeginOperation(); });
     dialog.PrepareFor(m_document.Picture().Width(), m_document.Picture().Height());
     if (dialog.exec() != QDialog::Accepted) return;
-    RunLongCommand([this, &dialog] { m_document.ResizeTo(dialog.Request(), MenuOptions()); });
+    RunLongCommand(kResizingCaption, [request = dialog.Request(), options = MenuOptions()](TImageDocument& d) {
+        d.ResizeTo(request, options);
+    });
 }
 
 void TImageForm::RotBtnClick()
 {
+    if (JobRunning()) return;
     TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
     dialog.OpenOn(m_document.Picture(), RotateMode());
     if (dialog.exec() != QDialog::Accepted) return;
-    RunLongCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
+    RunLongCommand(kRotatingCaption,
+                   [angle = dialog.Angle(), mode = RotateMode(), options = MenuOptions()](TImageDocument& d) {
+                       d.RotateBy(angle, mode, options);
+                   });
 }
 
 void TImageForm::LumiBtnClick()
@@ -894,6 +927,7 @@ void TImageForm::EffectBtnClick()
 template <class TDialog>
 void TImageForm::RunTrueColourDialog(TDialog& dialog)
 {
+    if (JobRunning()) return;
     RunCommand([this] { m_document.BeginOperation(); });
     dialog.OpenOn(m_document.Picture());
     if (dialog.exec() != QDialog::Accepted) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/DrawingTools.h"
+#include "convert/TPictureJob.h"
 #include "convert/TImageDocument.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/TFormStorage.h"
@@ -29,6 +30,7 @@ class TStatusPanels;
 class TFrameControls;
 enum class TPerceptualCommand : std::uint8_t;
 class TImageView;
+class TPictureJobRunner;
 class TInterlaceFlicker;
 class TMagnifierLayer;
 class TMonitorWidget;
@@ -123,6 +125,9 @@ public:
     const TViewLayer* RasterLayer() const { return m_raster; }
     // The flicker view: the two frames of an interlaced picture in turn while "FlickerBtn" is down.
     TInterlaceFlicker& Flicker() { return *m_flicker; }
+    // The long commands of a large picture run as jobs; while one runs the picture takes no edits.
+    TPictureJobRunner& Jobs() { return *m_jobs; }
+    bool JobRunning() const;
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -198,11 +203,14 @@ private:
     // Runs the command, reporting an error in a message box; true when it ran without one.
     template <class TCommand>
     bool RunCommand(TCommand command);
-    // The same with the wait cursor shown: for conversions, resizing, rotating and saving.
-    template <class TCommand>
-    bool RunLongCommand(TCommand command);
-    // The save command; true when the picture was written.
-    bool SavePictureAs();
+    // Conversions, resizing, rotating and saving: a large picture's as a job, while the window stays
+    // usable, a small one's at once. An error goes to a message box; ended, if given, is told how
+    // the work ended. wait: the job is waited for (the window blocks). False when refused: a job runs.
+    using TJobEnded = std::function<void(TPictureJob::TOutcome)>;
+    bool RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended = {}, bool wait = false);
+    // The save command; true when the picture was written (known at once only with waitForIt or
+    // for a small picture; otherwise the job says so when it ends).
+    bool SavePictureAs(bool waitForIt = false);
     TConvertOptions MenuOptions() const;
     // With the perceptual method chosen, runs the conversion command by it and returns true;
     // with the classic method returns false and leaves the picture to the classic command.
@@ -257,6 +265,7 @@ private:
     TBitmap32 m_switchedOffScreen;
     QTimer* m_timer1;
     TInterlaceFlicker* m_flicker;
+    TPictureJobRunner* m_jobs = nullptr;
     TFormStorage m_storage;
     TAreaFitting* m_areaFitting;  // keeps the whole window in sight in the frame
     std::unique_ptr<TGraphic> m_geoPicture;
