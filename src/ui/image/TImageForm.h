@@ -174,6 +174,7 @@ public:
     void FillShapeClick() override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -182,6 +183,7 @@ private slots:
     void C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void C64ImgMouseUp(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void C64ImgMouseLeave();
     void SwitchOffClick();
     void Timer1Timer();
 
