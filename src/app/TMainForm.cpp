@@ -130,6 +130,7 @@ TMainForm::TMainForm(QWidget* parent)
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A maximised browser stays so while a picture opens over it.
     m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    RaiseWindowsOnClick(*m_mdiArea);
     setCentralWidget(m_mdiArea);
     setAcceptDrops(true);
     statusBar();
