@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -418,6 +419,58 @@ TEST_F(TImageFormTest, ScrapButtonsPageThroughAnAlbum)
     m_frame.MdiArea()->setActiveSubWindow(album);
     EXPECT_TRUE(up->isVisible());
     EXPECT_FALSE(down->isVisible());
+}
+
+QToolButton* ButtonOf(const TMainForm& frame, const QAction* action)
+{
+    for (QToolButton* button : frame.findChildren<QToolButton*>())
+        if (button->defaultAction() == action) return button;
+    return nullptr;
+}
+
+// Clicked again and again at one place, a scrap button pages on to the end and no further: the
+// other button never takes its place. The last panel says which picture is shown.
+TEST_F(TImageFormTest, ScrapButtonsKeepTheirPlacesAndTheStatusBarCountsThePictures)
+{
+    test::TTempDir dir;
+    test::WriteTextFile(dir / "album.geo", "x");
+    m_window->Document().SetFileName((dir / "album.geo").string());
+    m_window->SetGeoPicture(std::make_unique<TFakeAlbum>());
+    EXPECT_EQ(m_window->PanelText(7), "picture 1 of 3");
+    QAction* up = m_frame.FindAction("UpBtn");
+    QAction* down = m_frame.FindAction("DownBtn");
+    up->setVisible(true);  // as the browser shows them for a new album
+    down->setVisible(false);
+    QCoreApplication::processEvents();
+    const auto placeOf = [this](const QAction* action) {
+        const QToolButton* button = ButtonOf(m_frame, action);
+        return button == nullptr ? QPoint(-1, -1) : button->mapTo(&m_frame, button->rect().center());
+    };
+    const QPoint upPlace = placeOf(up);
+    // What the user's click there hits.
+    const auto clickAt = [this](QPoint place) {
+        QWidget* target = m_frame.childAt(place);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(&m_frame, place));
+        QCoreApplication::processEvents();
+    };
+
+    clickAt(upPlace);
+    EXPECT_EQ(m_window->PanelText(7), "picture 2 of 3");
+    const QPoint downPlace = placeOf(down);
+    EXPECT_EQ(placeOf(up), upPlace);
+    clickAt(upPlace);
+    clickAt(upPlace);  // at the last picture: nothing there to click
+    EXPECT_EQ(m_window->PanelText(7), "picture 3 of 3");
+    EXPECT_EQ(m_window->Document().Picture().Width(), 24);
+    EXPECT_EQ(placeOf(down), downPlace);
+
+    clickAt(downPlace);
+    clickAt(downPlace);
+    clickAt(downPlace);
+    EXPECT_EQ(m_window->PanelText(7), "picture 1 of 3");
+    EXPECT_EQ(m_window->Document().Picture().Width(), 8);
+    EXPECT_EQ(placeOf(up), upPlace);
 }
 
 TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)

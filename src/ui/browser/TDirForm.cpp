@@ -112,11 +112,13 @@ std::string ExtensionOf(const QString& path)
 }
 
 // The status bar's words on a loaded picture: a picture the window shows black, or only in part,
-// says so; a file read as another layout than its name says names that layout; a sheet of
+// says so, and so does a GEOS document without a picture to show; a file read as another layout than its name says names that layout; a sheet of
 // characters or sprites names the one under the mouse.
 void AnnotatePictureWindow(TImageForm& window, const TGraphic& picture)
 {
-    if (const auto note = LoadStatusText(picture))
+    if (const auto nothingShown = NoScrapsText(picture))
+        window.ShowLoadNote(QString::fromStdString(*nothingShown));
+    else if (const auto note = LoadStatusText(picture))
         window.ShowLoadNote(QString::fromStdString(*note));
     else if (const std::string layout = ReadAsLayout(picture); !layout.empty())
         window.ShowLoadNote(QString::fromStdString("read as " + layout));

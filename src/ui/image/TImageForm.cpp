@@ -1,5 +1,6 @@
 #include "ui/image/TImageForm.h"
 
+#include "core/LoadStatusText.h"
 #include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
@@ -286,6 +287,8 @@ void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_pt
 {
     m_geoPicture = std::move(picture);
     m_pagingFile = std::move(pagingFile);
+    m_scrapIndex = 1;
+    if (m_geoPicture != nullptr) ShowScrapPosition();
 }
 
 // GEOS albums and geoWrite documents: the buttons step through the entries; the second picture
@@ -318,6 +321,14 @@ void TImageForm::ShowScrap(int index)
         LayOutForPicture();
     });
     ShowScrapButtons();
+    ShowScrapPosition();
+}
+
+void TImageForm::ShowScrapPosition()
+{
+    QString note = ScrapPositionText(m_scrapIndex, ScrapCountOf(*m_geoPicture));
+    if (const auto found = LoadStatusText(*m_geoPicture)) note += "; " + QString::fromStdString(*found);
+    ShowLoadNote(note);
 }
 
 // Only a window paging through a GEOS album or geoWrite document has entries to step to.

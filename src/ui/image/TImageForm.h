@@ -196,6 +196,8 @@ private:
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
     void ShowScrapButtons();
+    // The entry shown of how many, and what its load found, in the last panel.
+    void ShowScrapPosition();
     // Runs a document command; its error, if any, goes to a message box.
     // Runs the command, reporting an error in a message box; true when it ran without one.
     template <class TCommand>
