@@ -270,7 +270,11 @@ TDirForm* TMainForm::NewBrowser(const QString& folder)
 {
     auto* browser = new TDirForm(*this);
     if (!folder.isEmpty()) browser->SetFolder(folder);
-    browser->SetBatchDialog([this] { BatchForm().exec(); });
+    // The dialog starts in the folder of the browser it is opened from.
+    browser->SetBatchDialog([this](const QString& folder) {
+        BatchForm().SetFolder(folder);
+        BatchForm().exec();
+    });
     m_mdiArea->addSubWindow(browser);
     browser->show();
     m_mdiArea->setActiveSubWindow(browser);

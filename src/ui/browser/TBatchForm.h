@@ -56,6 +56,7 @@ public:
     QPlainTextEdit* Log() const { return m_log; }
     QTreeView* SelTree() const { return m_selTree; }
     QListView* SelView() const { return m_selView; }
+    // The folder whose files the list shows, chosen in the tree and brought into its sight.
     void SetFolder(const QString& folder);
     // The conversion choices of the run: the frame's menus with the dialog's method, dither,
     // strength and fitting.
@@ -80,6 +81,8 @@ public slots:
     void SaveSelectionClick();
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -90,6 +93,9 @@ private:
     void ListStoredControls();
     void ReadFormats();
     void UpdateCaption();
+    // The files of the folder in the list, as the tree's choice shows them.
+    void ListFolder(const QString& folder);
+    void RevealCurrentFolder();
     void ShowEntries(const std::vector<std::string>& entries);
     void ShowLog(bool visible);
     void ReportError(const QString& text);
@@ -126,6 +132,7 @@ private:
     QCheckBox* m_useEmbed;
     QCheckBox* m_copyC64;
     QCheckBox* m_uploadCheck;
+    bool m_revealFolder = false;  // the tree follows its folder's place while its rows come in
     bool m_running = false;
     bool m_cancelRequested = false;
     TFormStorage m_storage;
