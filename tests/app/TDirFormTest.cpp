@@ -1052,25 +1052,31 @@ TEST_F(TDirFormTest, ThePreviewFitsItsPaneOnRequestAndGoesWithTheFolder)
     ClickFileItem(*m_browser, red);
     TPreviewImage* preview = m_browser->PreviewImage();
     ASSERT_FALSE(preview->pixmap().isNull());
-    EXPECT_EQ(preview->PictureRect().size(), QSize(320, 200));
-    EXPECT_FALSE(preview->rect().contains(preview->PictureRect())) << "the pane is smaller than the picture";
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(preview->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    // Where the picture shows in the pane's visible part.
+    const auto drawnInPane = [&] {
+        const QRect drawn = preview->PictureRect();
+        return QRect(preview->mapTo(area->viewport(), drawn.topLeft()), drawn.size());
+    };
+    const QRect pane = area->viewport()->rect();
+    EXPECT_EQ(drawnInPane().size(), QSize(320, 200));
+    EXPECT_FALSE(pane.contains(drawnInPane())) << "the pane is smaller than the picture";
 
     QAction* fit = m_browser->FindAction("FitPreview");
     ASSERT_NE(fit, nullptr);
     ASSERT_TRUE(preview->actions().contains(fit)) << "offered on the preview's own menu";
     fit->trigger();
     QCoreApplication::processEvents();
-    const QRect pane = preview->rect();
-    const QRect drawn = preview->PictureRect();
+    const QRect visible = area->viewport()->rect();
+    const QRect drawn = drawnInPane();
     ASSERT_FALSE(drawn.isEmpty());
-    EXPECT_TRUE(pane.contains(drawn));
-    EXPECT_TRUE(drawn.width() == pane.width() || drawn.height() == pane.height());
+    EXPECT_TRUE(visible.contains(drawn));
+    EXPECT_TRUE(drawn.width() == visible.width() || drawn.height() == visible.height());
     EXPECT_LE(std::abs(drawn.width() * 200 - drawn.height() * 320), 320) << drawn.width() << "x" << drawn.height();
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(preview->parentWidget()->parentWidget());
-    ASSERT_NE(area, nullptr);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
-    const QImage shown = preview->grab().toImage();
+    const QImage shown = area->viewport()->grab().toImage();
     const QPoint quarter(0, drawn.height() / 4);
     EXPECT_EQ(shown.pixel(drawn.center() - quarter), TContentPic::TopColour(0xF0));
     EXPECT_EQ(shown.pixel(drawn.center() + quarter), TContentPic::BottomColour(0x11));
