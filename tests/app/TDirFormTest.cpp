@@ -1085,6 +1085,24 @@ TEST_F(TDirFormTest, ThePreviewFitsItsPaneOnRequestAndGoesWithTheFolder)
     EXPECT_TRUE(preview->pixmap().isNull());
 }
 
+// A new browser's tree has the folder shown chosen and in sight, though it was chosen before the
+// window showed and while the folders on its way down were still being read.
+TEST_F(TDirFormTest, ANewBrowsersTreeShowsItsFolder)
+{
+    // Its place moves down as the many folders before it come in.
+    for (int i = 0; i < 60; ++i) std::filesystem::create_directory(m_dir / ("f" + std::to_string(100 + i)));
+    const std::filesystem::path folder = m_dir / "last";
+    std::filesystem::create_directories(folder);
+    TDirForm* browser = m_frame.NewBrowser(QString::fromStdString(folder.string()));
+    QTreeView* tree = browser->DirTree();
+    EXPECT_EQ(TreeModel(*browser).FilePath(tree->currentIndex()).toStdString(), folder.string());
+    const auto folderInSight = [tree] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        return !row.isEmpty() && tree->viewport()->rect().contains(row.center());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(folderInSight, 5000));
+}
+
 // Opened from a browser, the batch dialog lists the browser's folder, and its tree has that folder
 // chosen and in sight.
 TEST_F(TDirFormTest, TheBatchDialogStartsInTheBrowsersFolder)

@@ -1,5 +1,7 @@
 #include "ui/browser/TBatchForm.h"
 
+#include "ui/TCurrentItemInSight.h"
+
 #include "convert/ConvertChoices.h"
 #include "convert/SavePicture.h"
 #include "ui/browser/DesktopFileIcons.h"
@@ -17,7 +19,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QScrollBar>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,25 +123,7 @@ void TBatchForm::BuildControls()
     // The list follows the tree's current folder, whether clicked or reached with the keys.
     connect(m_selTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { ListFolder(m_folders->filePath(index)); });
-    // The tree's rows come in, and are sorted, as the model reads each folder on the way down to
-    // the one chosen: until they are all there, that folder's place keeps moving down. It is
-    // followed until the user scrolls the tree.
-    const auto followRows = [this](const QModelIndex& parent) {
-        if (!m_revealFolder) return;
-        for (QModelIndex folder = m_selTree->currentIndex(); folder.isValid(); folder = folder.parent())
-            if (folder.parent() == parent) {
-                RevealCurrentFolder();
-                return;
-            }
-    };
-    connect(m_folders, &QAbstractItemModel::rowsInserted, this, followRows);
-    connect(m_folders, &QAbstractItemModel::layoutChanged, this, [this] {
-        if (m_revealFolder) RevealCurrentFolder();
-    });
-    for (QScrollBar* bar : {m_selTree->verticalScrollBar(), m_selTree->horizontalScrollBar()})
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_revealFolder = false; });
-    m_selTree->viewport()->installEventFilter(this);
-    m_selTree->installEventFilter(this);
+    m_folderInSight = new TCurrentItemInSight(*m_selTree);
 
     m_fileList = new QListWidget(this);
     m_fileList->setObjectName("FileList");
@@ -398,30 +381,7 @@ void TBatchForm::SetFolder(const QString& folder)
     ListFolder(folder);
     const QModelIndex index = m_folders->index(folder);
     m_selTree->setCurrentIndex(index);
-    m_revealFolder = true;
-    RevealCurrentFolder();
-}
-
-void TBatchForm::RevealCurrentFolder()
-{
-    const QModelIndex current = m_selTree->currentIndex();
-    if (current.isValid()) m_selTree->scrollTo(current);
-}
-
-// Once the user clicks, turns the wheel or types in the tree, it is theirs to scroll.
-bool TBatchForm::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool byUser = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
-                        event->type() == QEvent::KeyPress;
-    if (byUser && (watched == m_selTree || watched == m_selTree->viewport())) m_revealFolder = false;
-    return QDialog::eventFilter(watched, event);
-}
-
-// A tree scrolled to its folder while hidden has no height to scroll in.
-void TBatchForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    RevealCurrentFolder();
+    m_folderInSight->Follow();
 }
 
 // The fixed patterns and output items, then each settings format's, read anew at every showing so

@@ -28,6 +28,8 @@ class QTreeView;
 
 namespace velkar {
 
+class TCurrentItemInSight;
+
 // "Batch conversion": a list of picture files converted into one output format in one run. The
 // folder tree and its filtered file list on the left, the selection in the middle, the output
 // folder and format, "quiet" and "overwrite", and the run's progress and log. The run itself is the
@@ -81,8 +83,6 @@ public slots:
     void SaveSelectionClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -95,7 +95,6 @@ private:
     void UpdateCaption();
     // The files of the folder in the list, as the tree's choice shows them.
     void ListFolder(const QString& folder);
-    void RevealCurrentFolder();
     void ShowEntries(const std::vector<std::string>& entries);
     void ShowLog(bool visible);
     void ReportError(const QString& text);
@@ -103,6 +102,7 @@ private:
     std::function<TConvertOptions()> m_options;
     std::function<void(const QString&)> m_reportError;
     QTreeView* m_selTree;
+    TCurrentItemInSight* m_folderInSight;
     QListView* m_selView;
     QFileSystemModel* m_folders;
     QFileSystemModel* m_files;
@@ -132,7 +132,6 @@ private:
     QCheckBox* m_useEmbed;
     QCheckBox* m_copyC64;
     QCheckBox* m_uploadCheck;
-    bool m_revealFolder = false;  // the tree follows its folder's place while its rows come in
     bool m_running = false;
     bool m_cancelRequested = false;
     TFormStorage m_storage;

@@ -11,6 +11,7 @@
 #include "formats/CharacterCells.h"
 #include "ui/QtBitmap.h"
 #include "ui/WindowPlacement.h"
+#include "ui/TCurrentItemInSight.h"
 #include "ui/browser/DesktopFileIcons.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
@@ -278,6 +279,7 @@ void TDirForm::BuildViews()
     m_dirTree->setModel(m_folderRoots);
     for (int column = 1; column < m_folderRoots->columnCount(); ++column) m_dirTree->hideColumn(column);
     m_dirTree->setHeaderHidden(true);
+    m_folderInSight = new TCurrentItemInSight(*m_dirTree);
     m_dirTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     connect(m_dirTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { DirTreeChange(current); });
@@ -530,8 +532,8 @@ void TDirForm::SelectFolderInTree()
     if (!treeIndex.isValid()) return;
     const QSignalBlocker blocker(m_dirTree->selectionModel());
     m_dirTree->setCurrentIndex(treeIndex);
-    m_dirTree->scrollTo(treeIndex);
     m_dirTree->expand(treeIndex);
+    m_folderInSight->Follow();
 }
 
 // A folder that is gone from the disk leaves the file list to the nearest folder still there: the

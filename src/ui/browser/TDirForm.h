@@ -33,6 +33,7 @@ class QVBoxLayout;
 
 namespace velkar {
 
+class TCurrentItemInSight;
 class TDirViewModel;
 class TFolderRootsModel;
 class TFrameControls;
@@ -135,6 +136,7 @@ private:
     QSplitter* m_splitter3 = nullptr;  // tree | preview in the left panel
     QTreeView* m_dirTree = nullptr;
     TFolderRootsModel* m_folderRoots = nullptr;  // the tree: the file system root and the home folder
+    TCurrentItemInSight* m_folderInSight = nullptr;  // the tree's folder, also while its rows load
     QFileSystemModel* m_files = nullptr;
     TThumbnailCache* m_thumbnails = nullptr;
     TDirViewModel* m_fileModel = nullptr;
