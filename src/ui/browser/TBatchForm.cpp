@@ -1,9 +1,8 @@
 #include "ui/browser/TBatchForm.h"
 
-#include "ui/TCurrentItemInSight.h"
-
 #include "convert/ConvertChoices.h"
 #include "convert/SavePicture.h"
+#include "ui/TCurrentItemInSight.h"
 #include "ui/browser/DesktopFileIcons.h"
 #include "convert/SelectionFile.h"
 #include "convert/TBatchRun.h"
