@@ -9,6 +9,7 @@
 #include "formats/bitmap/TImageSystemPic.h"
 #include "formats/bitmap/TIniPic.h"
 #include "formats/interlace/TMciPic.h"
+#include "formats/geos/TGeoPic.h"
 #include "formats/geos/TScrapPages.h"
 
 #include <algorithm>
@@ -372,6 +373,17 @@ bool ScrapSteppingApplies(const TGraphic& picture)
     // A geoPaint page and a photo scrap are one picture each.
     const bool singlePicture = pages->Kind() == "GeoPaint" || pages->Kind() == "GeoScrap";
     return !singlePicture && pages->ScrapCount() > 1;
+}
+
+std::optional<std::string> NoScrapsText(const TGraphic& picture)
+{
+    const TScrapPages* pages = ScrapPagesOf(picture);
+    if (pages == nullptr || pages->ScrapCount() > 0) return std::nullopt;
+    // A geoWrite document of text pages only is common; an album may hold nothing but its names.
+    if (pages->Kind() == kGeoWritePictureKind) return "geoWrite document without pictures, nothing to show";
+    if (pages->Kind() == kGeoAlbum10Kind || pages->Kind() == kGeoAlbum21Kind)
+        return "photo album without pictures, nothing to show";
+    return std::nullopt;
 }
 
 std::unique_ptr<TGraphic> MakeScrapPager(const TGraphic& picture)

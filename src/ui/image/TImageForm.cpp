@@ -1,5 +1,6 @@
 #include "ui/image/TImageForm.h"
 
+#include "core/LoadStatusText.h"
 #include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
@@ -37,12 +38,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSlider>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +185,7 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     connect(m_view, &TImageView::PictureMouseMove, this, &TImageForm::C64ImgMouseMove);
     connect(m_view, &TImageView::PictureMousePress, this, &TImageForm::C64ImgMouseDown);
     connect(m_view, &TImageView::PictureMouseRelease, this, &TImageForm::C64ImgMouseUp);
+    connect(m_view, &TImageView::PictureMouseLeave, this, &TImageForm::C64ImgMouseLeave);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TImageForm::FormActivate);
     m_subscription = m_document.Subscribe([this](TDocumentChange change) { DocumentChanged(change); });
     FormCreate();
@@ -293,6 +297,8 @@ void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_pt
 {
     m_geoPicture = std::move(picture);
     m_pagingFile = std::move(pagingFile);
+    m_scrapIndex = 1;
+    if (m_geoPicture != nullptr) ShowScrapPosition();
 }
 
 // GEOS albums and geoWrite documents: the buttons step through the entries; the second picture
@@ -326,6 +332,14 @@ void TImageForm::ShowScrap(int index)
         LayOutForPicture();
     });
     ShowScrapButtons();
+    ShowScrapPosition();
+}
+
+void TImageForm::ShowScrapPosition()
+{
+    QString note = ScrapPositionText(m_scrapIndex, ScrapCountOf(*m_geoPicture));
+    if (const auto found = LoadStatusText(*m_geoPicture)) note += "; " + QString::fromStdString(*found);
+    ShowLoadNote(note);
 }
 
 // Only a window paging through a GEOS album or geoWrite document has entries to step to.
@@ -384,10 +398,14 @@ void TImageForm::UpdateUndoButton()
 }
 
 // The palette box works on pictures drawn through the palette; a conversion or an undo step can
-// change that, and so can another window becoming the active one.
+// change that, and so can another window becoming the active one. The box is one for all windows,
+// each of which may draw in another palette: it names the one this picture is drawn in.
 void TImageForm::UpdatePaletteBox()
 {
-    m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+    QComboBox* box = m_frame.PaletteBox();
+    box->setEnabled(m_document.PaletteMapped());
+    const int shown = m_document.PaletteNumber() - 1;
+    if (shown >= 0 && shown < box->count()) box->setCurrentIndex(shown);
 }
 
 template <class TCommand>
@@ -539,6 +557,8 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
 
 void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers)
 {
+    // The window's hint is for a mouse at rest: over a picture being looked at it only covers it.
+    if (QToolTip::isVisible()) QToolTip::hideText();
     if (m_panning) {
         const QPoint now = m_view->PictureToViewport(picturePoint);
         m_view->ScrollBy(now - m_panStart);
@@ -580,6 +600,29 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
         m_panStart = m_view->PictureToViewport(picturePoint);
         m_view->viewport()->setCursor(Qt::SizeAllCursor);
     }
+}
+
+// The glass is where the mouse is: with the mouse gone from the picture it goes too, and comes back
+// with the mouse.
+void TImageForm::C64ImgMouseLeave()
+{
+    if (!MagnifierOn() || m_draggingMagnifier) return;
+    m_magnifier->SetVisible(false);
+    m_view->viewport()->update();
+}
+
+// The window's hint, "Shows an image", is not shown over the picture while the magnifier is on:
+// it would hide the glass the user is looking through.
+bool TImageForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && MagnifierOn()) {
+        const QPoint at = m_view->viewport()->mapFrom(this, static_cast<QHelpEvent*>(event)->pos());
+        if (m_view->viewport()->rect().contains(at)) {
+            QToolTip::hideText();
+            return true;
+        }
+    }
+    return QMdiSubWindow::event(event);
 }
 
 void TImageForm::C64ImgMouseUp(QPointF, Qt::MouseButton button, Qt::KeyboardModifiers)
@@ -643,6 +686,7 @@ void TImageForm::CentreMagnifierOn(const QPointF& picturePoint)
 {
     const QSizeF size = m_magnifier->Location().size();
     m_magnifier->SetLocation(QRectF(picturePoint - QPointF(size.width() / 2, size.height() / 2), size));
+    m_magnifier->SetVisible(true);
     m_view->viewport()->update();
 }
 

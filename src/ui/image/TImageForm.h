@@ -179,6 +179,7 @@ public:
     void FillShapeClick() override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -187,6 +188,7 @@ private slots:
     void C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void C64ImgMouseUp(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void C64ImgMouseLeave();
     void SwitchOffClick();
     void Timer1Timer();
 
@@ -199,6 +201,8 @@ private:
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
     void ShowScrapButtons();
+    // The entry shown of how many, and what its load found, in the last panel.
+    void ShowScrapPosition();
     // Runs a document command; its error, if any, goes to a message box.
     // Runs the command, reporting an error in a message box; true when it ran without one.
     template <class TCommand>
