@@ -459,6 +459,18 @@ void TPixelCanvas::MarkCell(std::vector<int>& cells, const TUnit& unit)
     if (at == cells.end() || *at != cell) cells.insert(at, cell);
 }
 
+void TPixelCanvas::RestoreCells(const TByteMap& before, const std::vector<int>& cells)
+{
+    if (before.Width() != m_map.Width() || before.Height() != m_map.Height() || !MatchesMap()) return;
+    for (const int cell : cells) {
+        const int cellX = cell % m_attributes.cellColumns, cellY = cell / m_attributes.cellColumns;
+        const int left = cellX * kCellSize, right = std::min(m_map.Width(), left + kCellSize);
+        for (int y = cellY * kCellSize; y < std::min(m_map.Height(), (cellY + 1) * kCellSize); ++y)
+            std::copy(before.ScanLine(y) + left, before.ScanLine(y) + right, m_map.ScanLine(y) + left);
+        MarkCell(m_changed, {cellX, cellY, 0, 0});
+    }
+}
+
 TPaintResult TPixelCanvas::TakeResult()
 {
     TPaintResult result{std::move(m_changed), std::move(m_clashed)};

@@ -120,6 +120,9 @@ public:
     bool MatchesMap() const;
     // One pixel of the grid; points outside the map are ignored.
     void Paint(TGridPoint point, std::uint8_t value);
+    // The cells' pixels as before holds them (a map of the same size), counted as changed: a shape
+    // drawn again while the mouse moves starts from the picture as it was at the press.
+    void RestoreCells(const TByteMap& before, const std::vector<int>& cells);
     // The cells changed and clashed since the last call.
     TPaintResult TakeResult();
 

@@ -511,16 +511,25 @@ void TImageDocument::TakeStep(TUndoStep step)
     NotifyEdited();
 }
 
+std::optional<TPixelKind> TImageDocument::PixelKind() const
+{
+    return PixelKindOf(m_colourCount, m_pictureMode, m_paletteMapped, m_indexMap);
+}
+
+TCellAttributes TImageDocument::PixelAttributes(TPixelKind kind) const
+{
+    std::optional<std::uint8_t> background;
+    if (kind == TPixelKind::Multicolour) background = m_backgroundColour;
+    if (kind == TPixelKind::Fli || kind == TPixelKind::InterlacedFli) background = kFliBackground;
+    return DeriveAttributes(m_indexMap, PixelRulesOf(kind), background);
+}
+
 std::optional<TPixelCanvas> TImageDocument::PixelCanvas(TClashPolicy policy)
 {
-    const std::optional<TPixelKind> kind = PixelKindOf(m_colourCount, m_pictureMode, m_paletteMapped, m_indexMap);
+    const std::optional<TPixelKind> kind = PixelKind();
     if (!kind) return std::nullopt;
-    std::optional<std::uint8_t> background;
-    if (*kind == TPixelKind::Multicolour) background = m_backgroundColour;
-    if (*kind == TPixelKind::Fli || *kind == TPixelKind::InterlacedFli) background = kFliBackground;
-    const TPixelRules rules = PixelRulesOf(*kind);
-    const TColourList& colours = rules.interlaced ? m_mixColors32 : m_c64Colors32;
-    return TPixelCanvas(m_indexMap, *kind, DeriveAttributes(m_indexMap, rules, background), colours, policy);
+    const TColourList& colours = PixelRulesOf(*kind).interlaced ? m_mixColors32 : m_c64Colors32;
+    return TPixelCanvas(m_indexMap, *kind, PixelAttributes(*kind), colours, policy);
 }
 
 TPaintResult TImageDocument::PaintPixels(TPixelCanvas& canvas, const std::function<void(TPixelCanvas&)>& paint)

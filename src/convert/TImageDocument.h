@@ -146,6 +146,10 @@ public:
     // The rules the picture keeps, and the colours its cells share, for a stroke in its own pixels;
     // nothing for a picture without C64 colours.
     std::optional<TPixelCanvas> PixelCanvas(TClashPolicy policy);
+    std::optional<TPixelKind> PixelKind() const;
+    // The colours the cells share, read from the map (the multicolour conversion's background and
+    // FLI's black preferred).
+    TCellAttributes PixelAttributes(TPixelKind kind) const;
     // One stroke: records a step; each paint call then changes the index map through the canvas
     // and redraws the cells it changed. The step stays one however many calls follow.
     void BeginPixelStroke() { RecordUndoStep(); }

@@ -34,6 +34,7 @@ class TMagnifierLayer;
 class TMonitorWidget;
 class TDrawingPreviewLayer;
 class TViewLayer;
+class TPixelPainter;
 
 // The window that shows one picture inside a C64 monitor: zoom, magnifier, panning, the pixel
 // under the mouse in C64 terms, palette choice, undo, and the commands the frame forwards. It owns
@@ -123,6 +124,8 @@ public:
     const TViewLayer* RasterLayer() const { return m_raster; }
     // The flicker view: the two frames of an interlaced picture in turn while "FlickerBtn" is down.
     TInterlaceFlicker& Flicker() { return *m_flicker; }
+    // Painting in C64 pixels while "C64 pixels" is checked.
+    TPixelPainter& PixelPainter() { return *m_pixelPainter; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -136,6 +139,7 @@ public:
     void ScaleBarMouseDown(bool rightButton) override;
     void PaletteBoxChange() override;
     void UndoBtnClick() override;
+    void RedoBtnClick() override;
     void Btn2ColClick() override;
     void caClick() override;
     void cbClick() override;
@@ -190,6 +194,8 @@ private:
     void BuildStatusBar();
     void DocumentChanged(TDocumentChange change);
     void UpdateUndoButton();
+    void CreatePixelPainter();
+    void ShowPixelPainterText(const QString& text);
     void UpdatePaletteBox();
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
@@ -280,6 +286,7 @@ private:
     QPoint m_mousePoint;
     TDrawingPreviewLayer* m_preview = nullptr;
     TViewLayer* m_raster = nullptr;
+    TPixelPainter* m_pixelPainter = nullptr;
 };
 
 }  // namespace velkar
