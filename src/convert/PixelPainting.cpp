@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMixedColours = 136;
 constexpr int kTwoColours = 2;
+constexpr int kTwoOrMulticolour = 4;
 constexpr int kFrameRanks = 16;
 
 using TRankMask = std::uint16_t;
@@ -51,18 +52,22 @@ bool DoublePixelled(const TByteMap& map)
     return true;
 }
 
-bool TwoColoursPerCell(const TByteMap& map)
+// At most two colours in every unit of the given height (a cell, or a line of it).
+bool TwoColoursPer(const TByteMap& map, int unitHeight)
 {
-    for (int cy = 0; cy < CellCount(map.Height()); ++cy)
+    for (int top = 0; top < map.Height(); top += unitHeight)
         for (int cx = 0; cx < CellCount(map.Width()); ++cx) {
             TRankMask mask = 0;
-            for (int y = cy * kCellSize; y < std::min(map.Height(), (cy + 1) * kCellSize); ++y)
+            for (int y = top; y < std::min(map.Height(), top + unitHeight); ++y)
                 for (int x = cx * kCellSize; x < std::min(map.Width(), (cx + 1) * kCellSize); ++x)
                     mask |= Bit(map.Value(x, y) & 15);
             if (std::popcount(static_cast<unsigned>(mask)) > 2) return false;
         }
     return true;
 }
+
+bool TwoColoursPerCell(const TByteMap& map) { return TwoColoursPer(map, kCellSize); }
+bool TwoColoursPerCellLine(const TByteMap& map) { return TwoColoursPer(map, 1); }
 
 // The ranks of every line of every cell, per frame: the raw material of every attribute choice.
 class TLineMasks {
@@ -215,6 +220,105 @@ std::vector<std::uint8_t> RowBackgrounds(const TByteMap& map, const TPixelRules&
     return backgrounds;
 }
 
+// The row backgrounds and colour RAM of one row of FLI cells under which every line of every cell
+// keeps the rules, when a search finds them within its budget: each cell's colour RAM narrows the
+// backgrounds its lines allow, and the backgrounds left must suit every cell of the row.
+class TCellRowSearch {
+public:
+    TCellRowSearch(const TPixelRules& rules, const TLineMasks& masks, int columns, int top, int bottom)
+        : m_columns(columns), m_lines(bottom - top), m_allowed(static_cast<std::size_t>(columns) * kFrameRanks),
+          m_order(static_cast<std::size_t>(columns))
+    {
+        const int cellY = top / kCellSize;
+        for (int cx = 0; cx < columns; ++cx) {
+            for (std::uint8_t cram = 0; cram < kFrameRanks; ++cram) {
+                auto& allowed = m_allowed[static_cast<std::size_t>(cx * kFrameRanks + cram)];
+                for (int k = 0; k < m_lines; ++k)
+                    for (std::uint8_t b = 0; b < kFrameRanks; ++b) {
+                        bool fits = true;
+                        for (int f = 0; f < masks.Frames() && fits; ++f)
+                            fits = Fits(masks.Mask(top + k, cx, f), b, cram, rules.ownColours);
+                        if (fits) allowed[static_cast<std::size_t>(k)] |= Bit(b);
+                    }
+            }
+            // The colours a cell shows most are tried first: the colour RAM is usually one of them.
+            // Colours that allow the same backgrounds in every line (all those the cell does not
+            // show, say) are one choice.
+            std::array<std::uint8_t, kFrameRanks> order{};
+            for (std::uint8_t c = 0; c < kFrameRanks; ++c) order[c] = c;
+            std::stable_sort(order.begin(), order.end(), [&masks, cx, cellY](std::uint8_t a, std::uint8_t b) {
+                return masks.RankCount(cx, cellY, a) > masks.RankCount(cx, cellY, b);
+            });
+            auto& choices = m_order[static_cast<std::size_t>(cx)];
+            for (const std::uint8_t c : order) {
+                const auto same = [&](std::uint8_t other) { return Allowed(cx, other) == Allowed(cx, c); };
+                if (std::none_of(choices.begin(), choices.end(), same)) choices.push_back(c);
+            }
+        }
+    }
+
+    // The colour RAM of each cell and the backgrounds each line still allows, among those given.
+    bool Solve(std::vector<std::uint8_t>& colourRam, std::array<TRankMask, kCellSize>& backgrounds)
+    {
+        colourRam.assign(static_cast<std::size_t>(m_columns), 0);
+        // A line's background must suit every cell with one colour RAM or another.
+        for (int cx = 0; cx < m_columns; ++cx)
+            for (int k = 0; k < m_lines; ++k) {
+                TRankMask any = 0;
+                for (const std::uint8_t cram : m_order[static_cast<std::size_t>(cx)])
+                    any |= Allowed(cx, cram)[static_cast<std::size_t>(k)];
+                backgrounds[static_cast<std::size_t>(k)] &= any;
+            }
+        m_budget = kSearchBudget;
+        return Search(0, backgrounds, colourRam);
+    }
+
+private:
+    static constexpr int kSearchBudget = 100000;
+
+    const std::array<TRankMask, kCellSize>& Allowed(int cx, std::uint8_t cram) const
+    {
+        return m_allowed[static_cast<std::size_t>(cx * kFrameRanks + cram)];
+    }
+
+    bool Search(int cx, std::array<TRankMask, kCellSize>& backgrounds, std::vector<std::uint8_t>& colourRam)
+    {
+        if (cx == m_columns) return true;
+        for (const std::uint8_t cram : m_order[static_cast<std::size_t>(cx)]) {
+            if (--m_budget < 0) return false;
+            const auto& allowed = Allowed(cx, cram);
+            std::array<TRankMask, kCellSize> narrowed = backgrounds;
+            bool possible = true;
+            for (int k = 0; k < m_lines && possible; ++k) {
+                narrowed[static_cast<std::size_t>(k)] &= allowed[static_cast<std::size_t>(k)];
+                possible = narrowed[static_cast<std::size_t>(k)] != 0;
+            }
+            if (!possible) continue;
+            colourRam[static_cast<std::size_t>(cx)] = cram;
+            if (Search(cx + 1, narrowed, colourRam)) {
+                backgrounds = narrowed;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int m_columns;
+    int m_lines;
+    std::vector<std::array<TRankMask, kCellSize>> m_allowed;  // per cell and colour RAM, per line
+    std::vector<std::vector<std::uint8_t>> m_order;  // per cell: the colour RAM choices, most shown first
+    int m_budget = 0;
+};
+
+// The background a line takes among those it allows: the preferred one, else the line above's,
+// else the lowest.
+std::uint8_t PickBackground(TRankMask allowed, std::optional<std::uint8_t> preferred, std::optional<std::uint8_t> above)
+{
+    if (preferred && (allowed & Bit(*preferred))) return *preferred;
+    if (above && (allowed & Bit(*above))) return *above;
+    return static_cast<std::uint8_t>(std::countr_zero(static_cast<unsigned>(allowed)));
+}
+
 // The colour RAM under which most units of the cell keep the rules; among equals the rank the cell
 // shows most, so that a cell whose lines fit any choice keeps its main colour there.
 std::uint8_t CellColourRam(const TByteMap& map, const TPixelRules& rules, const TLineMasks& masks,
@@ -267,18 +371,21 @@ std::optional<TPixelKind> PixelKindOf(int colourCount, TPictureMode mode, bool p
 {
     if (map.Empty()) return std::nullopt;
     if (colourCount == kMixedColours) {
-        if (mode == TPictureMode::MulticolourInterlace) return TPixelKind::MulticolourInterlace;
         // The "Render 16" interlace keeps plain colours in single columns: no cell rule reads it back.
-        return DoublePixelled(map) ? TPixelKind::InterlacedFli : TPixelKind::Free;
+        if (!DoublePixelled(map)) return TPixelKind::Free;
+        return mode == TPictureMode::MulticolourInterlace ? TPixelKind::MulticolourInterlace : TPixelKind::InterlacedFli;
     }
     if (!paletteMapped) return std::nullopt;
     switch (mode) {
     case TPictureMode::GoDot:
     case TPictureMode::TrueColour: return TPixelKind::Free;
-    case TPictureMode::Fli: return DoublePixelled(map) ? TPixelKind::Fli : TPixelKind::HiresFli;
+    // The FLI and multicolour conversions of a 16-colour picture read only its even columns and
+    // leave the odd ones: such a picture counts by its even columns, as the C64 files hold it.
+    case TPictureMode::Fli:
+        return DoublePixelled(map) || !TwoColoursPerCellLine(map) ? TPixelKind::Fli : TPixelKind::HiresFli;
     case TPictureMode::Multicolour:
         if (colourCount == kTwoColours) return TPixelKind::Hires;
-        if (DoublePixelled(map)) return TPixelKind::Multicolour;
+        if (colourCount == kTwoOrMulticolour || DoublePixelled(map)) return TPixelKind::Multicolour;
         return TwoColoursPerCell(map) ? TPixelKind::Hires : TPixelKind::Free;
     case TPictureMode::MulticolourInterlace: return TPixelKind::MulticolourInterlace;
     case TPictureMode::InterlacedFli: return TPixelKind::InterlacedFli;
@@ -300,6 +407,35 @@ std::string PixelKindName(TPixelKind kind)
     return {};
 }
 
+namespace {
+
+// A row of cells whose lines all keep the rules under the attributes found takes them.
+bool SolveCellRow(const TByteMap& map, const TPixelRules& rules, const TLineMasks& masks,
+                  std::optional<std::uint8_t> preferred, int top, int bottom, TCellAttributes& attributes)
+{
+    (void)map;
+    TCellRowSearch search(rules, masks, attributes.cellColumns, top, bottom);
+    std::vector<std::uint8_t> colourRam;
+    std::array<TRankMask, kCellSize> backgrounds{};
+    // The preferred background in every line first (FLI's black), any background after.
+    backgrounds.fill(preferred ? Bit(*preferred) : 0xFFFF);
+    if (!search.Solve(colourRam, backgrounds)) {
+        backgrounds.fill(0xFFFF);
+        if (!search.Solve(colourRam, backgrounds)) return false;
+    }
+    std::copy(colourRam.begin(), colourRam.end(),
+              attributes.colourRam.begin() + static_cast<std::ptrdiff_t>(top / kCellSize * attributes.cellColumns));
+    for (int y = top; y < bottom; ++y) {
+        const std::optional<std::uint8_t> above =
+            y > 0 ? std::optional<std::uint8_t>(attributes.rowBackground[static_cast<std::size_t>(y - 1)]) : std::nullopt;
+        attributes.rowBackground[static_cast<std::size_t>(y)] =
+            PickBackground(backgrounds[static_cast<std::size_t>(y - top)], preferred, above);
+    }
+    return true;
+}
+
+}  // namespace
+
 TCellAttributes DeriveAttributes(const TByteMap& map, const TPixelRules& rules,
                                  std::optional<std::uint8_t> preferredBackground)
 {
@@ -314,11 +450,15 @@ TCellAttributes DeriveAttributes(const TByteMap& map, const TPixelRules& rules,
         attributes.rowBackground.assign(attributes.rowBackground.size(),
                                         GlobalBackground(map, rules, masks, preferredBackground));
     attributes.colourRam.assign(static_cast<std::size_t>(attributes.cellColumns) * attributes.cellRows, kNoColour);
-    if (rules.colourRam)
-        for (int cy = 0; cy < attributes.cellRows; ++cy)
-            for (int cx = 0; cx < attributes.cellColumns; ++cx)
-                attributes.colourRam[static_cast<std::size_t>(cy * attributes.cellColumns + cx)] =
-                    CellColourRam(map, rules, masks, attributes.rowBackground, cx, cy);
+    if (!rules.colourRam) return attributes;
+    for (int cy = 0; cy < attributes.cellRows; ++cy) {
+        const int top = cy * kCellSize, bottom = std::min(map.Height(), top + kCellSize);
+        if (rules.backgroundPerRow && SolveCellRow(map, rules, masks, preferredBackground, top, bottom, attributes))
+            continue;
+        for (int cx = 0; cx < attributes.cellColumns; ++cx)
+            attributes.colourRam[static_cast<std::size_t>(cy * attributes.cellColumns + cx)] =
+                CellColourRam(map, rules, masks, attributes.rowBackground, cx, cy);
+    }
     return attributes;
 }
 

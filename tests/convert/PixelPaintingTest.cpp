@@ -1,6 +1,7 @@
 #include "convert/PixelPainting.h"
 
 #include "ConvertTestSupport.h"
+#include "PixelTestSupport.h"
 #include "RandomPicture.h"
 #include "convert/CellPicture.h"
 #include "convert/FliConvert.h"
@@ -20,52 +21,11 @@ namespace {
 
 using K = TPixelKind;
 using P = TClashPolicy;
-
-// Colours whose nearest neighbours are plain to see: value v is grey v * 17, a mixed value the grey
-// of the sum of its two ranks. "The nearest remaining colour" is then the nearest number (the
-// lower one of two as near).
-TColourList GreyLevels(bool interlaced)
-{
-    TColourList colours{};
-    for (int v = 0; v < 256; ++v) {
-        const int level = interlaced ? ((v >> 4) + (v & 15)) * 8 : std::min(v, 15) * 17;
-        colours[static_cast<std::size_t>(v)] = Colour32(static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
-                                                        static_cast<std::uint8_t>(level));
-    }
-    return colours;
-}
-
-bool Interlaced(K kind) { return PixelRulesOf(kind).interlaced; }
-
-// A map from rows of grid pixels: one hexadecimal digit each, two ("ab": first frame a, second b)
-// in the interlaced modes; double-pixel modes fill both columns of a pair.
-TByteMap GridMap(K kind, const std::vector<std::string>& rows)
-{
-    const int digits = Interlaced(kind) ? 2 : 1;
-    const int width = PixelRulesOf(kind).pixelWidth;
-    TByteMap map(static_cast<int>(rows.at(0).size()) / digits * width, static_cast<int>(rows.size()));
-    for (int y = 0; y < map.Height(); ++y)
-        for (int x = 0; x < map.Width(); ++x)
-            map.SetValue(x, y, static_cast<std::uint8_t>(std::stoi(rows[y].substr(x / width * digits, digits), nullptr, 16)));
-    return map;
-}
-
-std::vector<std::string> GridRows(K kind, const TByteMap& map)
-{
-    const char* digits = "0123456789ABCDEF";
-    const int width = PixelRulesOf(kind).pixelWidth;
-    std::vector<std::string> rows;
-    for (int y = 0; y < map.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < map.Width(); x += width) {
-            const std::uint8_t v = map.Value(x, y);
-            if (Interlaced(kind)) row += digits[v >> 4];
-            row += digits[v & 15];
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using test::GreyLevels;
+using test::GridMap;
+using test::GridRows;
+using test::Interlaced;
+using test::LegalInMode;
 
 struct TStrokeCase {
     const char* name;
@@ -197,43 +157,6 @@ TEST(PixelPaintingTest, FillTakesTheConnectedAreaOfOneColour)
     EXPECT_EQ(GridRows(K::Multicolour, mc.map), (std::vector<std::string>{"3333", "3123"}));
 }
 
-// A map legal in its mode, checked by the conversions' own tests' rules rather than the painter's.
-bool LegalInMode(K kind, const TByteMap& map, const TCellAttributes& attributes)
-{
-    switch (kind) {
-    case K::Free: return true;
-    case K::Hires: return test::HiresLegal(map);
-    case K::Multicolour: return test::MulticolourLegal(map, attributes.rowBackground.at(0));
-    case K::HiresFli:
-        for (int y = 0; y < map.Height(); ++y)
-            for (int cx = 0; cx < map.Width() / 8; ++cx) {
-                std::set<std::uint8_t> colours;
-                for (int x = cx * 8; x < cx * 8 + 8; ++x) colours.insert(map.Value(x, y));
-                if (colours.size() > 2) return false;
-            }
-        return true;
-    case K::Fli:
-        for (const std::uint8_t b : attributes.rowBackground)
-            if (b != kFliBackground) return false;
-        return test::DoublePixels(map) && test::FliLegal(map, attributes.colourRam);
-    case K::InterlacedFli: return test::IfliLegal(map, {attributes.rowBackground, attributes.colourRam});
-    case K::MulticolourInterlace: {
-        TMciColours colours{attributes.rowBackground.at(0), {}, attributes.colourRam};
-        for (int cy = 0; cy < map.Height() / 8; ++cy)
-            for (int cx = 0; cx < map.Width() / 8; ++cx) {
-                const TCellColours own = CellColoursAt(map, kind, attributes, cx * 8, cy * 8);
-                if (own.own[0].size() > 2 || own.own[1].size() > 2) return false;
-                std::array<std::uint8_t, 4> v{kNoColour, kNoColour, kNoColour, kNoColour};
-                for (std::size_t i = 0; i < own.own[0].size(); ++i) v[i] = own.own[0][i];
-                for (std::size_t i = 0; i < own.own[1].size(); ++i) v[2 + i] = own.own[1][i];
-                colours.cellRanks.push_back(v);
-            }
-        return test::DoublePixels(map) && test::MciLegal(map, colours);
-    }
-    }
-    return false;
-}
-
 std::set<int> CellsThatDiffer(const TByteMap& a, const TByteMap& b)
 {
     std::set<int> cells;
@@ -326,7 +249,8 @@ TEST(PixelPaintingTest, TheWindowStateNamesTheRules)
     EXPECT_EQ(PixelKindOf(16, M::Multicolour, true, twoColours), K::Hires);
     EXPECT_EQ(PixelKindOf(16, M::Multicolour, true, singles), K::Free);
     EXPECT_EQ(PixelKindOf(16, M::Fli, true, pairs), K::Fli);
-    EXPECT_EQ(PixelKindOf(16, M::Fli, true, singles), K::HiresFli);
+    EXPECT_EQ(PixelKindOf(16, M::Fli, true, twoColours), K::HiresFli);
+    EXPECT_EQ(PixelKindOf(16, M::Fli, true, singles), K::Fli) << "the FLI conversion of single pixels reads pairs";
     EXPECT_EQ(PixelKindOf(16, M::GoDot, true, singles), K::Free);
     EXPECT_EQ(PixelKindOf(136, M::InterlacedFli, false, pairs), K::InterlacedFli);
     EXPECT_EQ(PixelKindOf(136, M::MulticolourInterlace, false, pairs), K::MulticolourInterlace);

@@ -224,8 +224,13 @@ bool TPixelPainter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == &m_view) return KeyEvent(event);
-    if (!Active() || !m_mayPaint()) return false;
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::MouseMove || type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
+    // Only the mouse asks for the frame's items: the viewport also hears of its hiding while the
+    // frame is being destroyed.
+    if (!mouse || !Active() || !m_mayPaint()) return false;
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -276,6 +281,7 @@ bool TPixelPainter::MousePress(QPoint viewportPoint, Qt::MouseButton button, Qt:
     m_mouse = viewportPoint;
     m_view.setFocus(Qt::MouseFocusReason);  // for the keys of the pixel mode
     const QPoint pixel = PixelAt(viewportPoint);
+    if (m_showText) m_showText(CellText(pixel));
     if (button == Qt::MiddleButton || (button == Qt::LeftButton && m_spaceHeld)) {
         m_panFrom = viewportPoint;
         m_view.viewport()->setCursor(Qt::ClosedHandCursor);
