@@ -410,10 +410,9 @@ std::string PixelKindName(TPixelKind kind)
 namespace {
 
 // A row of cells whose lines all keep the rules under the attributes found takes them.
-bool SolveCellRow(const TByteMap& map, const TPixelRules& rules, const TLineMasks& masks,
-                  std::optional<std::uint8_t> preferred, int top, int bottom, TCellAttributes& attributes)
+bool SolveCellRow(const TPixelRules& rules, const TLineMasks& masks, std::optional<std::uint8_t> preferred, int top,
+                  int bottom, TCellAttributes& attributes)
 {
-    (void)map;
     TCellRowSearch search(rules, masks, attributes.cellColumns, top, bottom);
     std::vector<std::uint8_t> colourRam;
     std::array<TRankMask, kCellSize> backgrounds{};
@@ -453,7 +452,7 @@ TCellAttributes DeriveAttributes(const TByteMap& map, const TPixelRules& rules,
     if (!rules.colourRam) return attributes;
     for (int cy = 0; cy < attributes.cellRows; ++cy) {
         const int top = cy * kCellSize, bottom = std::min(map.Height(), top + kCellSize);
-        if (rules.backgroundPerRow && SolveCellRow(map, rules, masks, preferredBackground, top, bottom, attributes))
+        if (rules.backgroundPerRow && SolveCellRow(rules, masks, preferredBackground, top, bottom, attributes))
             continue;
         for (int cx = 0; cx < attributes.cellColumns; ++cx)
             attributes.colourRam[static_cast<std::size_t>(cy * attributes.cellColumns + cx)] =

@@ -64,9 +64,8 @@ QRect TColourStrip::SwatchRect(int frame, int index) const
     return {1 + index * (kSwatch + kGap), 1 + frame * (kSwatch + kGap), kSwatch, kSwatch};
 }
 
-QColor TColourStrip::SwatchColour(int frame, int index) const
+QColor TColourStrip::SwatchColour(int index) const
 {
-    (void)frame;
     return ToQColor(m_interlaced ? m_mix[PureMix(index)] : m_c64[static_cast<std::size_t>(index)]);
 }
 
@@ -95,7 +94,7 @@ void TColourStrip::paintEvent(QPaintEvent*)
     for (int frame = 0; frame < frames; ++frame)
         for (int i = 0; i < kColours; ++i) {
             const QRect swatch = SwatchRect(frame, i);
-            painter.setBrush(SwatchColour(frame, i));
+            painter.setBrush(SwatchColour(i));
             painter.fillRect(swatch, painter.brush());
             QString mark;
             if (ChosenIndex(m_left, frame) == i) mark += "L";

@@ -36,7 +36,8 @@ protected:
     QSize sizeHint() const override;
 
 private:
-    QColor SwatchColour(int frame, int index) const;
+    // Both frames' rows show the ranks alike.
+    QColor SwatchColour(int index) const;
     // The swatch of the button's colour in the row: marked with "L" or "R".
     int ChosenIndex(std::uint8_t value, int frame) const;
     void PaintMark(QPainter& painter, const QRect& swatch, const QString& mark) const;

@@ -53,7 +53,7 @@ public:
     explicit TPixelOverlay(const TPixelPainter& painter) : m_painter(painter) {}
     void SetMouse(QPoint pixel) { m_mouse = pixel; }
 
-    void Paint(QPainter& painter, const QRect& screenRect, const TImageView& view) override
+    void Paint(QPainter& painter, const QRect&, const TImageView& view) override
     {
         if (!m_painter.Active()) return;
         painter.save();
@@ -79,7 +79,6 @@ public:
             painter.drawRect(view.PictureRectToViewport(at));
         }
         painter.restore();
-        (void)screenRect;
     }
 
 private:
@@ -92,7 +91,6 @@ TPixelPainter::TPixelPainter(TImageDocument& document, TImageView& view, TFrameC
     : m_document(document), m_view(view), m_frame(frame), m_stripParent(stripParent), m_mayPaint(std::move(mayPaint)),
       m_showText(std::move(showText)), m_strip(new TColourStrip(&stripParent)), m_clashTimer(new QTimer(this))
 {
-    m_overlay = static_cast<TPixelOverlay*>(m_view.AddLayer(std::make_unique<TPixelOverlay>(*this)));
     m_clashTimer->setSingleShot(true);
     m_clashTimer->setInterval(kClashOutlineMs);
     connect(m_clashTimer, &QTimer::timeout, this, [this] {
@@ -110,7 +108,7 @@ TPixelPainter::TPixelPainter(TImageDocument& document, TImageView& view, TFrameC
 TPixelPainter::~TPixelPainter()
 {
     m_document.Unsubscribe(m_subscription);
-    m_view.RemoveLayer(m_overlay);
+    if (m_overlay != nullptr) m_view.RemoveLayer(m_overlay);
     m_view.viewport()->removeEventFilter(this);
     m_view.removeEventFilter(this);
     m_stripParent.removeEventFilter(this);
@@ -223,7 +221,11 @@ bool TPixelPainter::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) PlaceStrip();
         return false;
     }
-    if (watched == &m_view) return KeyEvent(event);
+    if (watched == &m_view) {
+        // The monitor lays the view out after it hears of its own resize.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) PlaceStrip();
+        return KeyEvent(event);
+    }
     const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                        type == QEvent::MouseMove || type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
@@ -318,7 +320,7 @@ void TPixelPainter::MouseMove(QPoint viewportPoint)
     }
     m_mouse = viewportPoint;
     const QPoint pixel = PixelAt(viewportPoint);
-    m_overlay->SetMouse(pixel);
+    if (m_overlay != nullptr) m_overlay->SetMouse(pixel);
     if (m_showText) m_showText(CellText(pixel));
     if (m_areaStart) {
         m_area = QRect(*m_areaStart, pixel).normalized();
@@ -485,10 +487,17 @@ void TPixelPainter::StampBrush(QPoint pixel)
         ShowClashes(result->clashedCells);
 }
 
+// The overlay is on the view only while the mode is: the other layers keep the view to themselves.
 void TPixelPainter::Repaint()
 {
+    if (Active() && m_overlay == nullptr)
+        m_overlay = static_cast<TPixelOverlay*>(m_view.AddLayer(std::make_unique<TPixelOverlay>(*this)));
+    if (!Active() && m_overlay != nullptr) {
+        m_view.RemoveLayer(m_overlay);
+        m_overlay = nullptr;
+    }
     const TBitmap32& picture = m_document.Picture();
-    m_overlay->SetLocation(QRectF(0, 0, picture.Width(), picture.Height()));
+    if (m_overlay != nullptr) m_overlay->SetLocation(QRectF(0, 0, picture.Width(), picture.Height()));
     m_view.viewport()->update();
 }
 
