@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,35 @@ TEST_F(TImageFormPixelTest, ZoomGoesByWholeStepsWithTheCellGridFromFour)
     EXPECT_NE(shown.pixelColor(corner), shown.pixelColor(inside)) << "the grid shows on the cell border";
     painter.SetZoom(0);
     EXPECT_EQ(painter.Zoom(), 1);
+}
+
+TEST_F(TImageFormPixelTest, SpaceWithTheLeftButtonPansInsteadOfPainting)
+{
+    Convert(m_window, "BtnMcCol", 320, 200);
+    Trigger("Pen");
+    m_window->PixelPainter().SetZoom(8);
+    const TSnapshot before = Snapshot(m_window);
+    QScrollBar* bar = m_window->View()->horizontalScrollBar();
+    const int scrolled = bar->value();
+    m_window->View()->setFocus();
+    QTest::keyPress(m_window->View(), Qt::Key_Space);
+    Send(m_window, QEvent::MouseButtonPress, QPoint(200, 100), Qt::LeftButton, Qt::LeftButton);
+    Send(m_window, QEvent::MouseMove, QPoint(120, 100), Qt::NoButton, Qt::LeftButton);
+    Send(m_window, QEvent::MouseButtonRelease, QPoint(120, 100), Qt::LeftButton, Qt::NoButton);
+    QTest::keyRelease(m_window->View(), Qt::Key_Space);
+    EXPECT_NE(bar->value(), scrolled);
+    EXPECT_TRUE(Snapshot(m_window) == before) << "panning paints nothing";
+}
+
+TEST_F(TImageFormPixelTest, ThePixelModeAndTheUndoStepsAreRemembered)
+{
+    SetUndoSteps(*m_frame.FindAction(kUndoStepsItem), 12);
+    Check(kClashLeaveItem);
+    m_frame.close();
+    TMainForm again;
+    EXPECT_TRUE(again.FindAction(kPixelModeItem)->isChecked());
+    EXPECT_TRUE(again.FindAction(kClashLeaveItem)->isChecked());
+    EXPECT_EQ(UndoStepsOf(*again.FindAction(kUndoStepsItem)), 12);
 }
 
 // Strokes of every tool with both buttons, the pipette, the brush, zoom and pan, undo and redo and
