@@ -520,11 +520,14 @@ bool TPixelCanvas::UnitFits(const TUnit& unit) const
     return true;
 }
 
-bool TPixelCanvas::MatchesMap() const
+bool AttributesFit(const TCellAttributes& attributes, const TByteMap& map)
 {
-    return m_attributes.cellColumns == CellCount(m_map.Width()) && m_attributes.cellRows == CellCount(m_map.Height()) &&
-           m_attributes.rowBackground.size() == static_cast<std::size_t>(m_map.Height());
+    return attributes.cellColumns == CellCount(map.Width()) && attributes.cellRows == CellCount(map.Height()) &&
+           attributes.rowBackground.size() == static_cast<std::size_t>(map.Height()) &&
+           attributes.colourRam.size() == static_cast<std::size_t>(attributes.cellColumns) * attributes.cellRows;
 }
+
+bool TPixelCanvas::MatchesMap() const { return AttributesFit(m_attributes, m_map); }
 
 void TPixelCanvas::Paint(TGridPoint point, std::uint8_t value)
 {
@@ -771,7 +774,7 @@ TCellColours CellColoursAt(const TByteMap& map, TPixelKind kind, const TCellAttr
 {
     const TPixelRules rules = PixelRulesOf(kind);
     TCellColours colours;
-    if (x < 0 || y < 0 || x >= map.Width() || y >= map.Height()) return colours;
+    if (x < 0 || y < 0 || x >= map.Width() || y >= map.Height() || !AttributesFit(attributes, map)) return colours;
     const int cellX = x / kCellSize, cellY = y / kCellSize;
     const int top = rules.unitHeight == 1 ? y : cellY * kCellSize;
     colours.background = attributes.rowBackground[static_cast<std::size_t>(top)];

@@ -70,6 +70,8 @@ struct TCellAttributes {
     }
 };
 
+// Whether the attributes were read from a map of this size.
+bool AttributesFit(const TCellAttributes& attributes, const TByteMap& map);
 // The attributes under which the most cells keep the rules: preferredBackground is taken when no
 // other background lets more cells keep them (the multicolour conversion's background, FLI's black).
 TCellAttributes DeriveAttributes(const TByteMap& map, const TPixelRules& rules,

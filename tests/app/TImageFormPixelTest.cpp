@@ -228,6 +228,20 @@ TEST_F(TImageFormPixelTest, ZoomGoesByWholeStepsWithTheCellGridFromFour)
     EXPECT_EQ(painter.Zoom(), 1);
 }
 
+TEST_F(TImageFormPixelTest, AnUndoWhileTheButtonIsHeldEndsTheStroke)
+{
+    Convert(m_window, "BtnFliCol");
+    Trigger("Pen");
+    m_window->PixelPainter().Strip().SetColour(Qt::LeftButton, 5);
+    const TSnapshot before = Snapshot(m_window);
+    Send(m_window, QEvent::MouseButtonPress, At(m_window, 10, 10), Qt::LeftButton, Qt::LeftButton);
+    Send(m_window, QEvent::MouseMove, At(m_window, 20, 10), Qt::NoButton, Qt::LeftButton);
+    Trigger("UndoBtn");
+    Send(m_window, QEvent::MouseMove, At(m_window, 40, 30), Qt::NoButton, Qt::LeftButton);
+    Send(m_window, QEvent::MouseButtonRelease, At(m_window, 40, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(Snapshot(m_window) == before);
+}
+
 TEST_F(TImageFormPixelTest, SpaceWithTheLeftButtonPansInsteadOfPainting)
 {
     Convert(m_window, "BtnMcCol", 320, 200);

@@ -194,10 +194,11 @@ void TImageForm::CreatePixelPainter()
     }
 }
 
+// The cell under the mouse while painting in C64 pixels; nothing to name: the load note again.
 void TImageForm::ShowPixelPainterText(const QString& text)
 {
     QLabel* panel = m_panels[7];
-    panel->setText(text);
+    panel->setText(text.isEmpty() ? m_loadNote : text);
     if (PanelWidthFor(*panel, text) > panel->width()) {
         panel->setFixedWidth(PanelWidthFor(*panel, text));
         m_monitor->updateGeometry();

@@ -149,6 +149,7 @@ void TPixelPainter::FollowModeItem()
         m_canvas.reset();
         m_brushArmed = false;
         m_area.reset();
+        if (m_showText) m_showText({});
     }
     Repaint();
 }
@@ -156,11 +157,13 @@ void TPixelPainter::FollowModeItem()
 void TPixelPainter::DocumentChanged(TDocumentChange change)
 {
     if (change == TDocumentChange::Undo) return;
-    // Our own strokes repaint as they go; any other change (a conversion, an undo) ends a stroke
-    // whose canvas was read from the picture before it.
-    if (!m_stroke) {
-        UpdateStrip();
+    // Our own strokes repaint as they go; any other change (an undo by its key while the button is
+    // held, say) ends a stroke whose canvas was read from the picture before it.
+    if (!m_painting) {
+        m_stroke.reset();
+        m_canvas.reset();
         m_statusAttributes.reset();
+        UpdateStrip();
     }
     Repaint();
 }
@@ -202,7 +205,7 @@ QString TPixelPainter::CellText(QPoint pixel) const
     const TByteMap& map = m_document.IndexMap();
     if (!kind || pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= map.Width() || pixel.y() >= map.Height()) return {};
     const TPixelRules rules = PixelRulesOf(*kind);
-    if (!m_statusAttributes || m_statusAttributes->rowBackground.size() != static_cast<std::size_t>(map.Height()))
+    if (!m_statusAttributes || !AttributesFit(*m_statusAttributes, map))
         m_statusAttributes = m_canvas ? m_canvas->Attributes() : m_document.PixelAttributes(*kind);
     const TCellColours colours = CellColoursAt(map, *kind, *m_statusAttributes, pixel.x(), pixel.y());
     QString text = QString::fromStdString(PixelKindName(*kind));
@@ -360,7 +363,15 @@ std::optional<TPaintResult> TPixelPainter::PaintStep(const std::function<void(TP
     std::optional<TPixelCanvas> canvas = m_document.PixelCanvas(ClashPolicy());
     if (!canvas) return std::nullopt;
     m_document.BeginPixelStroke();
-    return m_document.PaintPixels(*canvas, paint);
+    return Paint(*canvas, paint);
+}
+
+TPaintResult TPixelPainter::Paint(TPixelCanvas& canvas, const std::function<void(TPixelCanvas&)>& paint)
+{
+    m_painting = true;
+    TPaintResult result = m_document.PaintPixels(canvas, paint);
+    m_painting = false;
+    return result;
 }
 
 void TPixelPainter::StartStroke(TTool tool, QPoint pixel, Qt::MouseButton button)
@@ -379,7 +390,7 @@ void TPixelPainter::StartStroke(TTool tool, QPoint pixel, Qt::MouseButton button
     const TGridPoint at = m_canvas->GridPointOf(pixel.x(), pixel.y());
     m_stroke = TStroke{tool, button, value, at, at, m_document.IndexMap(), {}};
     m_clashed.clear();
-    const TPaintResult result = m_document.PaintPixels(*m_canvas, [&](TPixelCanvas& c) { c.Paint(at, value); });
+    const TPaintResult result = Paint(*m_canvas, [&](TPixelCanvas& c) { c.Paint(at, value); });
     m_stroke->shapeCells = result.changedCells;
     m_clashed = result.clashedCells;
     Repaint();
@@ -394,7 +405,7 @@ void TPixelPainter::ContinueStroke(QPoint pixel)
     m_stroke->last = to;
     if (m_stroke->tool == TTool::Pen) {
         const TPaintResult result =
-            m_document.PaintPixels(*m_canvas, [&](TPixelCanvas& c) { PaintPen(c, from, to, m_stroke->value); });
+            Paint(*m_canvas, [&](TPixelCanvas& c) { PaintPen(c, from, to, m_stroke->value); });
         std::vector<int> all;
         std::set_union(m_clashed.begin(), m_clashed.end(), result.clashedCells.begin(), result.clashedCells.end(),
                        std::back_inserter(all));
@@ -403,7 +414,7 @@ void TPixelPainter::ContinueStroke(QPoint pixel)
     }
     // A shape is drawn afresh from the picture as it was at the press, so that its clashes show
     // while it is dragged and vanish where it no longer lies.
-    const TPaintResult result = m_document.PaintPixels(*m_canvas, [&](TPixelCanvas& c) {
+    const TPaintResult result = Paint(*m_canvas, [&](TPixelCanvas& c) {
         c.RestoreCells(m_stroke->before, m_stroke->shapeCells);
         PaintShape(c, to);
     });

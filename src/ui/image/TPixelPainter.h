@@ -95,6 +95,8 @@ private:
     void StampBrush(QPoint pixel);
     // Runs paint on a fresh canvas (attributes read from the picture) in one undo step.
     std::optional<TPaintResult> PaintStep(const std::function<void(TPixelCanvas&)>& paint);
+    // The document paints through the canvas; the change it announces is known as ours.
+    TPaintResult Paint(TPixelCanvas& canvas, const std::function<void(TPixelCanvas&)>& paint);
     void ShowClashes(const std::vector<int>& cells);
     void Repaint();
 
@@ -111,6 +113,7 @@ private:
 
     std::optional<TPixelCanvas> m_canvas;  // during a stroke
     std::optional<TStroke> m_stroke;
+    bool m_painting = false;
     std::optional<QPoint> m_panFrom;  // viewport point while panning
     bool m_spaceHeld = false;
     std::optional<QPoint> m_areaStart;
