@@ -12,6 +12,7 @@
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TBatchForm.h"
 #include "ui/image/MenuOptions.h"
+#include "ui/image/PixelMenu.h"
 #include "ui/image/TImageForm.h"
 #include "ui/WindowPlacement.h"
 
@@ -671,6 +672,10 @@ void TMainForm::BuildEditBar()
     QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
+    AddUndoStepsItem(AddDropDown(bar, undo), this);
+    QAction* redo = AddCommand(bar, "RedoBtn", "Redo", &P::RedoBtnClick);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
 }
 
 template <class TChoices, class TValue>
@@ -743,6 +748,7 @@ void TMainForm::BuildDrawBar()
                            {"Stopdrawing", "Stop drawing", &P::StopdrawingClick, true}});
     tools->addSeparator();
     AddCheckOption(tools, {"FillShape", "Fill shape", &P::FillShapeClick, false});
+    AddPixelPaintingItems(tools, this);
     AddCommand(bar, "ColBtn", "Change draw color", &P::ColBtnClick);
     AddCheckButton(bar, "RasterBtn", "Switch raster", &P::RasterBtnClick);
     m_fontBox = new QFontComboBox(this);
@@ -774,6 +780,10 @@ void TMainForm::ListStoredControls()
     m_storage.AddValue(
         "FontBox.FontName", [this] { return m_fontBox->currentFont().family(); },
         [this](const QString& family) { m_fontBox->setCurrentFont(QFont(family)); });
+    for (const char* name : kStoredPixelItems) m_storage.AddChecked(std::string(name) + ".Checked", FindAction(name));
+    m_storage.AddValue(
+        "UndoSteps.Value", [this] { return QString::number(UndoStepsOf(*FindAction(kUndoStepsItem))); },
+        [this](const QString& steps) { SetUndoSteps(*FindAction(kUndoStepsItem), steps.toInt()); });
     m_storage.AddText("PaletteBox.Text", m_paletteBox);
     m_storage.AddText("SizeBox.Text", m_sizeBox);
 }

@@ -482,25 +482,56 @@ void TImageDocument::TakeWork(TImageDocument&& worked)
 
 void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
 {
-    const bool wasEnabled = UndoEnabled();
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
     m_undo.Save(mode, picture, map);
-    if (UndoEnabled() != wasEnabled) Notify(TDocumentChange::Undo);
+    NotifyUndoStateFrom(undoWas, redoWas);
 }
 
 std::optional<TUndoStep> TImageDocument::MakeUndo()
 {
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
     std::optional<TUndoStep> step = m_undo.Take();
-    if (step && !UndoEnabled()) Notify(TDocumentChange::Undo);
+    NotifyUndoStateFrom(undoWas, redoWas);
     return step;
 }
 
 void TImageDocument::UndoBtnClick()
 {
-    std::optional<TUndoStep> step = MakeUndo();
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    std::optional<TUndoStep> step = m_undo.Take();
     if (!step) return;
-    m_picture = std::move(step->picture);
-    m_indexMap = std::move(step->map);
-    m_pictureMode = step->mode;
+    m_undo.SaveRedo(m_pictureMode, m_picture, m_indexMap);
+    NotifyUndoStateFrom(undoWas, redoWas);
+    TakeStep(std::move(*step));
+}
+
+void TImageDocument::RedoBtnClick()
+{
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    std::optional<TUndoStep> step = m_undo.TakeRedo();
+    if (!step) return;
+    m_undo.SaveBeforeRedo(m_pictureMode, m_picture, m_indexMap);
+    NotifyUndoStateFrom(undoWas, redoWas);
+    TakeStep(std::move(*step));
+}
+
+void TImageDocument::SetUndoSteps(int steps)
+{
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    m_undo.SetCapacity(steps);
+    NotifyUndoStateFrom(undoWas, redoWas);
+}
+
+void TImageDocument::NotifyUndoStateFrom(bool undoWas, bool redoWas)
+{
+    if (UndoEnabled() != undoWas || RedoEnabled() != redoWas) Notify(TDocumentChange::Undo);
+}
+
+void TImageDocument::TakeStep(TUndoStep step)
+{
+    m_picture = std::move(step.picture);
+    m_indexMap = std::move(step.map);
+    m_pictureMode = step.mode;
     // The state the step's mode implies; a step does not record it.
     m_colourCount = kPaletteColours;
     m_paletteMapped = true;
@@ -520,6 +551,40 @@ void TImageDocument::UndoBtnClick()
         break;
     }
     NotifyEdited();
+}
+
+std::optional<TPixelKind> TImageDocument::PixelKind() const
+{
+    return PixelKindOf(m_colourCount, m_pictureMode, m_paletteMapped, m_indexMap);
+}
+
+TCellAttributes TImageDocument::PixelAttributes(TPixelKind kind) const
+{
+    std::optional<std::uint8_t> background;
+    if (kind == TPixelKind::Multicolour) background = m_backgroundColour;
+    if (kind == TPixelKind::Fli || kind == TPixelKind::InterlacedFli) background = kFliBackground;
+    return DeriveAttributes(m_indexMap, PixelRulesOf(kind), background);
+}
+
+std::optional<TPixelCanvas> TImageDocument::PixelCanvas(TClashPolicy policy)
+{
+    const std::optional<TPixelKind> kind = PixelKind();
+    if (!kind) return std::nullopt;
+    const TColourList& colours = PixelRulesOf(*kind).interlaced ? m_mixColors32 : m_c64Colors32;
+    return TPixelCanvas(m_indexMap, *kind, PixelAttributes(*kind), colours, policy);
+}
+
+TPaintResult TImageDocument::PaintPixels(TPixelCanvas& canvas, const std::function<void(TPixelCanvas&)>& paint)
+{
+    paint(canvas);
+    TPaintResult result = canvas.TakeResult();
+    if (result.changedCells.empty()) return result;
+    const bool interlaced = canvas.Rules().interlaced;
+    DrawCells(m_indexMap, result.changedCells, canvas.Attributes().cellColumns, interlaced ? m_mixColors32 : m_c64Colors32,
+              m_picture);
+    if (canvas.Kind() == TPixelKind::Multicolour) m_backgroundColour = canvas.Attributes().rowBackground.at(0);
+    NotifyEdited();
+    return result;
 }
 
 int TImageDocument::Subscribe(TListener listener)

@@ -16,6 +16,8 @@
 #include "ui/image/DrawingCursors.h"
 #include "ui/image/DrawingLayers.h"
 #include "ui/image/MenuOptions.h"
+#include "ui/image/PixelMenu.h"
+#include "ui/image/TPixelPainter.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
 #include "ui/image/TColourForm.h"
@@ -188,7 +190,30 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     connect(m_view, &TImageView::PictureMouseLeave, this, &TImageForm::C64ImgMouseLeave);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TImageForm::FormActivate);
     m_subscription = m_document.Subscribe([this](TDocumentChange change) { DocumentChanged(change); });
+    CreatePixelPainter();
     FormCreate();
+}
+
+void TImageForm::CreatePixelPainter()
+{
+    m_pixelPainter = new TPixelPainter(
+        m_document, *m_view, m_frame, *m_monitor, [this] { return !MagnifierOn() && m_selection == nullptr; },
+        [this](const QString& text) { ShowPixelPainterText(text); });
+    if (QAction* steps = m_frame.FindAction(kUndoStepsItem)) {
+        m_document.SetUndoSteps(UndoStepsOf(*steps));
+        connect(steps, &QAction::changed, this, [this, steps] { m_document.SetUndoSteps(UndoStepsOf(*steps)); });
+    }
+}
+
+// The cell under the mouse while painting in C64 pixels; nothing to name: the load note again.
+void TImageForm::ShowPixelPainterText(const QString& text)
+{
+    QLabel* panel = m_panels[7];
+    panel->setText(text.isEmpty() ? m_loadNote : text);
+    if (PanelWidthFor(*panel, text) > panel->width()) {
+        panel->setFixedWidth(PanelWidthFor(*panel, text));
+        m_monitor->updateGeometry();
+    }
 }
 
 TImageForm::~TImageForm()
@@ -197,6 +222,7 @@ TImageForm::~TImageForm()
     delete m_jobs;
     m_jobs = nullptr;
     m_document.Unsubscribe(m_subscription);
+    delete m_pixelPainter;  // before the view it watches
 }
 
 void TImageForm::FormCreate()
@@ -395,6 +421,7 @@ void TImageForm::FollowFlickerButton()
 void TImageForm::UpdateUndoButton()
 {
     if (QAction* undo = m_frame.FindAction("UndoBtn")) undo->setEnabled(m_document.UndoEnabled());
+    if (QAction* redo = m_frame.FindAction("RedoBtn")) redo->setEnabled(m_document.RedoEnabled());
 }
 
 // The palette box works on pictures drawn through the palette; a conversion or an undo step can
@@ -882,6 +909,11 @@ void TImageForm::PaletteBoxChange()
 void TImageForm::UndoBtnClick()
 {
     RunCommand([this] { m_document.UndoBtnClick(); });
+}
+
+void TImageForm::RedoBtnClick()
+{
+    RunCommand([this] { m_document.RedoBtnClick(); });
 }
 
 // Conversions ------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ class TMagnifierLayer;
 class TMonitorWidget;
 class TDrawingPreviewLayer;
 class TViewLayer;
+class TPixelPainter;
 
 // The window that shows one picture inside a C64 monitor: zoom, magnifier, panning, the pixel
 // under the mouse in C64 terms, palette choice, undo, and the commands the frame forwards. It owns
@@ -128,6 +129,8 @@ public:
     // The long commands of a large picture run as jobs; while one runs the picture takes no edits.
     TPictureJobRunner& Jobs() { return *m_jobs; }
     bool JobRunning() const;
+    // Painting in C64 pixels while "C64 pixels" is checked.
+    TPixelPainter& PixelPainter() { return *m_pixelPainter; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -141,6 +144,7 @@ public:
     void ScaleBarMouseDown(bool rightButton) override;
     void PaletteBoxChange() override;
     void UndoBtnClick() override;
+    void RedoBtnClick() override;
     void Btn2ColClick() override;
     void caClick() override;
     void cbClick() override;
@@ -197,6 +201,8 @@ private:
     void BuildStatusBar();
     void DocumentChanged(TDocumentChange change);
     void UpdateUndoButton();
+    void CreatePixelPainter();
+    void ShowPixelPainterText(const QString& text);
     void UpdatePaletteBox();
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
@@ -293,6 +299,7 @@ private:
     QPoint m_mousePoint;
     TDrawingPreviewLayer* m_preview = nullptr;
     TViewLayer* m_raster = nullptr;
+    TPixelPainter* m_pixelPainter = nullptr;
 };
 
 }  // namespace velkar
