@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <random>
 #include <set>
 
@@ -279,8 +281,11 @@ TEST_F(TImageFormPixelTest, ALongRandomSequenceKeepsEveryRule)
 {
     const std::array conversions{"BtnMcCol", "BtnFliCol", "Btn136Col", "ColMCIBtn", "Btn2Col", "Btn16Col"};
     const std::array tools{"Pen", "Line", "Square", "Ellipse", "Fill"};
+    // A fixed seed, and one new each run; VELKAR_PIXEL_SEED replays a seed a failure printed.
     const unsigned fixedSeed = 28;
-    for (const unsigned seed : {fixedSeed, std::random_device{}()}) {
+    const char* replay = std::getenv("VELKAR_PIXEL_SEED");
+    const unsigned otherSeed = replay != nullptr ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+    for (const unsigned seed : {fixedSeed, otherSeed}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };

@@ -197,7 +197,8 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
 void TImageForm::CreatePixelPainter()
 {
     m_pixelPainter = new TPixelPainter(
-        m_document, *m_view, m_frame, *m_monitor, [this] { return !MagnifierOn() && m_selection == nullptr; },
+        m_document, *m_view, m_frame, *m_monitor,
+        [this] { return !MagnifierOn() && m_selection == nullptr && !JobRunning(); },
         [this](const QString& text) { ShowPixelPainterText(text); });
     if (QAction* steps = m_frame.FindAction(kUndoStepsItem)) {
         m_document.SetUndoSteps(UndoStepsOf(*steps));
