@@ -197,14 +197,14 @@ struct TScores {
     }
 };
 
-TScores ScoresOf(const TBitmap32& photo, const TBitmap32& shown)
+TScores ScoresOf(const TEyeMeasures& photo, const TBitmap32& shown)
 {
-    return {SCielab(photo, shown), LightnessSsim(photo, shown), BlurredDeltaE(photo, shown)};
+    return {photo.SCielab(shown), photo.LightnessSsim(shown), photo.BlurredDeltaE(shown)};
 }
 
 // The result's measures, each in the palette it comes closest by; the picture shown in the
 // converting palette comes back in `shown`. Mixed colours are the same in every palette.
-TScores BestScores(const TBitmap32& photo, const TConverted& converted, TBitmap32& shown)
+TScores BestScores(const TEyeMeasures& photo, const TConverted& converted, TBitmap32& shown)
 {
     if (converted.map.Width() == 0) {
         shown = converted.picture;
@@ -299,6 +299,7 @@ int main(int argc, char** argv)
             const TModeRow& row = rows[r];
             if (!onlyMode.empty() && onlyMode != row.mode) continue;
             const TBitmap32 reference = row.grey ? Grey(photo) : photo;
+            const TEyeMeasures measures(reference);
             if (!row.convert) {
                 const double floor = BlurredDeltaEFloor(reference, BenchColours());
                 std::printf("%-14s %-12s %-11s %8s %7s %8.2f %9s\n", name.c_str(), row.mode, row.method, "-", "-", floor, "-");
@@ -312,7 +313,7 @@ int main(int argc, char** argv)
                 best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
             TBitmap32 shown;
-            const TScores scores = BestScores(reference, converted, shown);
+            const TScores scores = BestScores(measures, converted, shown);
             sums[r].first += scores;
             ++sums[r].second;
             std::printf("%-14s %-12s %-11s %8.2f %7.3f %8.2f %9.2f\n", name.c_str(), row.mode, row.method, scores.sCielab,

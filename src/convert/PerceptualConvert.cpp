@@ -17,6 +17,17 @@ namespace {
 // How far an ordered threshold makes a pixel lighter or darker at full strength (work units): about the
 // step between neighbouring C64 lightness levels once a cell has kept only a few of them.
 constexpr float kOrderedSpread = 32.0f;
+
+// What the eye weighs in a mode's pictures beside the blurred difference: each pixel's own
+// difference (BlurredRefinement.h) and how much of a pixel's lightness error is carried on.
+struct TEyeWeights {
+    TVec3 sharp = kSharpWeights;
+    float lightnessCarry = 0.4f;
+};
+// GoDot dithers free of cell limits, and mixes finer: it keeps more of the blurred mean.
+constexpr TEyeWeights kFreeEye{{0.3f, 0.05f, 0.05f}, 0.5f};
+// A grey picture's colours are all lightness: a colour between two greys is seen at once.
+constexpr TEyeWeights kGreyEye{{0.05f, 0.3f, 0.3f}, 0.7f};
 // How many of a cell's most likely colours its candidate sets are drawn from.
 constexpr int kCandidateColours = 6;
 constexpr int kMulticolourCandidates = 5;  // besides the background
@@ -78,6 +89,7 @@ struct TWorkPicture {
     std::vector<TVec3> target;    // brought into the palette's gamut: what dithering can pay back
     std::vector<TVec3> original;  // as the picture has it: what the refinement compares with
     std::vector<std::uint8_t> outside;  // 1: a transparent pixel that only shows the background
+    TEyeWeights eye;
     bool Outside(int x, int y) const { return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x]; }
     const TVec3& At(int x, int y) const { return target[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -102,6 +114,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
                              bool transparentOutside = false)
 {
     TWorkPicture work;
+    if (grey) work.eye = kGreyEye;
     work.width = WholeCells(picture.Width()) / pixelWidth;
     work.height = WholeCells(picture.Height());
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
@@ -197,6 +210,13 @@ public:
         return m_kernel.first(static_cast<std::size_t>(below - m_kernel.begin()));
     }
     float Strength() const { return m_strength; }
+    // The share of a pixel's error carried on, in the metric space (lightness first): the eye sees
+    // lightness almost pixel-sharp, so lightness carried far shows as light and dark pixels
+    // sprinkled over a calm surface, where colour carried mixes unseen.
+    TVec3 CarriedSeen(const TVec3& error) const
+    {
+        return TVec3{error.x * m_work.eye.lightnessCarry, error.y, error.z} * m_strength;
+    }
     // Only full-strength diffusion is refined: the other choices ask for a picture that is not made
     // closer than they make it.
     bool RefinesAfter() const { return Diffuses() && m_strength >= 1.0f; }
@@ -224,11 +244,21 @@ public:
         float distance = 0;
         const std::uint8_t colour =
             NearestOf(m_metrics.Metric(block).Apply(value), set, m_metrics.Palette(block), distance);
-        if (Diffuses()) Carry(x, y, (value - m_palette[colour]) * m_strength, direction);
+        if (Diffuses()) Carry(x, y, CarriedWork(value - m_palette[colour], m_metrics.Metric(block)), direction);
         return colour;
     }
 
 private:
+    // CarriedSeen for an error in work units: its lightness (by the metric) is held back along the
+    // grey axis, which changes lightness alone, near enough.
+    TVec3 CarriedWork(const TVec3& error, const TLabMetric& metric) const
+    {
+        const TVec3& lightness = metric.rows[0];
+        const float perGrey = lightness.x + lightness.y + lightness.z;
+        const float heldBack = perGrey > 0 ? (1 - m_work.eye.lightnessCarry) * Dot(lightness, error) / perGrey : 0.0f;
+        return (error - TVec3{heldBack, heldBack, heldBack}) * m_strength;
+    }
+
     void Carry(int x, int y, const TVec3& error, int direction)
     {
         for (const TDiffusionTap& tap : m_kernel) {
@@ -293,7 +323,7 @@ float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockVal
             const std::uint8_t colour = NearestOf(value, set, palette, distance);
             total += distance;
             if (!diffuses) continue;
-            const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+            const TVec3 error = ditherer.CarriedSeen(value - palette[colour]);
             for (const TDiffusionTap& tap : ditherer.Kernel()) {
                 const int tx = x + tap.dx, ty = y + tap.dy;
                 if (tx < 0 || tx >= block.width || ty >= block.height) continue;
@@ -439,7 +469,7 @@ std::array<float, kMostCandidateSets> TrialErrorsBeside(const TDitherer& dithere
                 const std::uint8_t colour = NearestOf(value, sets[s], palette, distance);
                 totals[s] += distance;
                 if (!diffuses) continue;
-                const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+                const TVec3 error = ditherer.CarriedSeen(value - palette[colour]);
                 for (std::size_t t = 0; t < tapCount; ++t) local[s][taps[t].first] += error * taps[t].second;
             }
         }
@@ -539,7 +569,7 @@ constexpr int kMulticolourRefinements = 6;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
-    return {work.width, work.height, pixelWidth, work.original, work.outside};
+    return {work.width, work.height, pixelWidth, work.original, work.outside, work.eye.sharp};
 }
 
 // Every pixel may take every colour, seen in its block's metric. The palette of each block is laid
@@ -844,6 +874,7 @@ TWorkPicture SampledCells(const TWorkPicture& work, const TCellGrid& grid, int c
 {
     TWorkPicture sample;
     const int sampledColumns = (grid.columns + columns - 1) / columns, sampledRows = (grid.rows + rows - 1) / rows;
+    sample.eye = work.eye;
     sample.width = sampledColumns * grid.cellWidth;
     sample.height = sampledRows * grid.cellHeight;
     sample.target.resize(static_cast<std::size_t>(sample.width) * sample.height);
@@ -915,7 +946,7 @@ class TLinePairSearch {
 public:
     TLinePairSearch(const TDitherer& ditherer, const TWorkPalette& palette, std::span<const bool> outside, int width,
                     const TColourList& likely, std::uint8_t colourRam)
-        : m_taps(ditherer.LineKernel()), m_strength(ditherer.Strength()), m_diffuses(ditherer.Diffuses()),
+        : m_ditherer(ditherer), m_taps(ditherer.LineKernel()), m_diffuses(ditherer.Diffuses()),
           m_outside(outside), m_width(width)
     {
         m_colours[0] = kFliBackground;
@@ -1005,14 +1036,14 @@ private:
     {
         TLine after = values;
         if (!m_diffuses) return after;
-        const TVec3 error = (values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(slot)]) * m_strength;
+        const TVec3 error = m_ditherer.CarriedSeen(values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(slot)]);
         for (const TDiffusionTap& tap : m_taps)
             if (x + tap.dx < m_width) after[static_cast<std::size_t>(x + tap.dx)] += error * tap.weight;
         return after;
     }
 
+    const TDitherer& m_ditherer;
     std::span<const TDiffusionTap> m_taps;
-    float m_strength;
     bool m_diffuses;
     std::span<const bool> m_outside;
     int m_width;
@@ -1034,7 +1065,7 @@ void DitherBlockLine(const TDitherer& ditherer, std::span<TVec3> rows, std::span
         if (outside[static_cast<std::size_t>(x)] || !ditherer.Diffuses()) continue;
         const TVec3& value = rows[static_cast<std::size_t>(x)];
         float distance = 0;
-        const TVec3 error = (value - palette[NearestOf(value, set, palette, distance)]) * ditherer.Strength();
+        const TVec3 error = ditherer.CarriedSeen(value - palette[NearestOf(value, set, palette, distance)]);
         for (const TDiffusionTap& tap : ditherer.Kernel()) {
             const int tx = x + tap.dx;
             const auto i = static_cast<std::size_t>(tap.dy * width + tx);
@@ -1103,8 +1134,9 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TByteMap& preview,
 class TFliLineRechoice {
 public:
     TFliLineRechoice(const TRefinementPicture& picture, const TBlockMetrics& metrics, TByteMap& map)
-        : m_picture(picture), m_metrics(metrics), m_map(map), m_field(picture.width, picture.height, picture.pixelWidth),
-          m_self(m_field.Weight(0, 0))
+        : m_picture(picture), m_metrics(metrics), m_map(map),
+          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp),
+          m_self(m_field.Self())
     {
         for (int y = 0; y < picture.height; ++y) m_field.AddLine(y, LineDifferences(y));
         for (int d = 0; d < kSegment; ++d) m_along[static_cast<std::size_t>(d)] = m_field.Weight(d, 0);
@@ -1174,7 +1206,7 @@ private:
             const TVec3& present = seen[ColourAt(x, y)];
             for (std::size_t c = 0; c < 16; ++c) {
                 const TVec3 change = seen[c] - present;
-                costs[static_cast<std::size_t>(k)][c] = 2 * Dot(change, field) + m_self * SquaredLength(change);
+                costs[static_cast<std::size_t>(k)][c] = 2 * Dot(change, field) + WeighedSquare(change, m_self);
             }
         }
         return costs;
@@ -1211,7 +1243,7 @@ private:
     const TBlockMetrics& m_metrics;
     TByteMap& m_map;
     TBlurredField m_field;
-    float m_self;
+    TVec3 m_self;
     std::array<float, kSegment> m_along{};  // the blur met twice between pixels of a line
 };
 
@@ -1283,8 +1315,11 @@ TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTabl
     case TPerceptualMode::Hires: return ConvertHires(MakeWorkPicture(picture, 1, false, *full), palette, dither);
     case TPerceptualMode::Multicolour:
         return ConvertMulticolour(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
-    case TPerceptualMode::GoDot:
-        return ConvertFree(MakeWorkPicture(picture, 1, false, *full), palette, dither, kAllColours);
+    case TPerceptualMode::GoDot: {
+        TWorkPicture work = MakeWorkPicture(picture, 1, false, *full);
+        work.eye = kFreeEye;
+        return ConvertFree(work, palette, dither, kAllColours);
+    }
     case TPerceptualMode::Fli: return ConvertFli(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
     case TPerceptualMode::Grey: break;
     }

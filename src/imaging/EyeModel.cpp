@@ -100,7 +100,7 @@ std::vector<TVec3> SeenLab(const TBitmap32& picture, double pixelsPerDegree)
     return lab;
 }
 
-bool SameSize(const TBitmap32& a, const TBitmap32& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
+bool SameSizes(const TBitmap32& a, const TBitmap32& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
 
 double MeanDeltaE(const std::vector<TVec3>& a, const std::vector<TVec3>& b)
 {
@@ -133,12 +133,32 @@ const std::vector<float>& MixingBlur()
 // sRGB value 0..1 to linear light, by the formula (the blurred values fall between table entries).
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
-std::vector<float> LightnessAfterBlur(const TBitmap32& picture)
+std::vector<TVec3> BlurredLab(const TBitmap32& picture)
 {
-    const std::vector<TVec3> blurred = BlurredSrgb(picture);
-    std::vector<float> lightness(blurred.size());
-    for (std::size_t i = 0; i < blurred.size(); ++i) lightness[i] = BlurredSrgbToLab(blurred[i]).x;
+    std::vector<TVec3> lab = BlurredSrgb(picture);
+    for (TVec3& v : lab) v = BlurredSrgbToLab(v);
+    return lab;
+}
+
+std::vector<float> LightnessOf(const std::vector<TVec3>& lab)
+{
+    std::vector<float> lightness(lab.size());
+    for (std::size_t i = 0; i < lab.size(); ++i) lightness[i] = lab[i].x;
     return lightness;
+}
+
+std::vector<float> Product(const std::vector<float>& a, const std::vector<float>& b)
+{
+    std::vector<float> product(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) product[i] = a[i] * b[i];
+    return product;
+}
+
+// A plane of lightness averaged in the SSIM windows: Gaussians of sigma 1.5, 7 taps, edges repeated.
+std::vector<float> SsimWindowed(int width, int height, std::vector<float> values)
+{
+    static const std::vector<float> window = GaussianOfSigma(1.5f, 3);
+    return FilterSeparable(TEyePlane{width, height, std::move(values)}, window, TEyeEdges::Repeated).values;
 }
 
 }  // namespace
@@ -192,9 +212,53 @@ TVec3 OpponentToXyz(const TVec3& opponent)
     return Apply(kFromOpponent, opponent);
 }
 
+TEyeMeasures::TEyeMeasures(const TBitmap32& original)
+    : m_width(original.Width()), m_height(original.Height()), m_nearLab(SeenLab(original, kNearPixelsPerDegree)),
+      m_farLab(SeenLab(original, kFarPixelsPerDegree)), m_blurredLab(BlurredLab(original)),
+      m_lightness(LightnessOf(m_blurredLab)), m_windowedLightness(SsimWindowed(m_width, m_height, m_lightness)),
+      m_windowedSquare(SsimWindowed(m_width, m_height, Product(m_lightness, m_lightness)))
+{
+}
+
+bool TEyeMeasures::SameSize(const TBitmap32& converted) const
+{
+    return converted.Width() == m_width && converted.Height() == m_height;
+}
+
+double TEyeMeasures::SCielab(const TBitmap32& converted) const
+{
+    if (!SameSize(converted)) return std::numeric_limits<double>::quiet_NaN();
+    return (MeanDeltaE(m_nearLab, SeenLab(converted, kNearPixelsPerDegree)) +
+            MeanDeltaE(m_farLab, SeenLab(converted, kFarPixelsPerDegree))) / 2;
+}
+
+double TEyeMeasures::LightnessSsim(const TBitmap32& converted) const
+{
+    if (!SameSize(converted)) return std::numeric_limits<double>::quiet_NaN();
+    const std::vector<float> b = LightnessOf(BlurredLab(converted));
+    if (b.empty()) return 1;
+    const std::vector<float> meanB = SsimWindowed(m_width, m_height, b);
+    const std::vector<float> squareB = SsimWindowed(m_width, m_height, Product(b, b));
+    const std::vector<float> product = SsimWindowed(m_width, m_height, Product(m_lightness, b));
+    constexpr double kC1 = 1, kC2 = 9;
+    double sum = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double ma = m_windowedLightness[i], mb = meanB[i];
+        const double va = m_windowedSquare[i] - ma * ma, vb = squareB[i] - mb * mb, cov = product[i] - ma * mb;
+        sum += (2 * ma * mb + kC1) * (2 * cov + kC2) / ((ma * ma + mb * mb + kC1) * (va + vb + kC2));
+    }
+    return sum / static_cast<double>(b.size());
+}
+
+double TEyeMeasures::BlurredDeltaE(const TBitmap32& converted) const
+{
+    if (!SameSize(converted)) return std::numeric_limits<double>::quiet_NaN();
+    return MeanDeltaE(m_blurredLab, BlurredLab(converted));
+}
+
 double SCielabDeltaE(const TBitmap32& original, const TBitmap32& converted, double pixelsPerDegree)
 {
-    if (!SameSize(original, converted)) return std::numeric_limits<double>::quiet_NaN();
+    if (!SameSizes(original, converted)) return std::numeric_limits<double>::quiet_NaN();
     return MeanDeltaE(SeenLab(original, pixelsPerDegree), SeenLab(converted, pixelsPerDegree));
 }
 
@@ -206,28 +270,7 @@ double SCielab(const TBitmap32& original, const TBitmap32& converted)
 
 double LightnessSsim(const TBitmap32& original, const TBitmap32& converted)
 {
-    if (!SameSize(original, converted)) return std::numeric_limits<double>::quiet_NaN();
-    const std::vector<float> a = LightnessAfterBlur(original), b = LightnessAfterBlur(converted);
-    if (a.empty()) return 1;
-    static const std::vector<float> window = GaussianOfSigma(1.5f, 3);
-    const auto windowed = [&](auto of) {
-        TEyePlane plane{original.Width(), original.Height(), std::vector<float>(a.size())};
-        for (std::size_t i = 0; i < a.size(); ++i) plane.values[i] = of(i);
-        return FilterSeparable(plane, window, TEyeEdges::Repeated).values;
-    };
-    const std::vector<float> meanA = windowed([&](std::size_t i) { return a[i]; });
-    const std::vector<float> meanB = windowed([&](std::size_t i) { return b[i]; });
-    const std::vector<float> squareA = windowed([&](std::size_t i) { return a[i] * a[i]; });
-    const std::vector<float> squareB = windowed([&](std::size_t i) { return b[i] * b[i]; });
-    const std::vector<float> product = windowed([&](std::size_t i) { return a[i] * b[i]; });
-    constexpr double kC1 = 1, kC2 = 9;
-    double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const double ma = meanA[i], mb = meanB[i];
-        const double va = squareA[i] - ma * ma, vb = squareB[i] - mb * mb, cov = product[i] - ma * mb;
-        sum += (2 * ma * mb + kC1) * (2 * cov + kC2) / ((ma * ma + mb * mb + kC1) * (va + vb + kC2));
-    }
-    return sum / static_cast<double>(a.size());
+    return TEyeMeasures(original).LightnessSsim(converted);
 }
 
 std::vector<TVec3> BlurredSrgb(const TBitmap32& picture)
@@ -249,11 +292,8 @@ TVec3 BlurredSrgbToLab(const TVec3& srgb) { return LinearToLab({ToLinear(srgb.x)
 
 double BlurredDeltaE(const TBitmap32& original, const TBitmap32& converted)
 {
-    if (!SameSize(original, converted)) return std::numeric_limits<double>::quiet_NaN();
-    std::vector<TVec3> a = BlurredSrgb(original), b = BlurredSrgb(converted);
-    for (TVec3& v : a) v = BlurredSrgbToLab(v);
-    for (TVec3& v : b) v = BlurredSrgbToLab(v);
-    return MeanDeltaE(a, b);
+    if (!SameSizes(original, converted)) return std::numeric_limits<double>::quiet_NaN();
+    return MeanDeltaE(BlurredLab(original), BlurredLab(converted));
 }
 
 }  // namespace velkar

@@ -59,6 +59,26 @@ TVec3 OpponentToXyz(const TVec3& opponent);
 constexpr double kNearPixelsPerDegree = 16;
 constexpr double kFarPixelsPerDegree = 32;
 
+// The three measures against one original, its side worked out once.
+class TEyeMeasures {
+public:
+    explicit TEyeMeasures(const TBitmap32& original);
+    double SCielab(const TBitmap32& converted) const;
+    double LightnessSsim(const TBitmap32& converted) const;
+    double BlurredDeltaE(const TBitmap32& converted) const;
+
+private:
+    bool SameSize(const TBitmap32& converted) const;
+    int m_width;
+    int m_height;
+    std::vector<TVec3> m_nearLab;  // as the eye sees it at the near distance, in CIELAB
+    std::vector<TVec3> m_farLab;
+    std::vector<TVec3> m_blurredLab;  // after the sigma 1 blur
+    std::vector<float> m_lightness;   // ... its L*, and that windowed for SSIM: mean and mean square
+    std::vector<float> m_windowedLightness;
+    std::vector<float> m_windowedSquare;
+};
+
 // The mean S-CIELAB difference (CIE76 after the eye's filters) at one viewing distance.
 double SCielabDeltaE(const TBitmap32& original, const TBitmap32& converted, double pixelsPerDegree);
 // The mean of SCielabDeltaE at the near and the far distance. 0 for equal pictures.
