@@ -572,41 +572,21 @@ TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
     return {work.width, work.height, pixelWidth, work.original, work.outside, work.eye.sharp};
 }
 
-// Every pixel may take every colour, seen in its block's metric. The palette of each block is laid
-// out a channel at a time, so that the search for the nearest colour runs on all 16 at once.
+// Every pixel may take every colour, seen in its block's metric.
 class TFreeChoices {
 public:
-    explicit TFreeChoices(const TBlockMetrics& metrics) : m_metrics(metrics)
-    {
-        for (std::size_t block = 0; block < metrics.Blocks(); ++block) {
-            TChannels channels;
-            for (std::size_t c = 0; c < 16; ++c) {
-                const TVec3& seen = metrics.Palette(block)[c];
-                channels.x[c] = seen.x, channels.y[c] = seen.y, channels.z[c] = seen.z;
-            }
-            m_channels.push_back(channels);
-        }
-    }
-    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
-    {
-        const TChannels& channels = m_channels[m_metrics.BlockOf(x, y)];
-        std::array<float, 16> distance{};
-        for (std::size_t c = 0; c < 16; ++c) {
-            const float dx = channels.x[c] - seen.x, dy = channels.y[c] - seen.y, dz = channels.z[c] - seen.z;
-            distance[c] = dx * dx + dy * dy + dz * dz;
-        }
-        return static_cast<std::uint8_t>(std::min_element(distance.begin(), distance.end()) - distance.begin());
-    }
-    bool Allows(int, int, std::uint8_t) const { return true; }
+    struct TAllColours {
+        std::array<std::uint8_t, 16> colours = kAllColours;
+        int count = 16;
+    };
+    explicit TFreeChoices(const TBlockMetrics& metrics) : m_metrics(metrics) {}
+    const TAllColours& ColoursOf(int, int) const { return m_all; }
     const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
     std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
 
 private:
-    struct TChannels {
-        std::array<float, 16> x, y, z;
-    };
     const TBlockMetrics& m_metrics;
-    std::vector<TChannels> m_channels;
+    TAllColours m_all;
 };
 
 // --- modes without cell limits ---
@@ -683,16 +663,7 @@ struct TLineSets {
 class TCellChoices {
 public:
     TCellChoices(const TBlockMetrics& metrics, const TLineSets& lines) : m_metrics(metrics), m_lines(lines) {}
-    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
-    {
-        float distance = 0;
-        return NearestOf(seen, m_lines.At(x, y), Seen(x, y), distance);
-    }
-    bool Allows(int x, int y, std::uint8_t colour) const
-    {
-        const TColourSet& set = m_lines.At(x, y);
-        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
-    }
+    const TColourSet& ColoursOf(int x, int y) const { return m_lines.At(x, y); }
     const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
     std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
 
