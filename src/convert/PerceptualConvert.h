@@ -11,9 +11,9 @@
 // background is chosen by converting a sample of the cells with each and keeping the one the eye
 // sees closest. The likely colours of a cell are led by those the picture dithered free of cell
 // limits uses there. The eye sees lightness almost pixel-sharp and blurs colour: only part of a
-// pixel's lightness error is carried on (all of its colour error), so that a calm surface is not
-// sprinkled with light and dark pixels that mix into it only on average. With full-strength error
-// diffusion the results are then refined against the picture itself by a model of the eye, the
+// pixel's lightness error is carried on (all of its colour error), so that a calm surface is
+// sprinkled less with light and dark pixels that mix into it only on average. With full-strength
+// error diffusion the results are then refined against the picture itself by a model of the eye, the
 // blurred difference with every pixel's own difference beside it, lightness weighed most
 // (BlurredRefinement.h); in FLI every line of every cell then chooses its two
 // colours again against the refined picture as the eye sees it, and is refined once more. Every
