@@ -86,8 +86,9 @@ struct TColourList {
 struct TWorkPicture {
     int width = 0;
     int height = 0;
-    std::vector<TVec3> target;    // brought into the palette's gamut: what dithering can pay back
-    std::vector<TVec3> original;  // as the picture has it: what the refinement compares with
+    // Brought into the palette's gamut: what dithering can pay back, and what the refinement
+    // compares with (a colour no mixture reaches would only draw noise towards it).
+    std::vector<TVec3> target;
     std::vector<std::uint8_t> outside;  // 1: a transparent pixel that only shows the background
     TEyeWeights eye;
     bool Outside(int x, int y) const { return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x]; }
@@ -118,7 +119,6 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
     work.width = WholeCells(picture.Width()) / pixelWidth;
     work.height = WholeCells(picture.Height());
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
-    work.original.resize(static_cast<std::size_t>(work.width) * work.height);
     if (transparentOutside) work.outside.assign(work.target.size(), 0);
     for (int y = 0; y < work.height; ++y) {
         const TColour32* line = picture.ScanLine(y);
@@ -131,7 +131,6 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
                 sum += grey ? GreyOf(c) : WorkColour(c);
             }
             const TVec3 mean = sum * (1.0f / static_cast<float>(pixelWidth));
-            work.original[static_cast<std::size_t>(y) * work.width + x] = mean;
             work.target[static_cast<std::size_t>(y) * work.width + x] = gamut.Project(mean * 0.01f) * 100.0f;
             if (transparentOutside && transparent) work.outside[static_cast<std::size_t>(y) * work.width + x] = 1;
         }
@@ -569,7 +568,7 @@ constexpr int kMulticolourRefinements = 6;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
-    return {work.width, work.height, pixelWidth, work.original, work.outside, work.eye.sharp};
+    return {work.width, work.height, pixelWidth, work.target, work.outside, work.eye.sharp};
 }
 
 // Every pixel may take every colour, seen in its block's metric.

@@ -13,10 +13,10 @@
 // limits uses there. The eye sees lightness almost pixel-sharp and blurs colour: only part of a
 // pixel's lightness error is carried on (all of its colour error), so that a calm surface is
 // sprinkled less with light and dark pixels that mix into it only on average. With full-strength
-// error diffusion the results are then refined against the picture itself by a model of the eye, the
-// blurred difference with every pixel's own difference beside it, lightness weighed most
-// (BlurredRefinement.h); in FLI every line of every cell then chooses its two
-// colours again against the refined picture as the eye sees it, and is refined once more. Every
+// error diffusion the results are then refined against the picture (as the mixtures reach it) by
+// a model of the eye, the blurred difference with every pixel's own difference beside it,
+// lightness weighed most (BlurredRefinement.h); in FLI every line of every cell then chooses its
+// two colours again against the refined picture as the eye sees it, and is refined once more. Every
 // result keeps its mode's rules by construction: a pixel only ever takes a colour its cell (or
 // line) is allowed.
 
