@@ -748,8 +748,10 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     return result;
 }
 
-// How far a converted picture is from the work picture as the eye sees both: each blurred by a
-// small binomial kernel, the distance taken in the block's metric.
+// How far a multicolour picture is from the work picture as the eye sees both: the squared
+// difference of both blurred by a small binomial kernel, and each double pixel's own squared
+// difference weighed by the sharp weights (for its two screen pixels), taken in the block's
+// metric and summed.
 double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const std::vector<std::uint8_t>& map,
                  const TWorkPalette& palette)
 {
@@ -772,8 +774,11 @@ double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const s
     const std::vector<TVec3> seen = blurred(blurred(difference, 1, 0), 0, 1);
     double total = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            total += std::sqrt(metrics.Metric(metrics.BlockOf(x, y)).Squared(seen[static_cast<std::size_t>(y) * w + x]));
+        for (int x = 0; x < w; ++x) {
+            const TLabMetric& metric = metrics.Metric(metrics.BlockOf(x, y));
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            total += metric.Squared(seen[i]) + 2 * WeighedSquare(metric.Apply(difference[i]), work.eye.sharp);
+        }
     return total;
 }
 
