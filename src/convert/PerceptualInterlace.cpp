@@ -444,16 +444,7 @@ template <class TSetOf> void TInterlaceConverter::DitherCellRow(int cy, TSetOf s
 class TInterlaceChoices {
 public:
     explicit TInterlaceChoices(const TInterlaceConverter& converter) : m_converter(converter) {}
-    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
-    {
-        float distance = 0;
-        return NearestOf(seen, m_converter.LineSet(x, y), m_converter.MetricAt(x, y).seen, distance);
-    }
-    bool Allows(int x, int y, std::uint8_t colour) const
-    {
-        const TMixedSet& set = m_converter.LineSet(x, y);
-        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
-    }
+    const TMixedSet& ColoursOf(int x, int y) const { return m_converter.LineSet(x, y); }
     const TLabMetric& Metric(int x, int y) const { return m_converter.MetricAt(x, y).metric; }
     std::span<const TVec3> Seen(int x, int y) const { return m_converter.MetricAt(x, y).seen; }
 
