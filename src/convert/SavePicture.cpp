@@ -29,6 +29,9 @@ constexpr std::string_view kFixedSaveFilter =
     "GoDot Clip (*.clp)|*.clp|Bitmaps (*.bmp)|*.bmp|GIF Image (*.gif)|*.gif|JPEG Image (*.jpg)|*.jpg|"
     "PNG Image (*.png)|*.png";
 
+// What the window counts for a picture of the 136 mixed colours.
+constexpr int kMixedColourCount = 136;
+
 struct TBuiltInRow {
     std::string_view extension;
     TSaveWriter writer;
@@ -114,6 +117,11 @@ std::unique_ptr<TPic> WriterOf(const TByteMap& map)
     return pic;
 }
 
+// The classic conversions leave maps the interlace writers' counts are made for, which they write
+// as they always have; the perceptual method chooses its backgrounds and cell colours for the eye,
+// and the writers keep such a map as it is wherever the format can show it.
+bool KeepsShowableMap(const TConvertOptions& options) { return options.method == TConvertMethod::Perceptual; }
+
 std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& document, const TConvertOptions& options,
                                     const std::string& extension)
 {
@@ -124,9 +132,15 @@ std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& do
         // the frames; the perceptual method always leaves mixed colours.
         const bool framePairs =
             options.method == TConvertMethod::Classic && options.ifliRender == TIfliRender::Render16;
-        return WriterOf<TIfliPic>(framePairs ? MixedMapOfFramePairs(document.IndexMap()) : document.IndexMap());
+        auto pic = WriterOf<TIfliPic>(framePairs ? MixedMapOfFramePairs(document.IndexMap()) : document.IndexMap());
+        pic->SetKeepShowableMap(KeepsShowableMap(options));
+        return pic;
     }
-    case TSaveWriter::Mci: return WriterOf<TMciPic>(document.IndexMap());
+    case TSaveWriter::Mci: {
+        auto pic = WriterOf<TMciPic>(document.IndexMap());
+        pic->SetKeepShowableMap(KeepsShowableMap(options));
+        return pic;
+    }
     case TSaveWriter::Fli: return WriterOf<TFliPic>(document.IndexMap());
     case TSaveWriter::SettingsFormat: {
         auto pic = WriterOf<TIniPic>(document.IndexMap());
@@ -146,6 +160,49 @@ std::string_view PcExtension(TSaveWriter writer)
     case TSaveWriter::Png: return "png";
     default: return "bmp";
     }
+}
+
+// An interlaced file's map with its frames as stored: the second frame not shifted, the FLI-bug
+// columns as written, whatever the Images options say about showing them.
+template <class TPic>
+TByteMap StoredInterlaceMap(const std::vector<std::uint8_t>& bytes, const char* fileName)
+{
+    TPic written;
+    written.UseImagesOptions({.move1 = false, .fliBug = 0});
+    written.LoadNamedStream(fileName, bytes);
+    return written.IndexMap();
+}
+
+// The columns of a written 320 x 200 screen that hold the picture: a picture of the FLI screen
+// area's width went right of the FLI-bug columns.
+TByteMap PartShowingPicture(const TByteMap& screen, const TByteMap& picture)
+{
+    if (picture.Width() != kFliVisibleWidth || screen.Width() != kC64Width) return screen;
+    TByteMap part(kFliVisibleWidth, screen.Height());
+    for (int y = 0; y < screen.Height(); ++y)
+        std::copy_n(screen.ScanLine(y) + kFliBugColumns, kFliVisibleWidth, part.ScanLine(y));
+    return part;
+}
+
+// The FLI and interlace writers make every cell fit what the format can show, and pixels may
+// change on the way: the picture then shows what the file holds. After Render 16 that is the
+// mixed colours of the two frames.
+void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, TImageDocument& document)
+{
+    if (writer == TSaveWriter::Fli) {
+        TFliPic written;
+        written.LoadFromStream(bytes);
+        document.ShowIndexMap(written.IndexMap(), false);
+        return;
+    }
+    if (writer != TSaveWriter::Ifli && writer != TSaveWriter::Mci) return;
+    const bool ifli = writer == TSaveWriter::Ifli;
+    const TByteMap screen = ifli ? StoredInterlaceMap<TIfliPic>(bytes, "written.fp2")
+                                 : StoredInterlaceMap<TMciPic>(bytes, "written.mci");
+    document.ShowIndexMap(PartShowingPicture(screen, document.IndexMap()), true);
+    document.SetPaletteMapped(false);
+    document.SetColourCount(kMixedColourCount);
+    document.SetPictureMode(ifli ? TPictureMode::InterlacedFli : TPictureMode::MulticolourInterlace);
 }
 
 }  // namespace
@@ -296,13 +353,7 @@ TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
     EnsureWriterMode(writer, fitted, document, request.options);
     const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, request.options, extension);
     WriteSavedFile(request.fileName, bytes, request.replaceExisting);
-    // The FLI writer makes every cell line fit what FLI can show, a few pixels may change on the way:
-    // the picture then shows what the file holds.
-    if (writer == TSaveWriter::Fli) {
-        TFliPic written;
-        written.LoadFromStream(bytes);
-        document.ShowIndexMap(written.IndexMap(), false);
-    }
+    ShowWrittenPicture(writer, bytes, document);
     return TSaveResult::Written;
 }
 

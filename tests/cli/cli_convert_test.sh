@@ -163,6 +163,23 @@ for ext in fp2 mci; do
             fail "perceptual .$ext (flicker $flicker) does not read back into the converted index map"
     done
 done
+# The classic interlaced saves: the picture shows what the file holds after the save, so --index
+# is the file read back, fitted or selected.
+gm convert -size 325x203 gradient:orange-navy -swirl 300 -depth 8 PNG24:odd.png
+for ext in fp2 mci; do
+    for args in "" "--select 5,3,300,190"; do
+        for picture in screen odd; do
+            # shellcheck disable=SC2086
+            XDG_CONFIG_HOME="$PWD/frames" "$cli" convert "$picture.png" "classic.$ext" $args --index "classic-$ext.pgm" \
+                --overwrite || { fail "classic convert of $picture to .$ext ($args)"; continue; }
+            XDG_CONFIG_HOME="$PWD/frames" "$cli" render "classic.$ext" -o classic-back.png --index classic-back.pgm ||
+                fail "render classic .$ext"
+            [[ "$(pixels "classic-$ext.pgm" 64000)" == "$(pixels classic-back.pgm 64000)" ]] ||
+                fail "classic .$ext of $picture ($args): --index is not the file read back"
+        done
+    done
+done
+
 # Flicker 0 leaves plain colours only: the two ranks of every mixed index are equal.
 XDG_CONFIG_HOME="$PWD/frames" "$cli" convert photo.png plain.mci --method perceptual --flicker 0 --index plain.pgm ||
     fail "perceptual MCI with flicker 0"
