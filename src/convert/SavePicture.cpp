@@ -14,6 +14,7 @@
 #include "formats/bitmap/TIniFormat.h"
 #include "formats/bitmap/TIniPic.h"
 #include "formats/interlace/TMciPic.h"
+#include "formats/HiresCells.h"
 
 #include <algorithm>
 #include <array>
@@ -85,11 +86,37 @@ bool FitForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest
     return true;
 }
 
+// Whether a saveable section is of a hires layout; a section whose size keys are malformed is
+// taken as the multicolour one, whose writer then reports them.
+bool IsHiresSection(const TIniFile& ini, int number)
+{
+    try {
+        return IsHiresIniFormat(ini, number);
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// Whether the document's map is a hires picture the layout of the extension shows as it is:
+// at most two C64 colours in every cell (its fixed two, for a layout without video RAM).
+bool ShowsAsHires(const TImageDocument& document, const std::string& extension)
+{
+    if (!document.PaletteMapped() || document.IndexMap().Empty()) return false;
+    const TIniFile ini(SettingsFilePath());
+    const std::optional<int> section = FindIniFormatSection(ini, extension);
+    if (!section) return false;
+    const TIniWriteFormat format = ReadIniWriteFormat(ini, *section);
+    return IsHiresMap(document.IndexMap(), format.videoYes ? std::nullopt : std::optional<std::uint8_t>(format.fixedVideo));
+}
+
 // The conversion each format makes sure of after fitting. GoDot's command keeps the colour count it
 // found, so a true-colour picture is dithered a second time; that changes nothing, every pixel
 // already having a palette colour.
-void EnsureWriterMode(TSaveWriter writer, bool fitted, TImageDocument& document, const TConvertOptions& options)
+void EnsureWriterMode(TSaveWriter writer, bool fitted, TImageDocument& document, const TConvertOptions& options,
+                      const std::string& extension)
 {
+    // A hires picture is saved as it is, by either method.
+    if (writer == TSaveWriter::SettingsHires && !fitted && ShowsAsHires(document, extension)) return;
     if (options.method == TConvertMethod::Perceptual) {
         RunPerceptualConversion(writer, document, options);
         return;
@@ -142,7 +169,8 @@ std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& do
         return pic;
     }
     case TSaveWriter::Fli: return WriterOf<TFliPic>(document.IndexMap());
-    case TSaveWriter::SettingsFormat: {
+    case TSaveWriter::SettingsFormat:
+    case TSaveWriter::SettingsHires: {
         auto pic = WriterOf<TIniPic>(document.IndexMap());
         pic->SetBackgroundColour(document.BackgroundColour());
         pic->SetFileExtension(extension);
@@ -173,22 +201,32 @@ TByteMap StoredInterlaceMap(const std::vector<std::uint8_t>& bytes, const char* 
     return written.IndexMap();
 }
 
-// The columns of a written 320 x 200 screen that hold the picture: a picture of the FLI screen
-// area's width went right of the FLI-bug columns.
-TByteMap PartShowingPicture(const TByteMap& screen, const TByteMap& picture)
+// The part of a written 320 x 200 screen that holds a picture smaller than it, placed from
+// column left of the top line.
+TByteMap PartShowingPicture(const TByteMap& screen, const TByteMap& picture, int left = 0)
 {
-    if (picture.Width() != kFliVisibleWidth || screen.Width() != kC64Width) return screen;
-    TByteMap part(kFliVisibleWidth, screen.Height());
-    for (int y = 0; y < screen.Height(); ++y)
-        std::copy_n(screen.ScanLine(y) + kFliBugColumns, kFliVisibleWidth, part.ScanLine(y));
+    if (left + picture.Width() > screen.Width() || picture.Height() > screen.Height() ||
+        (picture.Width() == screen.Width() && picture.Height() == screen.Height()))
+        return screen;
+    TByteMap part(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y)
+        std::copy_n(screen.ScanLine(y) + left, picture.Width(), part.ScanLine(y));
     return part;
 }
 
 // The FLI and interlace writers make every cell fit what the format can show, and pixels may
 // change on the way: the picture then shows what the file holds. After Render 16 that is the
 // mixed colours of the two frames.
-void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, TImageDocument& document)
+void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, const std::string& extension,
+                        TImageDocument& document)
 {
+    if (writer == TSaveWriter::SettingsHires) {
+        // A picture of colours the layout's fixed pair cannot show took the nearer of the two.
+        TIniPic written;
+        written.LoadNamedStream("written" + extension, bytes);
+        document.ShowIndexMap(PartShowingPicture(written.IndexMap(), document.IndexMap()), false);
+        return;
+    }
     if (writer == TSaveWriter::Fli) {
         TFliPic written;
         written.LoadFromStream(bytes);
@@ -199,7 +237,10 @@ void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& byt
     const bool ifli = writer == TSaveWriter::Ifli;
     const TByteMap screen = ifli ? StoredInterlaceMap<TIfliPic>(bytes, "written.fp2")
                                  : StoredInterlaceMap<TMciPic>(bytes, "written.mci");
-    document.ShowIndexMap(PartShowingPicture(screen, document.IndexMap()), true);
+    // The interlaced FLI writer puts a picture of the FLI screen area's width right of the FLI-bug
+    // columns.
+    const int left = ifli && document.IndexMap().Width() == kFliVisibleWidth ? kFliBugColumns : 0;
+    document.ShowIndexMap(PartShowingPicture(screen, document.IndexMap(), left), true);
     document.SetPaletteMapped(false);
     document.SetColourCount(kMixedColourCount);
     document.SetPictureMode(ifli ? TPictureMode::InterlacedFli : TPictureMode::MulticolourInterlace);
@@ -212,7 +253,7 @@ std::vector<TSaveableFormat> SaveableSettingsFormats(const TIniFile& ini)
     std::vector<TSaveableFormat> formats;
     for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini))
         if (ini.ReadBool(IniFormatSectionName(row.number), "Saveable", false))
-            formats.push_back(TSaveableFormat{row.name, row.fileExt});
+            formats.push_back(TSaveableFormat{row.name, row.fileExt, IsHiresSection(ini, row.number)});
     return formats;
 }
 
@@ -270,7 +311,7 @@ TSaveWriter SaveWriterFor(const std::string& extension, const std::vector<TSavea
     for (const TBuiltInRow& row : kBuiltInRows)
         if (lower == row.extension) return row.writer;
     for (const TSaveableFormat& format : formats)
-        if (format.fileExt == lower) return TSaveWriter::SettingsFormat;
+        if (format.fileExt == lower) return format.hires ? TSaveWriter::SettingsHires : TSaveWriter::SettingsFormat;
     return TSaveWriter::None;
 }
 
@@ -278,7 +319,8 @@ bool NeedsFitting(TSaveWriter writer, int width, int height)
 {
     switch (writer) {
     case TSaveWriter::GoDot:
-    case TSaveWriter::SettingsFormat: return width > kC64Width || height > kC64Height;
+    case TSaveWriter::SettingsFormat:
+    case TSaveWriter::SettingsHires: return width > kC64Width || height > kC64Height;
     case TSaveWriter::Mci: return width != kC64Width || height != kC64Height;
     case TSaveWriter::Ifli:
     case TSaveWriter::Fli: return width != kFliVisibleWidth || height != kC64Height;
@@ -311,6 +353,7 @@ void RunWriterConversion(TSaveWriter writer, TImageDocument& document, const TCo
     case TSaveWriter::Mci: document.ColMCIBtnClick(); break;
     case TSaveWriter::Fli: document.BtnFliColClick(); break;
     case TSaveWriter::SettingsFormat: document.BtnMcColClick(options); break;
+    case TSaveWriter::SettingsHires: document.Btn2ColClick(options); break;
     default: break;
     }
 }
@@ -350,10 +393,10 @@ TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
     if (writer == TSaveWriter::None) return TSaveResult::NoFormat;
     RefuseExistingFile(request.fileName, request.replaceExisting);
     const bool fitted = FitForSave(document, writer, request);
-    EnsureWriterMode(writer, fitted, document, request.options);
+    EnsureWriterMode(writer, fitted, document, request.options, extension);
     const std::vector<std::uint8_t> bytes = EncodeForWriter(writer, document, request.options, extension);
     WriteSavedFile(request.fileName, bytes, request.replaceExisting);
-    ShowWrittenPicture(writer, bytes, document);
+    ShowWrittenPicture(writer, bytes, extension, document);
     return TSaveResult::Written;
 }
 
