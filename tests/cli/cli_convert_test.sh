@@ -163,6 +163,21 @@ for ext in fp2 mci; do
             fail "perceptual .$ext (flicker $flicker) does not read back into the converted index map"
     done
 done
+# Hires layouts: a photo is converted to hires, a hires picture (opened from one) kept as it is;
+# --index is the file read back.
+for ext in aas art hpi dd iph hed; do
+    "$cli" convert photo.png "sharp.$ext" --index "sharp-$ext.pgm" || { fail "convert to .$ext"; continue; }
+    "$cli" render "sharp.$ext" -o sharp-back.png --index sharp-back.pgm 2>render.err || fail "render .$ext"
+    [[ -s render.err ]] && fail "render .$ext warned: $(cat render.err)"
+    [[ "$(pixels "sharp-$ext.pgm" 64000)" == "$(pixels sharp-back.pgm 64000)" ]] ||
+        fail ".$ext does not read back into --index"
+done
+"$cli" convert sharp.aas again.iph --index again.pgm || fail "hires .aas to .iph"
+[[ "$(pixels again.pgm 64000)" == "$(pixels sharp-aas.pgm 64000)" ]] || fail "a hires picture was converted again"
+"$cli" convert photo.png perc.aas --method perceptual --index perc-aas.pgm --overwrite || fail "perceptual .aas"
+"$cli" batch --format aas --out hires-batch --quiet small.png screen.png || fail "batch --format aas"
+[[ "$(wc -c <hires-batch/small.aas)" == 9002 ]] || fail "the batch wrote no Art Studio file"
+
 # The classic interlaced saves: the picture shows what the file holds after the save, so --index
 # is the file read back, fitted or selected.
 gm convert -size 325x203 gradient:orange-navy -swirl 300 -depth 8 PNG24:odd.png
