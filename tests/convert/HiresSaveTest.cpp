@@ -14,17 +14,6 @@
 namespace velkar {
 namespace {
 
-// A loaded PC picture: just what it shows.
-class TLoadedPhoto : public TGraphicOf<TLoadedPhoto> {
-public:
-    static constexpr const char* kClassName = "TLoadedPhoto";
-    TLoadedPhoto() = default;
-    explicit TLoadedPhoto(const TBitmap32& shown) { m_picture = shown; }
-
-protected:
-    void DecodeStream(std::span<const std::uint8_t>) override {}
-};
-
 // The shipped formats: Art Studio (aas, art), Interpaint (iph), Doodle (dd) and others are hires.
 class HiresSaveTest : public ::testing::Test {
 protected:
@@ -126,7 +115,7 @@ TEST_F(HiresSaveTest, TheBatchRunWritesHiresLayouts)
     EXPECT_TRUE(aas->hires);
     EXPECT_EQ(BatchWriterFor(".aas", true, true), TSaveWriter::SettingsHires);
     EXPECT_EQ(BatchWriterFor(".koa", true), TSaveWriter::SettingsFormat);
-    const TLoadedPhoto loaded(test::RandomPicture(400, 240, 3));
+    const test::TShownPicture loaded(test::RandomPicture(400, 240, 3));
     const auto bytes = BatchOutputBytes(loaded, TSaveWriter::SettingsHires, TConvertOptions{}, ".aas");
     ASSERT_EQ(bytes.size(), 9002u);
     const auto path = m_dir.Path() / "batch.aas";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace velkar {
 namespace {
@@ -20,14 +19,6 @@ std::vector<std::uint8_t> PatternArtStudio()
     for (int i = 0; i < 8000; ++i) file.push_back(static_cast<std::uint8_t>(i * 11 ^ (i >> 7)));
     for (int i = 0; i < 1000; ++i) file.push_back(static_cast<std::uint8_t>(i * 17 + 3));
     return file;
-}
-
-std::optional<std::uint8_t> LastWrite(const test::TC64Memory& memory, std::uint16_t address)
-{
-    std::optional<std::uint8_t> value;
-    for (const auto& write : memory.IoWrites())
-        if (write.address == address) value = write.value;
-    return value;
 }
 
 struct TRunHiresViewer {
@@ -66,7 +57,7 @@ TEST(HiresViewerPrg, ShowsTheBitmapAndVideoMatrixInHiresBitmapMode)
     EXPECT_EQ(shown.bank, 0x4000);
     EXPECT_EQ(shown.screen, 0x5C00);
     EXPECT_EQ(shown.bitmap, 0x6000);
-    EXPECT_EQ(LastWrite(run.memory, 0xD020), 0) << "a black border";
+    EXPECT_EQ(test::ValueAt(run.memory, 0xD020, run.cpu.cycles), 0) << "a black border";
     EXPECT_TRUE(test::RamHolds(run.memory, shown.bitmap, std::span(studio).subspan(2, 8000))) << "bitmap";
     EXPECT_TRUE(test::RamHolds(run.memory, shown.screen, std::span(studio).subspan(8002, 1000))) << "video matrix";
 }

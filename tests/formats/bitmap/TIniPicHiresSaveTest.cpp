@@ -146,6 +146,32 @@ TEST(TIniPicHiresSave, ASmallerMapIsPutTopLeftOnBlack)
         for (int x = 0; x < 320; ++x) ASSERT_EQ(back.Value(x, y), x < 12 && y < 9 ? 6 : 0) << x << "," << y;
 }
 
+TEST(TIniPicHiresSave, TheHeaderMovesThePartsAsTheReaderReadsThem)
+{
+    for (const char* header : {"LoadAdressYes=1", "LoadAdressYes=0", "LoadAdressYes=1\nHeaderLength=6",
+                               "LoadAdressYes=0\nHeaderLength=3"}) {
+        SCOPED_TRACE(header);
+        const std::string body = std::string("FileExt=.raw\nSaveable=1\nLoadAdress=$2000\nFileLength=9010\n") + header +
+                                 "\nBitmap1Yes=1\nBitmap1=2\nVRam1Yes=1\nVRAm1=8002\nPixels320=1\n";
+        const TScopedSettingsFile settings(SettingsWithFormats({body}));
+        const TByteMap map = HiresMap(5);
+        const TBytes file = Written(map, ".raw");
+        ASSERT_EQ(file.size(), 9010u);
+        EXPECT_EQ(LoadNamed("p.raw", file).IndexMap(), map);
+    }
+}
+
+TEST(TIniPicHiresSave, FileLengthCutsAndLimits)
+{
+    const std::string cut = "FileExt=.cut\nLoadAdress=$2000\nFileLength=8500\nBitmap1=2\nVRam1Yes=1\nVRAm1=8002\nPixels320=1\n";
+    const std::string huge = "FileExt=.huge\nLoadAdress=$2000\nFileLength=65538\nBitmap1=2\nVRam1Yes=1\nVRAm1=8002\nPixels320=1\n";
+    const TScopedSettingsFile settings(SettingsWithFormats({cut, huge}));
+    const TBytes file = Written(HiresMap(2), ".cut");
+    ASSERT_EQ(file.size(), 8500u);  // the video RAM cut after 498 cells
+    EXPECT_EQ(file[1], 0x20);
+    EXPECT_THROW(Written(HiresMap(2), ".huge"), EVelkarError);
+}
+
 TEST(TIniPicHiresSave, KeysOfTheHiresLayout)
 {
     // No colour RAM or background is needed; the bitmap and, with VRam1Yes, the video RAM are.
