@@ -78,7 +78,7 @@ TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<
             picture->LoadNamedStream(file, bytes);
             if (convert) {
                 const std::string extension = BatchOutputExtension(convert->text);
-                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat), options,
+                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat, convert->hires), options,
                                  extension);
             }
             ++figure.decodes;

@@ -147,7 +147,7 @@ void ChoosePalette(TImageDocument& document, int number)
 std::string ProgramPictureExtension(const std::string& prgOf)
 {
     if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
-    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
+    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable bitmap format (kla, koa, ocp, aas, dd, ...), not '" +
                       prgOf + "': programs for GoDot pictures are not written");
 }
 

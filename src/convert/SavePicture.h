@@ -33,12 +33,14 @@ enum class TSaveWriter : std::uint8_t {
     Mci,             // TMciPic
     Fli,             // TFliPic: FLI-Designer
     SettingsFormat,  // TIniPic: a saveable Format<n> section of the settings file
+    SettingsHires,   // TIniPic: a saveable Format<n> section of a hires layout
 };
 
 // A Format<n> section marked Saveable: what the dialogs list and the dispatch matches.
 struct TSaveableFormat {
     std::string name;
     std::string fileExt;  // as the settings file writes it, with its dot
+    bool hires = false;   // a hires layout, written from a hires picture
     bool operator==(const TSaveableFormat&) const = default;
 };
 
@@ -78,7 +80,7 @@ constexpr TRect kFullScreenArea{0, 0, kC64Width, kC64Height};
 constexpr TRect kFliScreenArea{kFliFirstColumn, 0, kFliFirstColumn + kFliVisibleWidth, kC64Height};
 
 // Whether a picture of this size is fitted before the writer's conversion: GoDot and the settings
-// formats only when larger than 320 x 200, MCI unless exactly 320 x 200, FLI and Funpainter 2 unless
+// formats (hires ones too) only when larger than 320 x 200, MCI unless exactly 320 x 200, FLI and Funpainter 2 unless
 // exactly 296 x 200; the PC formats never.
 bool NeedsFitting(TSaveWriter writer, int width, int height);
 
@@ -92,8 +94,8 @@ TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const 
 // --- conversion and hand-off ---
 
 // Runs the writer's conversion on the document as its tool-bar command does: GoDot 16 colours,
-// interlaced FLI (Render 136 or Render 16 as the options say), MCI, multicolour FLI or multicolour.
-// Nothing for the PC formats.
+// interlaced FLI (Render 136 or Render 16 as the options say), MCI, multicolour FLI, multicolour,
+// or for a hires layout "Two colors" (the perceptual method's hires). Nothing for the PC formats.
 void RunWriterConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options);
 
 // The file's bytes: the PC formats encode the shown picture; the C64 writers are handed the index

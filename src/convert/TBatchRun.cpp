@@ -147,7 +147,7 @@ std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>&
     std::vector<TBatchFormat> formats;
     for (const std::string_view text : kFixedFormats) formats.push_back(TBatchFormat{std::string(text), false, {}});
     for (const TSaveableFormat& format : saveable)
-        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true, {}});
+        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true, {}, format.hires});
     return formats;
 }
 
@@ -160,7 +160,7 @@ std::string BatchOutputExtension(const std::string& formatText)
     return formatText.substr(start, end - start);
 }
 
-TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat)
+TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat, bool hires)
 {
     if (extension == ".jpg") return TSaveWriter::Jpeg;
     if (extension == ".gif") return TSaveWriter::Gif;
@@ -171,7 +171,8 @@ TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat)
     if (lower == ".fp2") return TSaveWriter::Ifli;
     if (lower == ".mci") return TSaveWriter::Mci;
     if (lower == ".fli") return TSaveWriter::Fli;
-    return settingsFormat ? TSaveWriter::SettingsFormat : TSaveWriter::None;
+    if (!settingsFormat) return TSaveWriter::None;
+    return hires ? TSaveWriter::SettingsHires : TSaveWriter::SettingsFormat;
 }
 
 std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, const std::filesystem::path& source,
@@ -242,7 +243,7 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
     const bool program = !settings.format.programPicture.empty();
     // A program's picture is FLI, fp2, MCI or a saveable settings format.
     const TSaveWriter writer = program ? BatchWriterFor(settings.format.programPicture, true)
-                                       : BatchWriterFor(extension, settings.format.settingsFormat);
+                                       : BatchWriterFor(extension, settings.format.settingsFormat, settings.format.hires);
     // A photo fitted to the C64 screen anyway is decoded at about that size.
     std::optional<TReducedPcDecoding> reduced;
     if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
@@ -261,7 +262,7 @@ void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSetti
 {
     const std::string extension = BatchOutputExtension(settings.format.text);
     const TGalleryOutput output{settings.outputFolder, settings.overwrite,
-                                !IsPcWriter(BatchWriterFor(extension, settings.format.settingsFormat))};
+                                !IsPcWriter(BatchWriterFor(extension, settings.format.settingsFormat, settings.format.hires))};
     std::function<void(const std::string&)> log;
     if (!settings.quiet) log = callbacks.log;
     WriteGallery(GalleryEntriesOf(listed, settings), output, gallery, log, callbacks.cancelled);

@@ -205,7 +205,8 @@ protected:
     }
 
     // Saves the picture as the file by the perceptual method and reads the file back.
-    void ExpectReadBackIdentity(const TBitmap32& picture, const std::string& name, TPictureFit fit = TPictureFit::Stretch)
+    void ExpectReadBackIdentity(const TBitmap32& picture, const std::string& name, TPictureFit fit = TPictureFit::Stretch,
+                                bool hires = false)
     {
         TImageDocument document;
         test::LoadTrueColour(document, picture);
@@ -219,6 +220,10 @@ protected:
             EXPECT_TRUE(test::FliLegalForSomeColourRam(document.IndexMap())) << name;
             return;
         }
+        if (hires) {
+            EXPECT_TRUE(test::HiresLegal(document.IndexMap())) << name;
+            return;
+        }
         EXPECT_TRUE(test::MulticolourLegal(document.IndexMap(), document.BackgroundColour())) << name;
     }
 
@@ -226,11 +231,11 @@ protected:
     test::TTempDir m_dir;
 };
 
-TEST_F(PerceptualSaveTest, EveryMulticolourFormatAndGoDotReadBackToTheSameMap)
+TEST_F(PerceptualSaveTest, EveryBitmapFormatAndGoDotReadBackToTheSameMap)
 {
     const TBitmap32 picture = NoisePicture(400, 240);
     for (const TSaveableFormat& format : SaveableSettingsFormats())
-        ExpectReadBackIdentity(picture, "noise" + format.fileExt);
+        ExpectReadBackIdentity(picture, "noise" + format.fileExt, TPictureFit::Stretch, format.hires);
     ExpectReadBackIdentity(picture, "noise.4bt");
 }
 

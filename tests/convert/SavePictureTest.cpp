@@ -54,6 +54,11 @@ TSaveRequest SelectAs(const std::filesystem::path& file, const TRect& selection)
     return request;
 }
 
+std::uint8_t MaxIndex(const TByteMap& map)
+{
+    return map.Empty() ? 0 : *std::max_element(map.Bits(), map.Bits() + map.Width() * map.Height());
+}
+
 class SavePictureTest : public ::testing::Test {
 protected:
     SavePictureTest() : m_settings(SaveSettingsText())
@@ -268,14 +273,22 @@ TEST_F(SavePictureTest, Fp2AfterRender16HandsTheWriterTheFramePairsMixed)
     TImageDocument document = DocumentOf(test::GradientPicture(296, 200));
     TSaveRequest request = SaveAs(m_dir / "render16.fp2");
     request.options.ifliRender = TIfliRender::Render16;
+    TImageDocument converted = DocumentOf(test::GradientPicture(296, 200));
+    RunWriterConversion(TSaveWriter::Ifli, converted, request.options);
+    ASSERT_LT(MaxIndex(converted.IndexMap()), 16) << "Render 16 leaves plain colours";
     ASSERT_EQ(SavePicture(document, request), TSaveResult::Written);
     // The same map handed over mixed by hand gives the same file.
     TIfliPic expected;
-    expected.IndexMap() = MixedMapOfFramePairs(document.IndexMap());
+    expected.IndexMap() = MixedMapOfFramePairs(converted.IndexMap());
     std::vector<std::uint8_t> bytes;
     expected.SaveToStream(bytes);
     const std::string written = test::ReadTextFile(request.fileName);
     EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), bytes);
+    // The window then shows the two frames' colours mixed, as the file holds them.
+    EXPECT_EQ(document.ColourCount(), 136);
+    EXPECT_EQ(document.PictureMode(), TPictureMode::InterlacedFli);
+    EXPECT_EQ(document.IndexMap().Width(), 296);
+    EXPECT_GE(MaxIndex(document.IndexMap()), 16);
 }
 
 TEST_F(SavePictureTest, GoDotOfA160x100PictureIsNotEnlarged)
