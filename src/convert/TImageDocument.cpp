@@ -77,12 +77,14 @@ void TImageDocument::ApplyPalette(const TPaletteTable& rankPalette)
 
 void TImageDocument::SetPicture(TBitmap32 picture)
 {
+    m_openStroke.reset();
     m_picture = std::move(picture);
     Notify(TDocumentChange::Picture);
 }
 
 void TImageDocument::ShowIndexMap(const TByteMap& map, bool mixedColours)
 {
+    m_openStroke.reset();
     m_indexMap = map;
     DrawMap(mixedColours ? m_mixColors32 : m_c64Colors32);
     Notify(TDocumentChange::Picture);
@@ -112,6 +114,8 @@ void TImageDocument::UsePaletteStrings(TPaletteStrings strings)
 
 void TImageDocument::TakePalette(TPaletteStrings strings, const TPaletteTable& rankPalette)
 {
+    // The picture is drawn again from its map: a stroke not yet converted into it would vanish.
+    EndStroke();
     m_paletteStrings = std::move(strings);
     ApplyPalette(rankPalette);
     Notify(TDocumentChange::Palette);
@@ -362,9 +366,40 @@ void TImageDocument::TakeTrueColourResult(TBitmap32 result)
     NotifyEdited();
 }
 
+namespace {
+
+bool CountsMixedColours(int colourCount)
+{
+    return colourCount >= kMixedColours;
+}
+
+std::uint8_t MixOfItself(std::uint8_t c64Colour)
+{
+    const std::uint8_t rank = C64ToLuma[c64Colour & 15];
+    return static_cast<std::uint8_t>(16 * rank + rank);
+}
+
+}  // namespace
+
+std::uint8_t TImageDocument::DrawColour() const
+{
+    const bool mixedNow = CountsMixedColours(m_colourCount);
+    if (mixedNow == m_drawColourMixed) return m_drawColour;
+    if (mixedNow) return MixOfItself(m_drawColour);
+    const int firstRank = m_drawColour >> 4;
+    if (firstRank == (m_drawColour & 15)) return LumaToC64[firstRank];
+    return m_matcher.TFColorToC64(m_mixColors32[m_drawColour]);
+}
+
+void TImageDocument::SetDrawColour(std::uint8_t colour)
+{
+    m_drawColour = colour;
+    m_drawColourMixed = CountsMixedColours(m_colourCount);
+}
+
 TColour32 TImageDocument::DrawingColour() const
 {
-    return velkar::DrawingColour(m_colourCount, m_drawColour, m_c64Colors32, m_mixColors32);
+    return velkar::DrawingColour(m_colourCount, DrawColour(), m_c64Colors32, m_mixColors32);
 }
 
 void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options)
@@ -376,17 +411,28 @@ void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TCo
     NotifyEdited();
 }
 
-void TImageDocument::ContinueStroke(const std::function<void(TBitmap32&)>& draw)
+void TImageDocument::BeginStroke(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options)
 {
-    if (m_picture.Empty()) return;
-    draw(m_picture);
-    NotifyEdited();
+    Draw(draw, options);
+    if (!m_picture.Empty()) m_openStroke = TOpenStroke{options, false};
 }
 
-void TImageDocument::EndStroke(const TConvertOptions& options)
+bool TImageDocument::ContinueStroke(const std::function<void(TBitmap32&)>& draw)
 {
-    if (m_picture.Empty()) return;
-    ConvertAfterDrawing(options);
+    if (!m_openStroke) return false;
+    draw(m_picture);
+    m_openStroke->drawn = true;
+    NotifyEdited();
+    return true;
+}
+
+void TImageDocument::EndStroke()
+{
+    if (!m_openStroke) return;
+    const TOpenStroke stroke = *m_openStroke;
+    m_openStroke.reset();
+    if (!stroke.drawn) return;
+    ConvertAfterDrawing(stroke.options);
     NotifyEdited();
 }
 
@@ -395,11 +441,12 @@ void TImageDocument::EndStroke(const TConvertOptions& options)
 void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
 {
     const std::optional<std::uint8_t> background = KeptMulticolourBackground();
+    const std::uint8_t drawnColour = DrawColour();
     m_colourCount = kTrueColour;
     switch (m_pictureMode) {
     case TPictureMode::Multicolour:
         if (background)
-            ConvertToMulticolourAround(*background);
+            ConvertToMulticolourAround(*background, drawnColour);
         else
             ConvertToMulticolour(options);
         break;
@@ -427,11 +474,11 @@ std::optional<std::uint8_t> TImageDocument::KeptMulticolourBackground() const
 // keeps the rules with it and stays exactly as it was; only the cells that now break them are
 // reduced, keeping the drawing colour. (A background voted afresh would change cells all over the
 // picture.)
-void TImageDocument::ConvertToMulticolourAround(std::uint8_t background)
+void TImageDocument::ConvertToMulticolourAround(std::uint8_t background, std::uint8_t drawnColour)
 {
     TBitmap32 working = m_picture;
     C16Convert(m_matcher, working, true, m_indexMap);
-    MultiConvert(m_matcher, m_indexMap, background, m_drawColour);
+    MultiConvert(m_matcher, m_indexMap, background, drawnColour);
     m_backgroundColour = background;
     m_paletteMapped = true;
     m_colourCount = kTwoOrMulticolour;
@@ -456,6 +503,7 @@ void TImageDocument::UndoBtnClick()
 {
     std::optional<TUndoStep> step = MakeUndo();
     if (!step) return;
+    m_openStroke.reset();  // its step is the one taken back
     m_picture = std::move(step->picture);
     m_indexMap = std::move(step->map);
     m_pictureMode = step->mode;
