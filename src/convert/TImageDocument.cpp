@@ -1,11 +1,13 @@
 #include "convert/TImageDocument.h"
 
+#include "convert/CellCounting.h"
 #include "convert/CellPicture.h"
 #include "convert/DrawingTools.h"
 #include "convert/FliConvert.h"
 #include "convert/InterlaceConvert.h"
 #include "convert/MulticolourConvert.h"
 #include "imaging/PaletteDither.h"
+#include "core/ColourDistance.h"
 #include "core/EVelkarError.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
@@ -442,6 +444,11 @@ void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
 {
     const std::optional<std::uint8_t> background = KeptMulticolourBackground();
     const std::uint8_t drawnColour = DrawColour();
+    if (KeepsHiresCells()) {
+        // The stroke's colour as the C64 colour its pixels are matched to.
+        ConvertHiresAfterDrawing(m_matcher.TFColorToC64(DrawingColour()));
+        return;
+    }
     m_colourCount = kTrueColour;
     switch (m_pictureMode) {
     case TPictureMode::Multicolour:
@@ -450,7 +457,7 @@ void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
         else
             ConvertToMulticolour(options);
         break;
-    case TPictureMode::Fli: ConvertToFli(); break;
+    case TPictureMode::Fli: ConvertFliAfterDrawing(); break;
     case TPictureMode::GoDot:
         ConvertTo16Colours();
         m_colourCount = kPaletteColours;
@@ -459,6 +466,96 @@ void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
     case TPictureMode::InterlacedFli: ConvertToInterlace(options); break;
     case TPictureMode::TrueColour: break;
     }
+}
+
+namespace {
+
+bool SameCell(const TBitmap32& a, const TBitmap32& b, int cellX, int cellY)
+{
+    for (int y = cellY * kCellSize; y < (cellY + 1) * kCellSize; ++y)
+        for (int x = cellX * kCellSize; x < (cellX + 1) * kCellSize; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+// Every whole cell in which the drawn picture still shows the kept map takes the kept map back.
+void KeepUndrawnCells(const TByteMap& kept, const TBitmap32& keptShown, const TBitmap32& drawn, TByteMap& converted)
+{
+    const auto sameSize = [&](const auto& other) {
+        return other.Width() == kept.Width() && other.Height() == kept.Height();
+    };
+    if (!sameSize(keptShown) || !sameSize(drawn) || !sameSize(converted)) return;
+    for (int cy = 0; cy < kept.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < kept.Width() / kCellSize; ++cx) {
+            if (!SameCell(keptShown, drawn, cx, cy)) continue;
+            for (int y = cy * kCellSize; y < (cy + 1) * kCellSize; ++y)
+                for (int x = cx * kCellSize; x < (cx + 1) * kCellSize; ++x) converted.SetValue(x, y, kept.Value(x, y));
+        }
+}
+
+// Two colours in the cell: the kept one (when the cell has it) or the most frequent, and the most
+// frequent other; the other pixels take the nearer of them.
+void ReduceToTwoColours(const TColourList& colours, TByteMap& map, int cellX, int cellY, std::uint8_t keep)
+{
+    TColourCounts counts = CountCellColours(map, cellX, cellY);
+    if (DistinctColours(counts) <= 2) return;
+    const std::uint8_t first = counts[keep & 15] > 0 ? static_cast<std::uint8_t>(keep & 15) : LowestWithLargest(counts);
+    counts[first] = 0;
+    const std::uint8_t second = LowestWithLargest(counts);
+    for (int y = cellY * kCellSize; y < (cellY + 1) * kCellSize; ++y)
+        for (int x = cellX * kCellSize; x < (cellX + 1) * kCellSize; ++x) {
+            const std::uint8_t value = map.Value(x, y);
+            if (value == first || value == second) continue;
+            const bool nearerFirst = ColourDistance(colours[value], colours[first]) <= ColourDistance(colours[value], colours[second]);
+            map.SetValue(x, y, nearerFirst ? first : second);
+        }
+}
+
+}  // namespace
+
+// Drawing only changed the picture: the index map still holds the FLI picture as it was. Converted
+// again, cells the drawing never reached could come out otherwise (another colour RAM colour, the
+// odd pixels of a line); so they keep what they were. FLI cells do not depend on each other (a
+// colour RAM colour and two colours per line each, black behind all), so old and new ones join.
+void TImageDocument::ConvertFliAfterDrawing()
+{
+    const TByteMap kept = m_indexMap;
+    TBitmap32 keptShown;
+    kept.WriteTo(keptShown, m_c64Colors32);
+    const TBitmap32 drawn = m_picture;
+    ConvertToFli();
+    KeepUndrawnCells(kept, keptShown, drawn, m_indexMap);
+    DrawMap(m_c64Colors32);
+}
+
+// A hires picture (two colours in every cell, single pixels: a hires file, or "Two colors") shares
+// mode 0 with multicolour; converted as multicolour, every cell of it would change.
+bool TImageDocument::KeepsHiresCells() const
+{
+    if (m_pictureMode != TPictureMode::Multicolour || !m_paletteMapped || m_colourCount == kTwoOrMulticolour)
+        return false;
+    if (m_indexMap.Width() != m_picture.Width() || m_indexMap.Height() != m_picture.Height()) return false;
+    for (int cy = 0; cy < m_indexMap.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < m_indexMap.Width() / kCellSize; ++cx)
+            if (DistinctColours(CountCellColours(m_indexMap, cx, cy)) > 2) return false;
+    return true;
+}
+
+// The cells the drawing reached keep the drawing colour and their most frequent other colour; their
+// other pixels take the nearer of the two. The cells it missed stay as they were.
+void TImageDocument::ConvertHiresAfterDrawing(std::uint8_t drawnColour)
+{
+    const TByteMap kept = m_indexMap;
+    TBitmap32 keptShown;
+    kept.WriteTo(keptShown, m_c64Colors32);
+    const TBitmap32 drawn = m_picture;
+    TBitmap32 working = m_picture;
+    C16Convert(m_matcher, working, false, m_indexMap);
+    for (int cy = 0; cy < m_indexMap.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < m_indexMap.Width() / kCellSize; ++cx)
+            ReduceToTwoColours(m_c64Colors32, m_indexMap, cx, cy, drawnColour);
+    KeepUndrawnCells(kept, keptShown, drawn, m_indexMap);
+    DrawMap(m_c64Colors32);
 }
 
 // Drawing only changes the picture; until it is converted the index map still holds the picture
@@ -525,6 +622,10 @@ void TImageDocument::UndoBtnClick()
     default:
         break;
     }
+    // A step keeps the picture in the palette of its time; a palette chosen since applies to it too,
+    // or it would show other colours than its map holds.
+    const bool sameSize = m_indexMap.Width() == m_picture.Width() && m_indexMap.Height() == m_picture.Height();
+    if (m_paletteMapped && m_colourCount != kMixedColours && sameSize) DrawMap(m_c64Colors32);
     NotifyEdited();
 }
 

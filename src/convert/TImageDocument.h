@@ -178,6 +178,9 @@ private:
     void ConvertToFli();
     void ConvertToMci();
     void ConvertAfterDrawing(const TConvertOptions& options);
+    void ConvertFliAfterDrawing();
+    bool KeepsHiresCells() const;
+    void ConvertHiresAfterDrawing(std::uint8_t drawnColour);
     // The background of a multicolour picture whose index map still holds it as shown, else nothing.
     std::optional<std::uint8_t> KeptMulticolourBackground() const;
     void ConvertToMulticolourAround(std::uint8_t background, std::uint8_t drawnColour);
