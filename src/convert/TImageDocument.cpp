@@ -159,8 +159,9 @@ void TImageDocument::ConvertToMulticolour(const TConvertOptions& options)
             DrawMap(m_c64Colors32);
         }
     }
-    // Two-colour and multicolour pictures already keep the multicolour rules.
-    if (m_colourCount <= kTwoOrMulticolour) return;
+    // A multicolour picture already keeps the rules; a two-colour one (single pixels) is forced
+    // into them from its map.
+    if (m_colourCount == kTwoOrMulticolour) return;
     m_backgroundColour = MultiConvert(m_matcher, m_indexMap);
     DrawMap(m_c64Colors32);
     m_colourCount = kTwoOrMulticolour;
@@ -191,6 +192,9 @@ void TImageDocument::Btn2ColClick(const TConvertOptions& options)
 {
     RecordUndoStep();
     ConvertToTwoColours(options);
+    // Two colours in all, single pixels: no longer what a count of four or sixteen would claim
+    // (drawing would take it for multicolour, or the colours of a photo), so it says two.
+    m_colourCount = kTwoColours;
     NotifyEdited();
 }
 
@@ -220,6 +224,11 @@ void TImageDocument::BtnGreyClick(const TConvertOptions& options)
             m_colourCount = kTrueColour;
             ConvertToMulticolour(options);
         }
+    } else if (m_colourCount == kMixedColours) {
+        // The same for the mixed colours of an interlaced picture: its map would keep its colours
+        // under a grey picture, and a save would write them.
+        if (m_pictureMode == TPictureMode::MulticolourInterlace) ConvertToMci();
+        if (m_pictureMode == TPictureMode::InterlacedFli) ConvertToInterlace(options);
     }
     NotifyEdited();
 }
@@ -589,6 +598,14 @@ void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const
     if (UndoEnabled() != wasEnabled) Notify(TDocumentChange::Undo);
 }
 
+void TImageDocument::RecordUndoStep()
+{
+    EndStroke();
+    const bool wasEnabled = UndoEnabled();
+    m_undo.Save(m_pictureMode, m_picture, m_indexMap, TPictureColours{m_colourCount, m_paletteMapped, m_backgroundColour});
+    if (UndoEnabled() != wasEnabled) Notify(TDocumentChange::Undo);
+}
+
 std::optional<TUndoStep> TImageDocument::MakeUndo()
 {
     std::optional<TUndoStep> step = m_undo.Take();
@@ -604,7 +621,15 @@ void TImageDocument::UndoBtnClick()
     m_picture = std::move(step->picture);
     m_indexMap = std::move(step->map);
     m_pictureMode = step->mode;
-    // The state the step's mode implies; a step does not record it.
+    if (step->colours) {
+        m_colourCount = step->colours->colourCount;
+        m_paletteMapped = step->colours->paletteMapped;
+        m_backgroundColour = step->colours->background;
+        RedrawInPaletteChosenSince();
+        NotifyEdited();
+        return;
+    }
+    // The state the step's mode implies, for a step recorded without it.
     m_colourCount = kPaletteColours;
     m_paletteMapped = true;
     switch (m_pictureMode) {
@@ -622,11 +647,16 @@ void TImageDocument::UndoBtnClick()
     default:
         break;
     }
-    // A step keeps the picture in the palette of its time; a palette chosen since applies to it too,
-    // or it would show other colours than its map holds.
+    RedrawInPaletteChosenSince();
+    NotifyEdited();
+}
+
+// A step keeps the picture in the palette of its time; a palette chosen since applies to it too,
+// or it would show other colours than its map holds.
+void TImageDocument::RedrawInPaletteChosenSince()
+{
     const bool sameSize = m_indexMap.Width() == m_picture.Width() && m_indexMap.Height() == m_picture.Height();
     if (m_paletteMapped && m_colourCount != kMixedColours && sameSize) DrawMap(m_c64Colors32);
-    NotifyEdited();
 }
 
 int TImageDocument::Subscribe(TListener listener)

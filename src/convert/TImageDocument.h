@@ -156,11 +156,9 @@ public:
     void Unsubscribe(int subscription);
 
 private:
-    void RecordUndoStep()
-    {
-        EndStroke();
-        SaveUndo(m_pictureMode, m_picture, m_indexMap);
-    }
+    // The step of a command: also what is known about the colours, so that an undo gives the
+    // picture back with the rules it kept.
+    void RecordUndoStep();
     void ApplyPalette(const TPaletteTable& rankPalette);
     void TakePalette(TPaletteStrings strings, const TPaletteTable& rankPalette);
     void DrawMap(const TColourList& colours) { m_indexMap.WriteTo(m_picture, colours); }
@@ -180,6 +178,7 @@ private:
     void ConvertAfterDrawing(const TConvertOptions& options);
     void ConvertFliAfterDrawing();
     bool KeepsHiresCells() const;
+    void RedrawInPaletteChosenSince();
     void ConvertHiresAfterDrawing(std::uint8_t drawnColour);
     // The background of a multicolour picture whose index map still holds it as shown, else nothing.
     std::optional<std::uint8_t> KeptMulticolourBackground() const;

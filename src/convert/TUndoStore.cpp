@@ -5,11 +5,12 @@
 
 namespace velkar {
 
-void TUndoStore::Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+void TUndoStore::Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                      std::optional<TPictureColours> colours)
 {
     TUndoStep step;
     try {
-        step = TUndoStep{mode, picture, map};
+        step = TUndoStep{mode, picture, map, colours};
     } catch (const std::bad_alloc&) {
         return;
     }

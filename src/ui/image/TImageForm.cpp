@@ -193,6 +193,8 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
 
 TImageForm::~TImageForm()
 {
+    // The frame window part deactivates itself as it goes, after this part is gone.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     m_document.Unsubscribe(m_subscription);
 }
 
