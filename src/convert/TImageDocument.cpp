@@ -202,6 +202,8 @@ void TImageDocument::Btn16ColClick()
 {
     RecordUndoStep();
     ConvertTo16Colours();
+    // The count stays as it was, but two colours no longer hold.
+    if (m_colourCount == kTwoColours) m_colourCount = kPaletteColours;
     NotifyEdited();
 }
 
@@ -218,6 +220,7 @@ void TImageDocument::BtnGreyClick(const TConvertOptions& options)
     MakeGrey(m_picture);
     if (m_paletteMapped) {
         if (m_colourCount == kPaletteColours) ConvertTo16Colours();
+        if (m_colourCount == kTwoColours && KeepsHiresCells()) ConvertHiresAfterDrawing(kNoColourKept);
         if (m_colourCount == kTwoOrMulticolour) {
             // A multicolour picture is converted again from its grey version; its map would
             // otherwise keep the old colours under a grey picture.
@@ -504,11 +507,12 @@ void KeepUndrawnCells(const TByteMap& kept, const TBitmap32& keptShown, const TB
 
 // Two colours in the cell: the kept one (when the cell has it) or the most frequent, and the most
 // frequent other; the other pixels take the nearer of them.
-void ReduceToTwoColours(const TColourList& colours, TByteMap& map, int cellX, int cellY, std::uint8_t keep)
+void ReduceToTwoColours(const TColourList& colours, TByteMap& map, int cellX, int cellY, int keep)
 {
     TColourCounts counts = CountCellColours(map, cellX, cellY);
     if (DistinctColours(counts) <= 2) return;
-    const std::uint8_t first = counts[keep & 15] > 0 ? static_cast<std::uint8_t>(keep & 15) : LowestWithLargest(counts);
+    const bool kept = keep >= 0 && keep < 16 && counts[static_cast<std::size_t>(keep)] > 0;
+    const std::uint8_t first = kept ? static_cast<std::uint8_t>(keep) : LowestWithLargest(counts);
     counts[first] = 0;
     const std::uint8_t second = LowestWithLargest(counts);
     for (int y = cellY * kCellSize; y < (cellY + 1) * kCellSize; ++y)
@@ -552,7 +556,7 @@ bool TImageDocument::KeepsHiresCells() const
 
 // The cells the drawing reached keep the drawing colour and their most frequent other colour; their
 // other pixels take the nearer of the two. The cells it missed stay as they were.
-void TImageDocument::ConvertHiresAfterDrawing(std::uint8_t drawnColour)
+void TImageDocument::ConvertHiresAfterDrawing(int drawnColour)
 {
     const TByteMap kept = m_indexMap;
     TBitmap32 keptShown;
@@ -655,8 +659,10 @@ void TImageDocument::UndoBtnClick()
 // or it would show other colours than its map holds.
 void TImageDocument::RedrawInPaletteChosenSince()
 {
+    // (A true-colour mode is drawn on without its map following: its picture is the truth.)
     const bool sameSize = m_indexMap.Width() == m_picture.Width() && m_indexMap.Height() == m_picture.Height();
-    if (m_paletteMapped && m_colourCount != kMixedColours && sameSize) DrawMap(m_c64Colors32);
+    const bool drawnFromMap = m_paletteMapped && m_colourCount != kMixedColours && m_pictureMode != TPictureMode::TrueColour;
+    if (drawnFromMap && sameSize) DrawMap(m_c64Colors32);
 }
 
 int TImageDocument::Subscribe(TListener listener)

@@ -179,7 +179,7 @@ private:
     void ConvertFliAfterDrawing();
     bool KeepsHiresCells() const;
     void RedrawInPaletteChosenSince();
-    void ConvertHiresAfterDrawing(std::uint8_t drawnColour);
+    void ConvertHiresAfterDrawing(int drawnColour);
     // The background of a multicolour picture whose index map still holds it as shown, else nothing.
     std::optional<std::uint8_t> KeptMulticolourBackground() const;
     void ConvertToMulticolourAround(std::uint8_t background, std::uint8_t drawnColour);

@@ -2,6 +2,7 @@
 // strokes whose release never reaches the picture, commands in the middle of a stroke, the colour
 // window, fill after a chain of earlier steps, and the Undo button and the titles that tell what
 // there is to undo or save.
+#include "RetouchPictures.h"
 #include "TestSupport.h"
 #include "app/TMainForm.h"
 #include "convert/DrawingTools.h"
@@ -32,33 +33,10 @@ namespace velkar {
 namespace {
 
 constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kWhite = 1;
 constexpr std::uint8_t kYellow = 7;
 
-// Two filled rectangles on white, as a flat Koala picture looks.
-TBitmap32 FlatPicture()
-{
-    TBitmap32 picture(320, 200);
-    picture.Clear(Colour32(255, 255, 255));
-    for (int y = 40; y < 120; ++y)
-        for (int x = 32; x < 128; ++x) picture.SetPixel(x, y, Colour32(200, 40, 40));
-    for (int y = 80; y < 180; ++y)
-        for (int x = 176; x < 300; ++x) picture.SetPixel(x, y, Colour32(40, 40, 200));
-    return picture;
-}
-
-// Soft gradients and a disc: a photo's kind of colours.
-TBitmap32 PhotoPicture()
-{
-    TBitmap32 picture(320, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const bool disc = (x - 160) * (x - 160) + (y - 100) * (y - 100) < 60 * 60;
-            picture.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x * 255 / 320), static_cast<std::uint8_t>(y * 255 / 200),
-                                            disc ? 60 : 190));
-        }
-    return picture;
-}
+using test::FlatPicture;
+using test::PhotoPicture;
 
 // Runs the action on the modal dialog as soon as it is shown.
 void WhenShown(const std::function<void(QWidget*)>& action)
