@@ -219,7 +219,9 @@ void TImageDocument::BtnGreyClick(const TConvertOptions& options)
     RecordUndoStep();
     MakeGrey(m_picture);
     if (m_paletteMapped) {
-        if (m_colourCount == kPaletteColours) ConvertTo16Colours();
+        // (A GoDot picture keeps the count it had before its conversion: its map too would keep
+        // the old colours.)
+        if (m_colourCount == kPaletteColours || m_pictureMode == TPictureMode::GoDot) ConvertTo16Colours();
         if (m_colourCount == kTwoColours && KeepsHiresCells()) ConvertHiresAfterDrawing(kNoColourKept);
         if (m_colourCount == kTwoOrMulticolour) {
             // A multicolour picture is converted again from its grey version; its map would
@@ -302,7 +304,7 @@ void TImageDocument::TakeConvertedMap(const TByteMap& map, int colourCount, TPic
     m_pictureMode = mode;
     m_backgroundColour = background;
     DrawMap(mixed ? m_mixColors32 : m_c64Colors32);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::ColMCIBtnClick()
@@ -450,36 +452,6 @@ void TImageDocument::EndStroke()
     NotifyEdited();
 }
 
-// A stroke brings colours the mode may not allow where it lies, so the whole picture is converted
-// again in its mode, from true colour.
-void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
-{
-    const std::optional<std::uint8_t> background = KeptMulticolourBackground();
-    const std::uint8_t drawnColour = DrawColour();
-    if (KeepsHiresCells()) {
-        // The stroke's colour as the C64 colour its pixels are matched to.
-        ConvertHiresAfterDrawing(m_matcher.TFColorToC64(DrawingColour()));
-        return;
-    }
-    m_colourCount = kTrueColour;
-    switch (m_pictureMode) {
-    case TPictureMode::Multicolour:
-        if (background)
-            ConvertToMulticolourAround(*background, drawnColour);
-        else
-            ConvertToMulticolour(options);
-        break;
-    case TPictureMode::Fli: ConvertFliAfterDrawing(); break;
-    case TPictureMode::GoDot:
-        ConvertTo16Colours();
-        m_colourCount = kPaletteColours;
-        break;
-    case TPictureMode::MulticolourInterlace: ConvertToMci(); break;
-    case TPictureMode::InterlacedFli: ConvertToInterlace(options); break;
-    case TPictureMode::TrueColour: break;
-    }
-}
-
 namespace {
 
 bool SameCell(const TBitmap32& a, const TBitmap32& b, int cellX, int cellY)
@@ -488,21 +460,6 @@ bool SameCell(const TBitmap32& a, const TBitmap32& b, int cellX, int cellY)
         for (int x = cellX * kCellSize; x < (cellX + 1) * kCellSize; ++x)
             if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
     return true;
-}
-
-// Every whole cell in which the drawn picture still shows the kept map takes the kept map back.
-void KeepUndrawnCells(const TByteMap& kept, const TBitmap32& keptShown, const TBitmap32& drawn, TByteMap& converted)
-{
-    const auto sameSize = [&](const auto& other) {
-        return other.Width() == kept.Width() && other.Height() == kept.Height();
-    };
-    if (!sameSize(keptShown) || !sameSize(drawn) || !sameSize(converted)) return;
-    for (int cy = 0; cy < kept.Height() / kCellSize; ++cy)
-        for (int cx = 0; cx < kept.Width() / kCellSize; ++cx) {
-            if (!SameCell(keptShown, drawn, cx, cy)) continue;
-            for (int y = cy * kCellSize; y < (cy + 1) * kCellSize; ++y)
-                for (int x = cx * kCellSize; x < (cx + 1) * kCellSize; ++x) converted.SetValue(x, y, kept.Value(x, y));
-        }
 }
 
 // Two colours in the cell: the kept one (when the cell has it) or the most frequent, and the most
@@ -526,20 +483,77 @@ void ReduceToTwoColours(const TColourList& colours, TByteMap& map, int cellX, in
 
 }  // namespace
 
-// Drawing only changed the picture: the index map still holds the FLI picture as it was. Converted
-// again, cells the drawing never reached could come out otherwise (another colour RAM colour, the
-// odd pixels of a line); so they keep what they were. FLI cells do not depend on each other (a
-// colour RAM colour and two colours per line each, black behind all), so old and new ones join.
-void TImageDocument::ConvertFliAfterDrawing()
+// A stroke brings colours the mode may not allow where it lies, so the picture is converted again
+// in its mode, from true colour; where the mode allows, only in the cells the stroke reached.
+void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
 {
-    const TByteMap kept = m_indexMap;
-    TBitmap32 keptShown;
-    kept.WriteTo(keptShown, m_c64Colors32);
-    const TBitmap32 drawn = m_picture;
-    ConvertToFli();
-    KeepUndrawnCells(kept, keptShown, drawn, m_indexMap);
+    const std::optional<std::uint8_t> background = KeptMulticolourBackground();
+    const std::uint8_t drawnColour = DrawColour();
+    if (KeepsHiresCells()) {
+        // The stroke's colour as the C64 colour its pixels are matched to.
+        ConvertHiresAfterDrawing(m_matcher.TFColorToC64(DrawingColour()));
+        return;
+    }
+    // Drawing only changed the picture: the index map still holds the picture as it was. Where the
+    // mode's cells do not depend on each other, the cells the drawing missed keep that (converted
+    // again, they could come out otherwise: another colour RAM colour in FLI, a dither step).
+    const TDrawnCells cells = DrawnCells();
+    bool cellsOnTheirOwn = true;
+    m_colourCount = kTrueColour;
+    switch (m_pictureMode) {
+    case TPictureMode::Multicolour:
+        // Around the kept background every cell keeps the rules by itself; a background voted
+        // afresh would change cells all over.
+        cellsOnTheirOwn = background.has_value();
+        if (background)
+            ConvertToMulticolourAround(*background, drawnColour);
+        else
+            ConvertToMulticolour(options);
+        break;
+    // FLI cells: a colour RAM colour and two colours per line each, black behind all.
+    case TPictureMode::Fli: ConvertToFli(); break;
+    case TPictureMode::GoDot:
+        ConvertTo16Colours();
+        m_colourCount = kPaletteColours;
+        break;
+    // The interlace modes share their background(s) across cells.
+    case TPictureMode::MulticolourInterlace:
+        ConvertToMci();
+        cellsOnTheirOwn = false;
+        break;
+    case TPictureMode::InterlacedFli:
+        ConvertToInterlace(options);
+        cellsOnTheirOwn = false;
+        break;
+    case TPictureMode::TrueColour: cellsOnTheirOwn = false; break;
+    }
+    if (cellsOnTheirOwn) KeepUndrawnCells(cells);
+}
+
+TImageDocument::TDrawnCells TImageDocument::DrawnCells() const
+{
+    TDrawnCells cells{m_indexMap, {}, m_picture};
+    m_indexMap.WriteTo(cells.keptShown, m_c64Colors32);
+    return cells;
+}
+
+// Every whole cell in which the drawn picture still shows the kept map takes the kept map back.
+void TImageDocument::KeepUndrawnCells(const TDrawnCells& cells)
+{
+    const TByteMap& kept = cells.kept;
+    const auto sameSize = [&](const auto& other) {
+        return other.Width() == kept.Width() && other.Height() == kept.Height();
+    };
+    if (!sameSize(cells.keptShown) || !sameSize(cells.drawn) || !sameSize(m_indexMap)) return;
+    for (int cy = 0; cy < kept.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < kept.Width() / kCellSize; ++cx) {
+            if (!SameCell(cells.keptShown, cells.drawn, cx, cy)) continue;
+            for (int y = cy * kCellSize; y < (cy + 1) * kCellSize; ++y)
+                for (int x = cx * kCellSize; x < (cx + 1) * kCellSize; ++x) m_indexMap.SetValue(x, y, kept.Value(x, y));
+        }
     DrawMap(m_c64Colors32);
 }
+
 
 // A hires picture (two colours in every cell, single pixels: a hires file, or "Two colors") shares
 // mode 0 with multicolour; converted as multicolour, every cell of it would change.
@@ -558,17 +572,14 @@ bool TImageDocument::KeepsHiresCells() const
 // other pixels take the nearer of the two. The cells it missed stay as they were.
 void TImageDocument::ConvertHiresAfterDrawing(int drawnColour)
 {
-    const TByteMap kept = m_indexMap;
-    TBitmap32 keptShown;
-    kept.WriteTo(keptShown, m_c64Colors32);
-    const TBitmap32 drawn = m_picture;
+    const TDrawnCells cells = DrawnCells();
     TBitmap32 working = m_picture;
     C16Convert(m_matcher, working, false, m_indexMap);
     for (int cy = 0; cy < m_indexMap.Height() / kCellSize; ++cy)
         for (int cx = 0; cx < m_indexMap.Width() / kCellSize; ++cx)
             ReduceToTwoColours(m_c64Colors32, m_indexMap, cx, cy, drawnColour);
-    KeepUndrawnCells(kept, keptShown, drawn, m_indexMap);
     DrawMap(m_c64Colors32);
+    KeepUndrawnCells(cells);
 }
 
 // Drawing only changes the picture; until it is converted the index map still holds the picture

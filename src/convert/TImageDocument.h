@@ -176,7 +176,14 @@ private:
     void ConvertToFli();
     void ConvertToMci();
     void ConvertAfterDrawing(const TConvertOptions& options);
-    void ConvertFliAfterDrawing();
+    // The map as it was before a drawing, the picture it showed, and the picture drawn on.
+    struct TDrawnCells {
+        TByteMap kept;
+        TBitmap32 keptShown;
+        TBitmap32 drawn;
+    };
+    TDrawnCells DrawnCells() const;
+    void KeepUndrawnCells(const TDrawnCells& cells);
     bool KeepsHiresCells() const;
     void RedrawInPaletteChosenSince();
     void ConvertHiresAfterDrawing(int drawnColour);

@@ -261,6 +261,7 @@ TEST_F(RetouchingTest, FillOnAFreshPerceptualConversionFillsTheClickedArea)
     TImageDocument& document = window->Document();
     Trigger("PerceptualMethod");
     Trigger("BtnMcCol");
+    EXPECT_TRUE(window->windowTitle().endsWith('*')) << "a conversion by either method is a change to save";
     ChooseColourCell(kYellow);
     Trigger("Fill");
     ClickAt(*window, 200, 100);
