@@ -324,7 +324,11 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::SubWindowActivated(QMdiSubWindow*)
 {
-    SetBandBarEnabled(ActivePictureWindow() != nullptr);
+    const bool picture = ActivePictureWindow() != nullptr;
+    SetBandBarEnabled(picture);
+    // A picture window sets Undo as its steps allow when it becomes active; without one there is
+    // nothing to undo (and its shortcut must not look for something).
+    if (!picture) FindAction("UndoBtn")->setEnabled(false);
 }
 
 void TMainForm::Forward(THandler handler)

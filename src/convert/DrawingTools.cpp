@@ -55,13 +55,15 @@ void PlotRow(TBitmap32& picture, int y, int left, int right, TColour32 colour)
     for (int x = left; x <= right; ++x) Plot(picture, x, y, colour);
 }
 
-// Queues one seed for every run of fillable pixels in row y between left and right.
+// Queues one seed for every run of fillable pixels in row y between left and right, looking at
+// every step-th column (the left pixel of each pair where pixels are pairs).
 template <class TFillable>
-void QueueRuns(const TBitmap32& picture, int y, int left, int right, TFillable fillable, std::vector<TPixelPoint>& pending)
+void QueueRuns(const TBitmap32& picture, int y, int left, int right, int step, TFillable fillable,
+               std::vector<TPixelPoint>& pending)
 {
     if (y < 0 || y >= picture.Height()) return;
     bool inRun = false;
-    for (int x = left; x <= right; ++x) {
+    for (int x = left; x <= right; x += step) {
         const bool open = fillable(picture.Pixel(x, y));
         if (open && !inRun) pending.push_back({x, y});
         inRun = open;
@@ -69,10 +71,11 @@ void QueueRuns(const TBitmap32& picture, int y, int left, int right, TFillable f
 }
 
 // Fills the 4-connected area of pixels that fillable accepts, from the seed, a row span at a
-// time (a seed per span keeps the queue short on large pictures). Every filled pixel must stop
+// time (a seed per span keeps the queue short on large pictures). With a step of 2 the area is
+// one of pixel pairs, judged by their left pixel and filled whole. Every filled pixel must stop
 // being fillable, so each is visited once.
 template <class TFillable>
-void FloodFill(TBitmap32& picture, TPixelPoint seed, TColour32 colour, TFillable fillable)
+void FloodFill(TBitmap32& picture, TPixelPoint seed, int step, TColour32 colour, TFillable fillable)
 {
     std::vector<TPixelPoint> pending{seed};
     while (!pending.empty()) {
@@ -80,12 +83,12 @@ void FloodFill(TBitmap32& picture, TPixelPoint seed, TColour32 colour, TFillable
         pending.pop_back();
         if (!Inside(picture, point.x, point.y) || !fillable(picture.Pixel(point.x, point.y))) continue;
         int left = point.x;
-        while (left > 0 && fillable(picture.Pixel(left - 1, point.y))) --left;
+        while (left - step >= 0 && fillable(picture.Pixel(left - step, point.y))) left -= step;
         int right = point.x;
-        while (right + 1 < picture.Width() && fillable(picture.Pixel(right + 1, point.y))) ++right;
-        PlotRow(picture, point.y, left, right, colour);
-        QueueRuns(picture, point.y - 1, left, right, fillable, pending);
-        QueueRuns(picture, point.y + 1, left, right, fillable, pending);
+        while (right + step < picture.Width() && fillable(picture.Pixel(right + step, point.y))) right += step;
+        PlotRow(picture, point.y, left, right + step - 1, colour);
+        QueueRuns(picture, point.y - 1, left, right, step, fillable, pending);
+        QueueRuns(picture, point.y + 1, left, right, step, fillable, pending);
     }
 }
 
@@ -161,17 +164,12 @@ void EllipseBetween(TBitmap32& picture, TPictureMode mode, TPixelPoint start, TP
 
 void FillAt(TBitmap32& picture, TPictureMode mode, TPixelPoint click, TColour32 colour)
 {
-    if (mode == TPictureMode::Multicolour) {
-        if (!Inside(picture, click.x, click.y)) return;
-        const TColour32 surface = picture.Pixel(click.x, click.y);
-        if (surface == colour) return;
-        FloodFill(picture, click, colour, [surface](TColour32 pixel) { return pixel == surface; });
-        return;
-    }
-    const TPixelPoint seed = mode == TPictureMode::GoDot || mode == TPictureMode::TrueColour
-                                 ? click
-                                 : TPixelPoint{PairLeft(click.x), click.y};
-    FloodFill(picture, seed, colour, [colour](TColour32 pixel) { return pixel != colour; });
+    const bool pairs = IsDoublePixelMode(mode);
+    const TPixelPoint seed{pairs ? PairLeft(click.x) : click.x, click.y};
+    if (!Inside(picture, seed.x, seed.y)) return;
+    const TColour32 surface = picture.Pixel(seed.x, seed.y);
+    if (surface == colour) return;
+    FloodFill(picture, seed, pairs ? 2 : 1, colour, [surface](TColour32 pixel) { return pixel == surface; });
 }
 
 // Bresenham's line: visits every point from start towards end, end left out, so that lines drawn

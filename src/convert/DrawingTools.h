@@ -56,9 +56,9 @@ void SquareBetween(TBitmap32& picture, TPictureMode mode, TPixelPoint start, TPi
 // The ellipses inscribed in the rectangles of ShapeStrokes, filled or as outline.
 void EllipseBetween(TBitmap32& picture, TPictureMode mode, TPixelPoint start, TPixelPoint end, TColour32 colour,
                     bool filled);
-// Multicolour: the area of the clicked pixel's colour (4-connected) takes the colour. The other
-// modes fill from the click (from its pair's left pixel in FLI and the interlace modes) up to a
-// border of the drawing colour.
+// The connected area (4-connected) of the clicked pixel's colour takes the colour; in the
+// double-pixel modes an area of pixel pairs, from the pair of the click. (Filling up to a border of
+// the drawing colour instead would paint a photo whole, having no such border.)
 void FillAt(TBitmap32& picture, TPictureMode mode, TPixelPoint click, TColour32 colour);
 
 // The single-stroke primitives under the tools.

@@ -1,5 +1,6 @@
 #include "convert/SavePicture.h"
 
+#include "convert/MulticolourConvert.h"
 #include "convert/PerceptualSave.h"
 
 #include "core/EVelkarError.h"
@@ -173,7 +174,10 @@ std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& do
     case TSaveWriter::SettingsFormat:
     case TSaveWriter::SettingsHires: {
         auto pic = WriterOf<TIniPic>(document.IndexMap());
-        pic->SetBackgroundColour(document.BackgroundColour());
+        // The background the map's cells share: a picture opened from a file, or given back by an
+        // undo, may have it without the last conversion having named it.
+        const std::uint8_t named = document.BackgroundColour();
+        pic->SetBackgroundColour(SharedBackground(document.IndexMap(), named).value_or(named));
         pic->SetFileExtension(extension);
         return pic;
     }

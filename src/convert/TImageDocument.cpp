@@ -1,11 +1,13 @@
 #include "convert/TImageDocument.h"
 
+#include "convert/CellCounting.h"
 #include "convert/CellPicture.h"
 #include "convert/DrawingTools.h"
 #include "convert/FliConvert.h"
 #include "convert/InterlaceConvert.h"
 #include "convert/MulticolourConvert.h"
 #include "imaging/PaletteDither.h"
+#include "core/ColourDistance.h"
 #include "core/EVelkarError.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
@@ -79,12 +81,14 @@ void TImageDocument::ApplyPalette(const TPaletteTable& rankPalette)
 
 void TImageDocument::SetPicture(TBitmap32 picture)
 {
+    m_openStroke.reset();
     m_picture = std::move(picture);
     Notify(TDocumentChange::Picture);
 }
 
 void TImageDocument::ShowIndexMap(const TByteMap& map, bool mixedColours)
 {
+    m_openStroke.reset();
     m_indexMap = map;
     DrawMap(mixedColours ? m_mixColors32 : m_c64Colors32);
     Notify(TDocumentChange::Picture);
@@ -114,6 +118,8 @@ void TImageDocument::UsePaletteStrings(TPaletteStrings strings)
 
 void TImageDocument::TakePalette(TPaletteStrings strings, const TPaletteTable& rankPalette)
 {
+    // The picture is drawn again from its map: a stroke not yet converted into it would vanish.
+    EndStroke();
     m_paletteStrings = std::move(strings);
     ApplyPalette(rankPalette);
     Notify(TDocumentChange::Palette);
@@ -157,8 +163,9 @@ void TImageDocument::ConvertToMulticolour(const TConvertOptions& options)
             DrawMap(m_c64Colors32);
         }
     }
-    // Two-colour and multicolour pictures already keep the multicolour rules.
-    if (m_colourCount <= kTwoOrMulticolour) return;
+    // A multicolour picture already keeps the rules; a two-colour one (single pixels) is forced
+    // into them from its map.
+    if (m_colourCount == kTwoOrMulticolour) return;
     m_backgroundColour = InWorkStage(0.9, 1.0, [&] { return MultiConvert(m_matcher, m_indexMap); });
     DrawMap(m_c64Colors32);
     m_colourCount = kTwoOrMulticolour;
@@ -190,6 +197,9 @@ void TImageDocument::Btn2ColClick(const TConvertOptions& options)
 {
     RecordUndoStep();
     ConvertToTwoColours(options);
+    // Two colours in all, single pixels: no longer what a count of four or sixteen would claim
+    // (drawing would take it for multicolour, or the colours of a photo), so it says two.
+    m_colourCount = kTwoColours;
     NotifyEdited();
 }
 
@@ -197,6 +207,8 @@ void TImageDocument::Btn16ColClick()
 {
     RecordUndoStep();
     ConvertTo16Colours();
+    // The count stays as it was, but two colours no longer hold.
+    if (m_colourCount == kTwoColours) m_colourCount = kPaletteColours;
     NotifyEdited();
 }
 
@@ -212,13 +224,21 @@ void TImageDocument::BtnGreyClick(const TConvertOptions& options)
     RecordUndoStep();
     MakeGrey(m_picture);
     if (m_paletteMapped) {
-        if (m_colourCount == kPaletteColours) ConvertTo16Colours();
+        // (A GoDot picture keeps the count it had before its conversion: its map too would keep
+        // the old colours.)
+        if (m_colourCount == kPaletteColours || m_pictureMode == TPictureMode::GoDot) ConvertTo16Colours();
+        if (m_colourCount == kTwoColours && KeepsHiresCells()) ConvertHiresAfterDrawing(kNoColourKept);
         if (m_colourCount == kTwoOrMulticolour) {
             // A multicolour picture is converted again from its grey version; its map would
             // otherwise keep the old colours under a grey picture.
             m_colourCount = kTrueColour;
             ConvertToMulticolour(options);
         }
+    } else if (m_colourCount == kMixedColours) {
+        // The same for the mixed colours of an interlaced picture: its map would keep its colours
+        // under a grey picture, and a save would write them.
+        if (m_pictureMode == TPictureMode::MulticolourInterlace) ConvertToMci();
+        if (m_pictureMode == TPictureMode::InterlacedFli) ConvertToInterlace(options);
     }
     NotifyEdited();
 }
@@ -292,7 +312,7 @@ void TImageDocument::TakeConvertedMap(const TByteMap& map, int colourCount, TPic
     m_pictureMode = mode;
     m_backgroundColour = background;
     DrawMap(mixed ? m_mixColors32 : m_c64Colors32);
-    Notify(TDocumentChange::Picture);
+    NotifyEdited();
 }
 
 void TImageDocument::ColMCIBtnClick()
@@ -370,9 +390,40 @@ void TImageDocument::TakeTrueColourResult(TBitmap32 result)
     NotifyEdited();
 }
 
+namespace {
+
+bool CountsMixedColours(int colourCount)
+{
+    return colourCount >= kMixedColours;
+}
+
+std::uint8_t MixOfItself(std::uint8_t c64Colour)
+{
+    const std::uint8_t rank = C64ToLuma[c64Colour & 15];
+    return static_cast<std::uint8_t>(16 * rank + rank);
+}
+
+}  // namespace
+
+std::uint8_t TImageDocument::DrawColour() const
+{
+    const bool mixedNow = CountsMixedColours(m_colourCount);
+    if (mixedNow == m_drawColourMixed) return m_drawColour;
+    if (mixedNow) return MixOfItself(m_drawColour);
+    const int firstRank = m_drawColour >> 4;
+    if (firstRank == (m_drawColour & 15)) return LumaToC64[firstRank];
+    return m_matcher.TFColorToC64(m_mixColors32[m_drawColour]);
+}
+
+void TImageDocument::SetDrawColour(std::uint8_t colour)
+{
+    m_drawColour = colour;
+    m_drawColourMixed = CountsMixedColours(m_colourCount);
+}
+
 TColour32 TImageDocument::DrawingColour() const
 {
-    return velkar::DrawingColour(m_colourCount, m_drawColour, m_c64Colors32, m_mixColors32);
+    return velkar::DrawingColour(m_colourCount, DrawColour(), m_c64Colors32, m_mixColors32);
 }
 
 void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options)
@@ -384,42 +435,159 @@ void TImageDocument::Draw(const std::function<void(TBitmap32&)>& draw, const TCo
     NotifyEdited();
 }
 
-void TImageDocument::ContinueStroke(const std::function<void(TBitmap32&)>& draw)
+void TImageDocument::BeginStroke(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options)
 {
-    if (m_picture.Empty()) return;
+    Draw(draw, options);
+    if (!m_picture.Empty()) m_openStroke = TOpenStroke{options, false};
+}
+
+bool TImageDocument::ContinueStroke(const std::function<void(TBitmap32&)>& draw)
+{
+    if (!m_openStroke) return false;
     draw(m_picture);
+    m_openStroke->drawn = true;
     NotifyEdited();
+    return true;
 }
 
-void TImageDocument::EndStroke(const TConvertOptions& options)
+void TImageDocument::EndStroke()
 {
-    if (m_picture.Empty()) return;
-    ConvertAfterDrawing(options);
+    if (!m_openStroke) return;
+    const TOpenStroke stroke = *m_openStroke;
+    m_openStroke.reset();
+    if (!stroke.drawn) return;
+    ConvertAfterDrawing(stroke.options);
     NotifyEdited();
 }
 
-// A stroke brings colours the mode may not allow where it lies, so the whole picture is converted
-// again in its mode, from true colour.
+namespace {
+
+bool SameCell(const TBitmap32& a, const TBitmap32& b, int cellX, int cellY)
+{
+    for (int y = cellY * kCellSize; y < (cellY + 1) * kCellSize; ++y)
+        for (int x = cellX * kCellSize; x < (cellX + 1) * kCellSize; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+// Two colours in the cell: the kept one (when the cell has it) or the most frequent, and the most
+// frequent other; the other pixels take the nearer of them.
+void ReduceToTwoColours(const TColourList& colours, TByteMap& map, int cellX, int cellY, int keep)
+{
+    TColourCounts counts = CountCellColours(map, cellX, cellY);
+    if (DistinctColours(counts) <= 2) return;
+    const bool kept = keep >= 0 && keep < 16 && counts[static_cast<std::size_t>(keep)] > 0;
+    const std::uint8_t first = kept ? static_cast<std::uint8_t>(keep) : LowestWithLargest(counts);
+    counts[first] = 0;
+    const std::uint8_t second = LowestWithLargest(counts);
+    for (int y = cellY * kCellSize; y < (cellY + 1) * kCellSize; ++y)
+        for (int x = cellX * kCellSize; x < (cellX + 1) * kCellSize; ++x) {
+            const std::uint8_t value = map.Value(x, y);
+            if (value == first || value == second) continue;
+            const bool nearerFirst = ColourDistance(colours[value], colours[first]) <= ColourDistance(colours[value], colours[second]);
+            map.SetValue(x, y, nearerFirst ? first : second);
+        }
+}
+
+}  // namespace
+
+// A stroke brings colours the mode may not allow where it lies, so the picture is converted again
+// in its mode, from true colour; where the mode allows, only in the cells the stroke reached.
 void TImageDocument::ConvertAfterDrawing(const TConvertOptions& options)
 {
     const std::optional<std::uint8_t> background = KeptMulticolourBackground();
+    const std::uint8_t drawnColour = DrawColour();
+    if (KeepsHiresCells()) {
+        // The stroke's colour as the C64 colour its pixels are matched to.
+        ConvertHiresAfterDrawing(m_matcher.TFColorToC64(DrawingColour()));
+        return;
+    }
+    // Drawing only changed the picture: the index map still holds the picture as it was. Where the
+    // mode's cells do not depend on each other, the cells the drawing missed keep that (converted
+    // again, they could come out otherwise: another colour RAM colour in FLI, a dither step).
+    const TDrawnCells cells = DrawnCells();
+    bool cellsOnTheirOwn = true;
     m_colourCount = kTrueColour;
     switch (m_pictureMode) {
     case TPictureMode::Multicolour:
+        // Around the kept background every cell keeps the rules by itself; a background voted
+        // afresh would change cells all over.
+        cellsOnTheirOwn = background.has_value();
         if (background)
-            ConvertToMulticolourAround(*background);
+            ConvertToMulticolourAround(*background, drawnColour);
         else
             ConvertToMulticolour(options);
         break;
+    // FLI cells: a colour RAM colour and two colours per line each, black behind all.
     case TPictureMode::Fli: ConvertToFli(); break;
     case TPictureMode::GoDot:
         ConvertTo16Colours();
         m_colourCount = kPaletteColours;
         break;
-    case TPictureMode::MulticolourInterlace: ConvertToMci(); break;
-    case TPictureMode::InterlacedFli: ConvertToInterlace(options); break;
-    case TPictureMode::TrueColour: break;
+    // The interlace modes share their background(s) across cells.
+    case TPictureMode::MulticolourInterlace:
+        ConvertToMci();
+        cellsOnTheirOwn = false;
+        break;
+    case TPictureMode::InterlacedFli:
+        ConvertToInterlace(options);
+        cellsOnTheirOwn = false;
+        break;
+    case TPictureMode::TrueColour: cellsOnTheirOwn = false; break;
     }
+    if (cellsOnTheirOwn) KeepUndrawnCells(cells);
+}
+
+TImageDocument::TDrawnCells TImageDocument::DrawnCells() const
+{
+    TDrawnCells cells{m_indexMap, {}, m_picture};
+    m_indexMap.WriteTo(cells.keptShown, m_c64Colors32);
+    return cells;
+}
+
+// Every whole cell in which the drawn picture still shows the kept map takes the kept map back.
+void TImageDocument::KeepUndrawnCells(const TDrawnCells& cells)
+{
+    const TByteMap& kept = cells.kept;
+    const auto sameSize = [&](const auto& other) {
+        return other.Width() == kept.Width() && other.Height() == kept.Height();
+    };
+    if (!sameSize(cells.keptShown) || !sameSize(cells.drawn) || !sameSize(m_indexMap)) return;
+    for (int cy = 0; cy < kept.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < kept.Width() / kCellSize; ++cx) {
+            if (!SameCell(cells.keptShown, cells.drawn, cx, cy)) continue;
+            for (int y = cy * kCellSize; y < (cy + 1) * kCellSize; ++y)
+                for (int x = cx * kCellSize; x < (cx + 1) * kCellSize; ++x) m_indexMap.SetValue(x, y, kept.Value(x, y));
+        }
+    DrawMap(m_c64Colors32);
+}
+
+
+// A hires picture (two colours in every cell, single pixels: a hires file, or "Two colors") shares
+// mode 0 with multicolour; converted as multicolour, every cell of it would change.
+bool TImageDocument::KeepsHiresCells() const
+{
+    if (m_pictureMode != TPictureMode::Multicolour || !m_paletteMapped || m_colourCount == kTwoOrMulticolour)
+        return false;
+    if (m_indexMap.Width() != m_picture.Width() || m_indexMap.Height() != m_picture.Height()) return false;
+    for (int cy = 0; cy < m_indexMap.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < m_indexMap.Width() / kCellSize; ++cx)
+            if (DistinctColours(CountCellColours(m_indexMap, cx, cy)) > 2) return false;
+    return true;
+}
+
+// The cells the drawing reached keep the drawing colour and their most frequent other colour; their
+// other pixels take the nearer of the two. The cells it missed stay as they were.
+void TImageDocument::ConvertHiresAfterDrawing(int drawnColour)
+{
+    const TDrawnCells cells = DrawnCells();
+    TBitmap32 working = m_picture;
+    C16Convert(m_matcher, working, false, m_indexMap);
+    for (int cy = 0; cy < m_indexMap.Height() / kCellSize; ++cy)
+        for (int cx = 0; cx < m_indexMap.Width() / kCellSize; ++cx)
+            ReduceToTwoColours(m_c64Colors32, m_indexMap, cx, cy, drawnColour);
+    DrawMap(m_c64Colors32);
+    KeepUndrawnCells(cells);
 }
 
 // Drawing only changes the picture; until it is converted the index map still holds the picture
@@ -435,11 +603,11 @@ std::optional<std::uint8_t> TImageDocument::KeptMulticolourBackground() const
 // keeps the rules with it and stays exactly as it was; only the cells that now break them are
 // reduced, keeping the drawing colour. (A background voted afresh would change cells all over the
 // picture.)
-void TImageDocument::ConvertToMulticolourAround(std::uint8_t background)
+void TImageDocument::ConvertToMulticolourAround(std::uint8_t background, std::uint8_t drawnColour)
 {
     TBitmap32 working = m_picture;
     C16Convert(m_matcher, working, true, m_indexMap);
-    MultiConvert(m_matcher, m_indexMap, background, m_drawColour);
+    MultiConvert(m_matcher, m_indexMap, background, drawnColour);
     m_backgroundColour = background;
     m_paletteMapped = true;
     m_colourCount = kTwoOrMulticolour;
@@ -487,6 +655,19 @@ void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const
     NotifyUndoStateFrom(undoWas, redoWas);
 }
 
+void TImageDocument::RecordUndoStep()
+{
+    EndStroke();
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    m_undo.Save(m_pictureMode, m_picture, m_indexMap, KnownColours());
+    NotifyUndoStateFrom(undoWas, redoWas);
+}
+
+TPictureColours TImageDocument::KnownColours() const
+{
+    return TPictureColours{m_colourCount, m_paletteMapped, m_backgroundColour};
+}
+
 std::optional<TUndoStep> TImageDocument::MakeUndo()
 {
     const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
@@ -500,7 +681,9 @@ void TImageDocument::UndoBtnClick()
     const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
     std::optional<TUndoStep> step = m_undo.Take();
     if (!step) return;
-    m_undo.SaveRedo(m_pictureMode, m_picture, m_indexMap);
+    // An open stroke is converted first, so that redo gives back a picture that keeps its rules.
+    EndStroke();
+    m_undo.SaveRedo(m_pictureMode, m_picture, m_indexMap, KnownColours());
     NotifyUndoStateFrom(undoWas, redoWas);
     TakeStep(std::move(*step));
 }
@@ -510,7 +693,8 @@ void TImageDocument::RedoBtnClick()
     const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
     std::optional<TUndoStep> step = m_undo.TakeRedo();
     if (!step) return;
-    m_undo.SaveBeforeRedo(m_pictureMode, m_picture, m_indexMap);
+    EndStroke();
+    m_undo.SaveBeforeRedo(m_pictureMode, m_picture, m_indexMap, KnownColours());
     NotifyUndoStateFrom(undoWas, redoWas);
     TakeStep(std::move(*step));
 }
@@ -532,7 +716,15 @@ void TImageDocument::TakeStep(TUndoStep step)
     m_picture = std::move(step.picture);
     m_indexMap = std::move(step.map);
     m_pictureMode = step.mode;
-    // The state the step's mode implies; a step does not record it.
+    if (step.colours) {
+        m_colourCount = step.colours->colourCount;
+        m_paletteMapped = step.colours->paletteMapped;
+        m_backgroundColour = step.colours->background;
+        RedrawInPaletteChosenSince();
+        NotifyEdited();
+        return;
+    }
+    // The state the step's mode implies, for a step recorded without it.
     m_colourCount = kPaletteColours;
     m_paletteMapped = true;
     switch (m_pictureMode) {
@@ -550,6 +742,7 @@ void TImageDocument::TakeStep(TUndoStep step)
     default:
         break;
     }
+    RedrawInPaletteChosenSince();
     NotifyEdited();
 }
 
@@ -585,6 +778,16 @@ TPaintResult TImageDocument::PaintPixels(TPixelCanvas& canvas, const std::functi
     if (canvas.Kind() == TPixelKind::Multicolour) m_backgroundColour = canvas.Attributes().rowBackground.at(0);
     NotifyEdited();
     return result;
+}
+
+// A step keeps the picture in the palette of its time; a palette chosen since applies to it too,
+// or it would show other colours than its map holds.
+void TImageDocument::RedrawInPaletteChosenSince()
+{
+    // (A true-colour mode is drawn on without its map following: its picture is the truth.)
+    const bool sameSize = m_indexMap.Width() == m_picture.Width() && m_indexMap.Height() == m_picture.Height();
+    const bool drawnFromMap = m_paletteMapped && m_colourCount != kMixedColours && m_pictureMode != TPictureMode::TrueColour;
+    if (drawnFromMap && sameSize) DrawMap(m_c64Colors32);
 }
 
 int TImageDocument::Subscribe(TListener listener)

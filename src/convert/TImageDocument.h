@@ -57,8 +57,13 @@ public:
     void SetPaletteMapped(bool mapped) { m_paletteMapped = mapped; }
     // The multicolour background the last multicolour conversion chose.
     std::uint8_t BackgroundColour() const { return m_backgroundColour; }
-    std::uint8_t DrawColour() const { return m_drawColour; }
-    void SetDrawColour(std::uint8_t colour) { m_drawColour = colour; }
+    // The drawing colour's number as the picture's colours count it: a C64 colour index below 136
+    // colours, a mixed-colour index from there on. A colour chosen as the one kind stays the same
+    // colour when a conversion changes the kind: a C64 colour becomes the mix of it with itself, a
+    // mix the C64 colour nearest to it (and the mix again when the kind comes back).
+    std::uint8_t DrawColour() const;
+    // The colour chosen, by the number the picture's colours give it now.
+    void SetDrawColour(std::uint8_t colour);
 
     const std::string& FileName() const { return m_fileName; }
     void SetFileName(std::string name) { m_fileName = std::move(name); }
@@ -124,10 +129,14 @@ public:
     // One drawing action: records a step, lets draw change the picture, then converts the picture
     // again in its mode (true colour stays as drawn), so that the result keeps that mode's rules.
     void Draw(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options);
-    // The rest of a freehand stroke whose first point Draw made: draws on the picture as it is,
-    // in the step Draw recorded and without converting; EndStroke converts once when the stroke ends.
-    void ContinueStroke(const std::function<void(TBitmap32&)>& draw);
-    void EndStroke(const TConvertOptions& options);
+    // A freehand stroke: its first point as Draw, then the rest drawn on the picture as it is, in
+    // the step of the first point and without converting; EndStroke converts once when the stroke
+    // ends. Any other command ends an open stroke first (undo drops it with its step), so the
+    // picture is never left unconverted; ContinueStroke then draws nothing and returns false.
+    void BeginStroke(const std::function<void(TBitmap32&)>& draw, const TConvertOptions& options);
+    bool ContinueStroke(const std::function<void(TBitmap32&)>& draw);
+    void EndStroke();
+    bool StrokeOpen() const { return m_openStroke.has_value(); }
 
     // --- long work ---
     // A copy to run a command on away from the window's thread: the picture, its state and the
@@ -177,8 +186,12 @@ public:
     void Unsubscribe(int subscription);
 
 private:
-    void RecordUndoStep() { SaveUndo(m_pictureMode, m_picture, m_indexMap); }
-    // Takes an undo or redo step's picture, map and mode, with the state its mode implies.
+    // The step of a command: also what is known about the colours, so that an undo gives the
+    // picture back with the rules it kept.
+    void RecordUndoStep();
+    TPictureColours KnownColours() const;
+    // Takes an undo or redo step's picture, map and mode, with the colours it recorded (or those its
+    // mode implies).
     void TakeStep(TUndoStep step);
     // Tells the listeners when undo or redo became possible or impossible since the values given.
     void NotifyUndoStateFrom(bool undoWas, bool redoWas);
@@ -199,9 +212,20 @@ private:
     void ConvertToFli();
     void ConvertToMci();
     void ConvertAfterDrawing(const TConvertOptions& options);
+    // The map as it was before a drawing, the picture it showed, and the picture drawn on.
+    struct TDrawnCells {
+        TByteMap kept;
+        TBitmap32 keptShown;
+        TBitmap32 drawn;
+    };
+    TDrawnCells DrawnCells() const;
+    void KeepUndrawnCells(const TDrawnCells& cells);
+    bool KeepsHiresCells() const;
+    void RedrawInPaletteChosenSince();
+    void ConvertHiresAfterDrawing(int drawnColour);
     // The background of a multicolour picture whose index map still holds it as shown, else nothing.
     std::optional<std::uint8_t> KeptMulticolourBackground() const;
-    void ConvertToMulticolourAround(std::uint8_t background);
+    void ConvertToMulticolourAround(std::uint8_t background, std::uint8_t drawnColour);
     TBitmap32 DitheredToMixedColours();
     // After a geometric operation: the picture converted again into the mode of its colour count.
     void ConvertAgain(const TConvertOptions& options);
@@ -213,6 +237,7 @@ private:
     bool m_paletteMapped = false;
     std::uint8_t m_backgroundColour = 0;
     std::uint8_t m_drawColour = 0;
+    bool m_drawColourMixed = false;  // m_drawColour is a mixed-colour index
     std::string m_fileName;
     std::string m_formatName;
     int m_sourceWidth = 0;
@@ -225,6 +250,14 @@ private:
     TColourMatcher m_matcher;
     TColourList m_c64Colors32{};
     TColourList m_mixColors32{};
+
+    // A freehand stroke still being drawn: the options it is converted with when it ends, and
+    // whether it drew since its first point was converted.
+    struct TOpenStroke {
+        TConvertOptions options;
+        bool drawn = false;
+    };
+    std::optional<TOpenStroke> m_openStroke;
 
     TUndoStore m_undo;
     bool m_modified = false;

@@ -16,12 +16,23 @@ std::optional<TUndoStep> TakeFront(std::deque<TUndoStep>& steps)
     return step;
 }
 
-}  // namespace
-
-bool TUndoStore::Push(std::deque<TUndoStep>& steps, TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+// The copies of a step; nothing when memory for them runs out.
+std::optional<TUndoStep> Copied(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                                std::optional<TPictureColours> colours)
 {
     try {
-        steps.push_front(TUndoStep{mode, picture, map});
+        return TUndoStep{mode, picture, map, colours};
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool TUndoStore::Push(std::deque<TUndoStep>& steps, TUndoStep step)
+{
+    try {
+        steps.push_front(std::move(step));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -29,9 +40,10 @@ bool TUndoStore::Push(std::deque<TUndoStep>& steps, TPictureMode mode, const TBi
     return true;
 }
 
-void TUndoStore::Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+void TUndoStore::Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                      std::optional<TPictureColours> colours)
 {
-    if (Push(m_undo, mode, picture, map)) m_redo.clear();
+    if (auto step = Copied(mode, picture, map, colours); step && Push(m_undo, std::move(*step))) m_redo.clear();
 }
 
 std::optional<TUndoStep> TUndoStore::Take() { return TakeFront(m_undo); }
@@ -45,16 +57,18 @@ void TUndoStore::Append(TUndoStore&& newer)
     newer = TUndoStore{};
 }
 
-void TUndoStore::SaveRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+void TUndoStore::SaveRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                          std::optional<TPictureColours> colours)
 {
-    Push(m_redo, mode, picture, map);
+    if (auto step = Copied(mode, picture, map, colours)) Push(m_redo, std::move(*step));
 }
 
 std::optional<TUndoStep> TUndoStore::TakeRedo() { return TakeFront(m_redo); }
 
-void TUndoStore::SaveBeforeRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+void TUndoStore::SaveBeforeRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                                std::optional<TPictureColours> colours)
 {
-    Push(m_undo, mode, picture, map);
+    if (auto step = Copied(mode, picture, map, colours)) Push(m_undo, std::move(*step));
 }
 
 void TUndoStore::SetCapacity(int steps)

@@ -10,11 +10,21 @@
 
 namespace velkar {
 
-// What a picture looked like before a change: its mode, picture and index map.
+// What is known about a picture's colours beside its mode: its colour count, whether its map
+// holds the palette colours it is drawn from, and its multicolour background.
+struct TPictureColours {
+    int colourCount = 0;
+    bool paletteMapped = false;
+    std::uint8_t background = 0;
+};
+
+// What a picture looked like before a change: its mode, picture and index map, and, when recorded,
+// what was known about its colours (without it the mode implies them).
 struct TUndoStep {
     TPictureMode mode = TPictureMode::Multicolour;
     TBitmap32 picture;
     TByteMap map;
+    std::optional<TPictureColours> colours;
 };
 
 // The last steps, newest first (four unless the user chose another number); one more pushes the
@@ -27,7 +37,8 @@ public:
 
     // Records copies and forgets what was undone. When memory for the copies runs out, nothing is
     // recorded and the store stays as it was: the change itself must still go ahead.
-    void Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
+    void Save(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+              std::optional<TPictureColours> colours = std::nullopt);
     // The newest step, taken out of the store; none when it is empty.
     std::optional<TUndoStep> Take();
     // Moves the steps of another store in after this store's own, as if they had been recorded here
@@ -35,11 +46,13 @@ public:
     void Append(TUndoStore&& newer);
 
     // The state an undo replaced, kept for redo (copies, as Save takes them).
-    void SaveRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
+    void SaveRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                  std::optional<TPictureColours> colours = std::nullopt);
     // The step undone last, taken out; none when nothing is to redo.
     std::optional<TUndoStep> TakeRedo();
     // The state a redo replaced, back among the undo steps without forgetting the other redo steps.
-    void SaveBeforeRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
+    void SaveBeforeRedo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map,
+                        std::optional<TPictureColours> colours = std::nullopt);
 
     int Count() const { return static_cast<int>(m_undo.size()); }
     int RedoCount() const { return static_cast<int>(m_redo.size()); }
@@ -50,7 +63,7 @@ public:
 private:
     // Adds a copy at the front of steps, dropping the oldest beyond the capacity; false when the
     // copy could not be made.
-    bool Push(std::deque<TUndoStep>& steps, TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
+    bool Push(std::deque<TUndoStep>& steps, TUndoStep step);
 
     std::deque<TUndoStep> m_undo;
     std::deque<TUndoStep> m_redo;

@@ -177,45 +177,74 @@ TEST(DrawingToolsTest, EllipsesOfOnePixelAndInDoublePixelModes)
         for (int x = 0; x < 8; x += 2) EXPECT_EQ(row[x], row[x + 1]) << "pairs stay whole: " << row;
 }
 
-TEST(DrawingToolsTest, MulticolourFillsTheSurfaceOfTheClickedColour)
+TEST(DrawingToolsTest, SinglePixelModesFillTheConnectedAreaOfTheClickedColour)
 {
-    TBitmap32 picture = PictureOfRows({"..oo....", "..o.o...", "..ooo...", "........"});
-    FillAt(picture, TPictureMode::Multicolour, {0, 0}, kInk);
-    EXPECT_EQ(Rows(picture), (std::vector<std::string>{"XXooXXXX", "XXo.oXXX", "XXoooXXX", "XXXXXXXX"}))
-        << "the enclosed pixel is not connected (no diagonal steps)";
+    for (const TPictureMode mode : {TPictureMode::GoDot, TPictureMode::TrueColour}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TBitmap32 picture = PictureOfRows({"..oo....", "..o.o...", "..ooo...", "........"});
+        FillAt(picture, mode, {0, 0}, kInk);
+        EXPECT_EQ(Rows(picture), (std::vector<std::string>{"XXooXXXX", "XXo.oXXX", "XXoooXXX", "XXXXXXXX"}))
+            << "the enclosed pixel is not connected (no diagonal steps)";
 
-    TBitmap32 border = PictureOfRows({"..oo....", "..o.o...", "..ooo...", "........"});
-    FillAt(border, TPictureMode::Multicolour, {2, 0}, kInk);
-    EXPECT_EQ(Rows(border), (std::vector<std::string>{"..XX....", "..X.X...", "..XXX...", "........"}));
+        TBitmap32 ring = PictureOfRows({"..oo....", "..o.o...", "..ooo...", "........"});
+        FillAt(ring, mode, {2, 0}, kInk);
+        EXPECT_EQ(Rows(ring), (std::vector<std::string>{"..XX....", "..X.X...", "..XXX...", "........"}));
+    }
 }
 
-TEST(DrawingToolsTest, OtherModesFillUpToABorderOfTheDrawingColour)
+// A photo has no border of the drawing colour around anything: a fill up to one would paint it whole.
+TEST(DrawingToolsTest, FillOnAPictureWithoutTheDrawingColourStaysInItsArea)
+{
+    TBitmap32 photo(16, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) photo.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x * 10), 90, 90));
+    FillAt(photo, TPictureMode::TrueColour, {5, 1}, kInk);
+    EXPECT_EQ(InkCount(photo), 4) << "the column of the clicked colour only";
+}
+
+TEST(DrawingToolsTest, DoublePixelModesFillAnAreaOfPixelPairs)
+{
+    const std::vector<std::string> ring = {"..oooooo....", "..oo..oo....", "..oooooo....", "............"};
+    for (const TPictureMode mode : {TPictureMode::Multicolour, TPictureMode::Fli, TPictureMode::MulticolourInterlace,
+                                    TPictureMode::InterlacedFli}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TBitmap32 outside = PictureOfRows(ring);
+        FillAt(outside, mode, {1, 0}, kInk);  // the right pixel of the first pair
+        EXPECT_EQ(Rows(outside), (std::vector<std::string>{"XXooooooXXXX", "XXoo..ooXXXX", "XXooooooXXXX",
+                                                           "XXXXXXXXXXXX"}));
+        TBitmap32 walls = PictureOfRows(ring);
+        FillAt(walls, mode, {3, 1}, kInk);
+        EXPECT_EQ(Rows(walls), (std::vector<std::string>{"..XXXXXX....", "..XX..XX....", "..XXXXXX....",
+                                                         "............"}));
+        TBitmap32 inside = PictureOfRows(ring);
+        FillAt(inside, mode, {5, 1}, kInk);
+        EXPECT_EQ(Rows(inside)[1], "..ooXXoo....");
+        // A pair is judged by its left pixel and filled whole.
+        TBitmap32 split = PictureOfRows({"o.o.", "...."});
+        FillAt(split, mode, {0, 0}, kInk);
+        EXPECT_EQ(Rows(split), (std::vector<std::string>{"XXXX", "...."}));
+    }
+}
+
+TEST(DrawingToolsTest, FillOnTheDrawingColourOrOutsideFillsNothing)
 {
     const std::vector<std::string> walls = {".o.X.X..", "o..X..X.", "XXXX.X..", "........"};
-    TBitmap32 single = PictureOfRows(walls);
-    FillAt(single, TPictureMode::GoDot, {0, 0}, kInk);
-    EXPECT_EQ(Rows(single), (std::vector<std::string>{"XXXX.X..", "XXXX..X.", "XXXX.X..", "........"}))
-        << "other colours are filled over, the border holds";
-
-    // FLI starts at the pair's left pixel: x = 5 is a border pixel, x = 4 is not.
-    TBitmap32 fli = PictureOfRows(walls);
-    FillAt(fli, TPictureMode::Fli, {5, 0}, kInk);
-    EXPECT_EQ(Rows(fli)[3], "XXXXXXXX");
-
-    TBitmap32 onBorder = PictureOfRows(walls);
-    FillAt(onBorder, TPictureMode::TrueColour, {3, 0}, kInk);
-    EXPECT_EQ(Rows(onBorder), walls) << "a click on the border fills nothing";
+    TBitmap32 onInk = PictureOfRows(walls);
+    FillAt(onInk, TPictureMode::TrueColour, {3, 0}, kInk);
+    FillAt(onInk, TPictureMode::Fli, {2, 2}, kInk);
+    EXPECT_EQ(Rows(onInk), walls);
 
     TBitmap32 outside = PictureOfRows(walls);
     FillAt(outside, TPictureMode::InterlacedFli, {8, 0}, kInk);
     FillAt(outside, TPictureMode::Multicolour, {0, 4}, kInk);
+    FillAt(outside, TPictureMode::GoDot, {-1, 0}, kInk);
     EXPECT_EQ(Rows(outside), walls);
 }
 
 TEST(DrawingToolsTest, FillFollowsAWindingArea)
 {
     TBitmap32 picture = PictureOfRows({"......o.", "oooo..o.", "...o..o.", ".o.o.oo.", ".o......"});
-    FillAt(picture, TPictureMode::Multicolour, {0, 0}, kInk);
+    FillAt(picture, TPictureMode::GoDot, {0, 0}, kInk);
     // Down the right, along the bottom, up into the pocket on the left and down its far side.
     EXPECT_EQ(Rows(picture), (std::vector<std::string>{"XXXXXXoX", "ooooXXoX", "XXXoXXoX", "XoXoXooX", "XoXXXXXX"}));
 }

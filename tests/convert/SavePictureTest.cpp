@@ -336,6 +336,25 @@ TEST_F(SavePictureTest, SettingsFormatGetsTheBackgroundAndTheExtensionAsTyped)
     EXPECT_EQ(back->IndexMap(), document.IndexMap());
 }
 
+// As a Koala file opens: the map's cells share blue (6) as their background, which no conversion named.
+TEST_F(SavePictureTest, SettingsFormatTakesTheBackgroundTheCellsShare)
+{
+    TByteMap map(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            constexpr std::uint8_t kOwn[] = {6, 1, 2, 5};  // background blue, then three of each cell
+            map.SetValue(x, y, kOwn[(x / 2 + y) % 4]);
+        }
+    TImageDocument document;
+    document.ShowIndexMap(map, false);
+    document.SetColourCount(4);
+    document.SetPaletteMapped(true);
+    ASSERT_EQ(document.BackgroundColour(), 0);
+    const auto file = m_dir / "opened.koa";
+    ASSERT_EQ(SavePicture(document, SaveAs(file)), TSaveResult::Written);
+    EXPECT_EQ(ReadBack(file)->IndexMap(), map) << "every pixel as it was";
+}
+
 // Four quadrants of palette colours: white, red / blue, green. A file holding only the top-left
 // crop of the screen shows no green.
 TBitmap32 Quadrants(const TImageDocument& colours, int width, int height)

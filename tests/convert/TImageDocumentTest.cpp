@@ -102,7 +102,7 @@ TEST_F(TImageDocumentTest, TwoColoursGiveWhiteAndTheChosenColour)
         std::set<std::uint8_t> used(m_document.IndexMap().Bits(), m_document.IndexMap().Bits() + 64 * 48);
         EXPECT_EQ(used, (std::set<std::uint8_t>{1, c.second}));
         EXPECT_TRUE(ShowsMap(false));
-        EXPECT_EQ(m_document.ColourCount(), 256) << "left as it was";
+        EXPECT_EQ(m_document.ColourCount(), 2) << "two colours, not those of the photo it was";
         EXPECT_EQ(m_document.PictureMode(), TPictureMode::Multicolour);
     }
 }
@@ -250,7 +250,7 @@ TEST_F(TImageDocumentTest, FourUndoStepsAreKept)
     EXPECT_EQ(m_document.UndoCount(), 4);
     for (int i = 0; i < 4; ++i) m_document.UndoBtnClick();
     EXPECT_EQ(Snapshot(), afterFirst);
-    EXPECT_EQ(m_document.ColourCount(), 16);
+    EXPECT_EQ(m_document.ColourCount(), 256) << "as the GoDot conversion left it";
     EXPECT_TRUE(m_document.PaletteMapped());
     EXPECT_FALSE(m_document.UndoEnabled());
     m_document.UndoBtnClick();
@@ -263,6 +263,7 @@ TEST_F(TImageDocumentTest, RedoTakesBackWhatUndoTookUntilANewChange)
     const TSnapshot original = Snapshot();
     m_document.Btn16ColClick();
     const TSnapshot afterGoDot = Snapshot();
+    const int goDotCount = m_document.ColourCount();  // the conversion keeps the count it found
     m_document.ColMCIBtnClick();
     const TSnapshot afterMci = Snapshot();
     EXPECT_FALSE(m_document.RedoEnabled());
@@ -272,7 +273,7 @@ TEST_F(TImageDocumentTest, RedoTakesBackWhatUndoTookUntilANewChange)
     ASSERT_TRUE(m_document.RedoEnabled());
     m_document.RedoBtnClick();
     EXPECT_EQ(Snapshot(), afterGoDot);
-    EXPECT_EQ(m_document.ColourCount(), 16);
+    EXPECT_EQ(m_document.ColourCount(), goDotCount) << "redo gives the colour count back as it was";
     m_document.RedoBtnClick();
     EXPECT_EQ(Snapshot(), afterMci);
     EXPECT_EQ(m_document.ColourCount(), 136);
@@ -384,11 +385,19 @@ TEST_F(TImageDocumentTest, PaletteChangeRedrawsPaletteColoursOnly)
     m_document.PaletteBoxChange(0);
     EXPECT_EQ(m_document.Picture(), mixed) << "136 colours keep theirs";
 
-    // Undoing into an interlace mode claims palette colours; the mixed picture still keeps its own.
+    // Undoing into an interlace mode gives back its mixed colours, which keep theirs.
     m_document.BtnFliColClick();
     m_document.UndoBtnClick();
-    ASSERT_TRUE(m_document.PaletteMapped());
+    ASSERT_FALSE(m_document.PaletteMapped());
+    EXPECT_EQ(m_document.ColourCount(), 136);
     m_document.PaletteBoxChange(1);
+    EXPECT_EQ(m_document.Picture(), mixed);
+    // A step recorded without its colours (SaveUndo) claims palette colours by its interlace mode;
+    // the mixed picture still keeps its own.
+    m_document.SaveUndo(m_document.PictureMode(), m_document.Picture(), m_document.IndexMap());
+    m_document.UndoBtnClick();
+    ASSERT_TRUE(m_document.PaletteMapped());
+    m_document.PaletteBoxChange(0);
     EXPECT_EQ(m_document.Picture(), mixed);
 }
 

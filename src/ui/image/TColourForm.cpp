@@ -1,5 +1,6 @@
 #include "ui/image/TColourForm.h"
 
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,13 @@ void TColourGrid::SetCells(TColourCells cells)
     m_cells = std::move(cells);
     m_current = 0;
     setFixedSize(TColourCells::kColumns * kCellSize, m_cells.rows * kCellSize);
+    update();
+}
+
+void TColourGrid::SetCurrent(int index)
+{
+    if (index < 0 || index >= CellCount()) return;
+    m_current = index;
     update();
 }
 
@@ -54,10 +62,19 @@ void TColourGrid::paintEvent(QPaintEvent*)
 
 void TColourGrid::mousePressEvent(QMouseEvent* event)
 {
-    const int index = CellAt(event->position().toPoint());
-    if (index < 0) return;
-    m_current = index;
+    m_pressed = CellAt(event->position().toPoint());
+    if (m_pressed < 0) return;
+    m_current = m_pressed;
     update();
+}
+
+// A click chooses: pressed and let go on the same cell.
+void TColourGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int index = CellAt(event->position().toPoint());
+    const bool clicked = event->button() == Qt::LeftButton && index >= 0 && index == m_pressed;
+    m_pressed = -1;
+    if (clicked) emit CellChosen(index);
 }
 
 void TColourGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -91,7 +108,11 @@ TColourForm::TColourForm(QWidget* parent) : QDialog(parent, Qt::Tool), m_grid(ne
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_grid);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
     connect(m_grid, &TColourGrid::CellChosen, this, &TColourForm::CellChosen);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { CellChosen(m_grid->Current()); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void TColourForm::PrepareFor(int colourCount)
@@ -104,6 +125,21 @@ void TColourForm::PrepareFor(int colourCount)
 std::optional<int> TColourForm::ChooseColour(int colourCount)
 {
     PrepareFor(colourCount);
+    return Run();
+}
+
+std::optional<int> TColourForm::ChooseColour(TColourCells cells, int current)
+{
+    m_grid->SetCells(std::move(cells));
+    m_grid->SetCurrent(current);
+    m_chosen = -1;
+    adjustSize();
+    return Run();
+}
+
+std::optional<int> TColourForm::Run()
+{
+    m_grid->setFocus();
     if (exec() != QDialog::Accepted || m_chosen < 0) return std::nullopt;
     return m_chosen;
 }

@@ -36,6 +36,7 @@
 #include "ui/image/ZoomRules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -144,6 +145,11 @@ TBitmap32 ScreenBitmap()
     return picture;
 }
 
+TPixelPoint PixelOf(const QPointF& picturePoint)
+{
+    return {static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))};
+}
+
 // The longest text a panel shows for pictures up to 640 x 400 (GEOS pages, BFLI).
 QString WidestPanelText(int panel)
 {
@@ -189,9 +195,15 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     connect(m_view, &TImageView::PictureMouseRelease, this, &TImageForm::C64ImgMouseUp);
     connect(m_view, &TImageView::PictureMouseLeave, this, &TImageForm::C64ImgMouseLeave);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TImageForm::FormActivate);
+    // Another window taking over mid-drag may keep the release from the picture: the drag ends here.
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive) && LeftButtonDragOpen())
+            EndLeftButtonDrag({m_mousePoint.x(), m_mousePoint.y()});
+    });
     m_subscription = m_document.Subscribe([this](TDocumentChange change) { DocumentChanged(change); });
     CreatePixelPainter();
     FormCreate();
+    ShowDrawingColour();
 }
 
 void TImageForm::CreatePixelPainter()
@@ -222,6 +234,8 @@ TImageForm::~TImageForm()
     // A job still running is cancelled and waited for before the document it would report to goes.
     delete m_jobs;
     m_jobs = nullptr;
+    // The frame window part deactivates itself as it goes, after this part is gone.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     m_document.Unsubscribe(m_subscription);
     delete m_pixelPainter;  // before the view it watches
 }
@@ -318,6 +332,20 @@ void TImageForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && isMaximized()) setMaximumHeight(QWIDGETSIZE_MAX);
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMaximized()) setMaximumHeight(kMaxHeight);
+    // Whoever names the window (the browser, the save) sets the plain caption; the mark follows.
+    if (event->type() == QEvent::WindowTitleChange && !m_showingCaption) {
+        m_caption = windowTitle();
+        ShowCaption();
+    }
+}
+
+void TImageForm::ShowCaption()
+{
+    const QString title = m_document.Modified() ? m_caption + "*" : m_caption;
+    if (title == windowTitle()) return;
+    m_showingCaption = true;
+    setWindowTitle(title);
+    m_showingCaption = false;
 }
 
 void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile)
@@ -383,7 +411,10 @@ void TImageForm::DocumentChanged(TDocumentChange change)
     if (change == TDocumentChange::Picture) {
         m_view->PictureChanged();
         UpdateUndoButton();
+        ShowCaption();
     }
+    // A conversion may count the colours anew (C64 or mixed ones), a palette redraw them.
+    if (change == TDocumentChange::Picture || change == TDocumentChange::Palette) ShowDrawingColour();
     // A conversion may make or end an interlaced picture; a palette recolours its frames.
     if (change == TDocumentChange::Picture || change == TDocumentChange::Palette) UpdateFlicker();
 }
@@ -537,7 +568,7 @@ TUnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& caption)
 bool TImageForm::ConfirmClose()
 {
     if (m_document.Modified()) {
-        const TUnsavedAnswer answer = m_askUnsaved ? m_askUnsaved(windowTitle()) : AskWithMessageBox(this, windowTitle());
+        const TUnsavedAnswer answer = m_askUnsaved ? m_askUnsaved(m_caption) : AskWithMessageBox(this, m_caption);
         if (answer == TUnsavedAnswer::Cancel) return false;
         if (answer == TUnsavedAnswer::Save && !SavePictureAs(true)) return false;
     }
@@ -580,6 +611,11 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
     m_panels[3]->setText(C64PanelText(m_c64UnderMouse));
     m_colourPanels[0]->SetColour(ToQColor(colour));
     m_colourPanels[1]->SetColour(ToQColor(m_document.C64Colors32()[m_c64UnderMouse]));
+    ShowDrawingColour();
+}
+
+void TImageForm::ShowDrawingColour()
+{
     m_colourPanels[2]->SetColour(ToQColor(m_document.DrawingColour()));
 }
 
@@ -587,6 +623,8 @@ void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons,
 {
     // The window's hint is for a mouse at rest: over a picture being looked at it only covers it.
     if (QToolTip::isVisible()) QToolTip::hideText();
+    if (!buttons.testFlag(Qt::LeftButton) && LeftButtonDragOpen())
+        EndLeftButtonDrag({m_mousePoint.x(), m_mousePoint.y()});
     if (m_panning) {
         const QPoint now = m_view->PictureToViewport(picturePoint);
         m_view->ScrollBy(now - m_panStart);
@@ -597,12 +635,14 @@ void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons,
         ResizeMagnifier(picturePoint - m_dragStart);
         return;
     }
-    m_mousePoint = QPoint(static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y())));
+    const TPixelPoint pixel = PixelOf(picturePoint);
+    m_mousePoint = QPoint(pixel.x, pixel.y);
     ShowPixelUnderMouse(m_mousePoint);
     if (MagnifierOn()) {
         CentreMagnifierOn(picturePoint);
         return;
     }
+    FollowShapeDrag(picturePoint);
     UpdatePreview();
     if (buttons.testFlag(Qt::LeftButton)) ContinueStroke({m_mousePoint.x(), m_mousePoint.y()});
 }
@@ -619,8 +659,7 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
         return;
     }
     if (DrawingToolActive()) {
-        if (button == Qt::LeftButton && !JobRunning())
-            DrawAt({static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))});
+        if (button == Qt::LeftButton && !JobRunning()) DrawAt(PixelOf(picturePoint));
         return;
     }
     if (button == Qt::LeftButton) {
@@ -653,15 +692,19 @@ bool TImageForm::event(QEvent* event)
     return QMdiSubWindow::event(event);
 }
 
-void TImageForm::C64ImgMouseUp(QPointF, Qt::MouseButton button, Qt::KeyboardModifiers)
+void TImageForm::C64ImgMouseUp(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers)
 {
-    if (button != Qt::LeftButton && button != Qt::RightButton) return;
-    if (button == Qt::LeftButton) EndStroke();
+    if (button == Qt::LeftButton) EndLeftButtonDrag(PixelOf(picturePoint));
+    if (button != Qt::RightButton) return;
     m_draggingMagnifier = false;
-    if (m_panning) {
-        m_panning = false;
-        m_view->viewport()->unsetCursor();
-    }
+    EndPanning();
+}
+
+void TImageForm::EndPanning()
+{
+    if (!m_panning) return;
+    m_panning = false;
+    m_view->viewport()->unsetCursor();
 }
 
 // Zoom and magnifier -----------------------------------------------------------------------------
@@ -825,7 +868,7 @@ bool TImageForm::SavePictureAs(bool waitForIt)
 {
     if (JobRunning()) return false;
     const auto formats = SaveableSettingsFormats();
-    const std::filesystem::path shown = windowTitle().toStdString();
+    const std::filesystem::path shown = m_caption.toStdString();
     const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
     // The formats, then each kind of program that shows the picture on a C64.
     QStringList filters = DialogFilters(SaveDialogFilter(formats));
@@ -848,7 +891,7 @@ bool TImageForm::SavePictureAs(bool waitForIt)
     const std::filesystem::path& chosen = answer->file;
     LastChosenSaveExtension() = chosen.extension().string();
     if (IsPrgFileName(chosen) && answer->filter.endsWith("(*.prg)")) LastChosenProgramFilter() = answer->filter;
-    const QString previousTitle = windowTitle();
+    const QString previousCaption = m_caption;  // the title without its mark of unsaved changes
     setWindowTitle(QString::fromStdString(chosen.string()));
     TSaveRequest request;
     request.fileName = chosen;
@@ -881,12 +924,13 @@ bool TImageForm::SavePictureAs(bool waitForIt)
     };
     // Known when the save ended before RunLongCommand returns: a small picture, or waitForIt.
     const auto written = std::make_shared<bool>(false);
-    const auto saved = [this, result, written, previousTitle](TPictureJob::TOutcome outcome) {
+    const auto saved = [this, result, written, previousCaption](TPictureJob::TOutcome outcome) {
         // A cancelled save wrote nothing: the window still stands for the file it stood for.
-        if (outcome == TPictureJob::TOutcome::Cancelled) setWindowTitle(previousTitle);
+        if (outcome == TPictureJob::TOutcome::Cancelled) setWindowTitle(previousCaption);
         if (outcome != TPictureJob::TOutcome::Done || *result != TSaveResult::Written) return;
         *written = true;
         m_document.SetModified(false);
+        ShowCaption();
         // The window now stands for the file just written: what was said about reading the old
         // one (read as another layout, truncated, shown black) no longer holds.
         ShowLoadNote({});
@@ -1097,12 +1141,10 @@ void TImageForm::DrawAt(TPixelPoint point)
     const TColour32 colour = m_document.DrawingColour();
     switch (const TDrawingTool tool = CheckedTool()) {
     case TDrawingTool::Pen:
-        ApplyDrawing([=](TBitmap32& picture) { PenAt(picture, mode, point, colour); });
-        m_stroke = TFreehandStroke{point, false};
+        BeginStroke([=](TBitmap32& picture) { PenAt(picture, mode, point, colour); }, point);
         break;
     case TDrawingTool::Spray:
-        ApplyDrawing([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); });
-        m_stroke = TFreehandStroke{point, false};
+        BeginStroke([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); }, point);
         break;
     case TDrawingTool::Fill: ApplyDrawing([=](TBitmap32& picture) { FillAt(picture, mode, point, colour); }); break;
     case TDrawingTool::Line:
@@ -1120,26 +1162,41 @@ void TImageForm::ApplyDrawing(const std::function<void(TBitmap32&)>& draw)
 
 // Pen and spray go on drawing while the button is held: straight onto the picture, converted once
 // when the button is let go, all in the step of the first click.
+void TImageForm::BeginStroke(const std::function<void(TBitmap32&)>& draw, TPixelPoint point)
+{
+    RunCommand([&] { m_document.BeginStroke(draw, MenuOptions()); });
+    m_stroke = TFreehandStroke{point};
+}
+
 void TImageForm::ContinueStroke(TPixelPoint point)
 {
     if (!m_stroke || point == m_stroke->last) return;
     const TPictureMode mode = m_document.PictureMode();
     const TColour32 colour = m_document.DrawingColour();
     const TPixelPoint from = m_stroke->last;
-    if (CheckedTool() == TDrawingTool::Pen)
-        m_document.ContinueStroke([=](TBitmap32& picture) { PenStroke(picture, mode, from, point, colour); });
-    else
-        m_document.ContinueStroke([=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); });
-    m_stroke = TFreehandStroke{point, true};
+    const auto draw = CheckedTool() == TDrawingTool::Pen
+                          ? std::function<void(TBitmap32&)>(
+                                [=](TBitmap32& picture) { PenStroke(picture, mode, from, point, colour); })
+                          : std::function<void(TBitmap32&)>(
+                                [=](TBitmap32& picture) { SprayAt(picture, mode, point, colour); });
+    // Another command ended the stroke (and took it into its own step): the rest of this drag would
+    // belong to no step, so it draws nothing.
+    if (!m_document.ContinueStroke(draw)) {
+        m_stroke.reset();
+        return;
+    }
+    m_stroke->last = point;
 }
 
 void TImageForm::EndStroke()
 {
-    const bool moved = m_stroke && m_stroke->moved;
+    if (!m_stroke) return;
     m_stroke.reset();
-    if (moved) RunCommand([&] { m_document.EndStroke(MenuOptions()); });
+    RunCommand([&] { m_document.EndStroke(); });
 }
 
+// Line, square and ellipse: pressed and dragged, the shape goes from the press to the release;
+// clicked, it waits for a second click, showing the shape to the mouse meanwhile.
 void TImageForm::TwoPointClick(TDrawingTool tool, TPixelPoint point)
 {
     if (m_awaitingStart) {
@@ -1150,19 +1207,57 @@ void TImageForm::TwoPointClick(TDrawingTool tool, TPixelPoint point)
         preview->SetLocation(QRectF(0, 0, picture.Width(), picture.Height()));
         m_preview = static_cast<TDrawingPreviewLayer*>(m_view->AddLayer(std::move(preview)));
         m_mousePoint = QPoint(point.x, point.y);
+        m_shapeDrag = TShapeDrag{m_view->PictureToViewport(QPointF(point.x + 0.5, point.y + 0.5))};
         UpdatePreview();
         return;
     }
+    CommitShape(point);
+}
+
+void TImageForm::FollowShapeDrag(const QPointF& picturePoint)
+{
+    if (!m_shapeDrag) return;
+    const QPoint distance = m_view->PictureToViewport(picturePoint) - m_shapeDrag->pressedAt;
+    if (distance.manhattanLength() >= QApplication::startDragDistance()) m_shapeDrag->dragged = true;
+}
+
+void TImageForm::EndShapeDrag(TPixelPoint releasedAt)
+{
+    if (!m_shapeDrag) return;
+    const bool dragged = m_shapeDrag->dragged;
+    m_shapeDrag.reset();
+    if (dragged && m_preview != nullptr) CommitShape(releasedAt);
+}
+
+void TImageForm::CommitShape(TPixelPoint end)
+{
+    const TDrawingTool tool = m_preview != nullptr ? m_preview->Tool() : CheckedTool();
     RemovePreview();
     const TPictureMode mode = m_document.PictureMode();
     const TColour32 colour = m_document.DrawingColour();
     const TPixelPoint start = m_startPoint;
     const bool filled = ItemChecked("FillShape");
     ApplyDrawing([=](TBitmap32& picture) {
-        if (tool == TDrawingTool::Line) LineBetween(picture, mode, start, point, colour);
-        if (tool == TDrawingTool::Square) SquareBetween(picture, mode, start, point, colour, filled);
-        if (tool == TDrawingTool::Ellipse) EllipseBetween(picture, mode, start, point, colour, filled);
+        if (tool == TDrawingTool::Line) LineBetween(picture, mode, start, end, colour);
+        if (tool == TDrawingTool::Square) SquareBetween(picture, mode, start, end, colour, filled);
+        if (tool == TDrawingTool::Ellipse) EllipseBetween(picture, mode, start, end, colour, filled);
     });
+}
+
+// What letting go of the left button ends, also when the release itself never reached the picture
+// (a dialog or another window took the mouse meanwhile): a stroke is converted, a dragged shape
+// drawn, panning and sizing the magnifier stop.
+void TImageForm::EndLeftButtonDrag(TPixelPoint releasedAt)
+{
+    EndStroke();
+    EndShapeDrag(releasedAt);
+    m_draggingMagnifier = false;
+    EndPanning();
+}
+
+bool TImageForm::LeftButtonDragOpen() const
+{
+    return m_stroke || m_shapeDrag || m_panning || m_draggingMagnifier;
 }
 
 void TImageForm::WriteText(TPixelPoint point)
@@ -1212,16 +1307,21 @@ void TImageForm::RemovePreview()
     m_view->viewport()->update();
 }
 
+// The window offers the colours the picture is drawn in (its palette, or the mixed colours), the
+// drawing colour marked.
 void TImageForm::ColBtnClick()
 {
     const bool mixed = m_document.ColourCount() >= kMixedColourCount;
     const int cells = mixed ? kMixedColourCells : kC64ColourCells;
     const int current = m_document.DrawColour() % cells;
-    const std::optional<int> chosen = m_chooseColour ? m_chooseColour(cells, current)
-                                                     : m_frame.PictureDialogs().Colours().ChooseColour(m_document.ColourCount());
+    const std::optional<int> chosen =
+        m_chooseColour ? m_chooseColour(cells, current)
+                       : m_frame.PictureDialogs().Colours().ChooseColour(
+                             ColourCellTable(m_document.ColourCount(), m_document.C64Colors32(), m_document.MixRGB()),
+                             current);
     if (!chosen || *chosen < 0 || *chosen >= cells) return;
     m_document.SetDrawColour(static_cast<std::uint8_t>(*chosen));
-    m_colourPanels[2]->SetColour(ToQColor(m_document.DrawingColour()));
+    ShowDrawingColour();
     UpdatePreview();
 }
 

@@ -101,6 +101,8 @@ public:
     // entries, and, when opened from a disk image, the private copy of its file it reloads from.
     void SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_ptr<TPrivateTempFile> pagingFile = nullptr);
     const TGraphic* GeoPicture() const { return m_geoPicture.get(); }
+    // The window's title as set, without the "*" the title shows while there are unsaved changes.
+    QString Caption() const { return m_caption; }
 
     // Replaces the save dialog (tests answer it themselves).
     void SetSaveFileQuestion(TAskSaveFile ask) { m_askSaveFile = std::move(ask); }
@@ -245,10 +247,20 @@ private:
     TDrawingTool CheckedTool() const;
     void SelectTool(const char* item, TDrawingTool tool);
     void DrawAt(TPixelPoint point);
+    void BeginStroke(const std::function<void(TBitmap32&)>& draw, TPixelPoint point);
     void ContinueStroke(TPixelPoint point);
     void EndStroke();
     void ApplyDrawing(const std::function<void(TBitmap32&)>& draw);
     void TwoPointClick(TDrawingTool tool, TPixelPoint point);
+    void FollowShapeDrag(const QPointF& picturePoint);
+    void EndShapeDrag(TPixelPoint releasedAt);
+    void CommitShape(TPixelPoint end);
+    void EndLeftButtonDrag(TPixelPoint releasedAt);
+    bool LeftButtonDragOpen() const;
+    void EndPanning();
+    void ShowDrawingColour();
+    // The caption with the mark of unsaved changes, a trailing "*".
+    void ShowCaption();
     void WriteText(TPixelPoint point);
     void UpdatePreview();
     void RemovePreview();
@@ -288,13 +300,20 @@ private:
     TColourChooser m_chooseColour;
     TTextAsker m_askText;
     bool m_awaitingStart = true;
-    // A pen or spray stroke while the button is held: its last point, and whether it went on
-    // after the first click.
+    // A pen or spray stroke while the button is held: its last point.
     struct TFreehandStroke {
         TPixelPoint last;
-        bool moved = false;
     };
     std::optional<TFreehandStroke> m_stroke;
+    // A two-point shape whose first point the button is still held on: where it was pressed (in
+    // the viewport), and whether the mouse went far enough from there to make it a drag.
+    struct TShapeDrag {
+        QPoint pressedAt;
+        bool dragged = false;
+    };
+    std::optional<TShapeDrag> m_shapeDrag;
+    QString m_caption;
+    bool m_showingCaption = false;
     TPixelPoint m_startPoint;
     QPoint m_mousePoint;
     TDrawingPreviewLayer* m_preview = nullptr;
