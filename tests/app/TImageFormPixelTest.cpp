@@ -292,6 +292,9 @@ TEST_F(TImageFormPixelTest, ALongRandomSequenceKeepsEveryRule)
         Convert(m_window, conversions[static_cast<std::size_t>(pick(4))], 64, 48);
         for (int step = 0; step < 400; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
+            // An undo back to the photo leaves no C64 pixels to paint: the ordinary tools would take
+            // the strokes, in steps of their own. Converting again brings the mode back.
+            if (!m_window->PixelPainter().Active()) Trigger(conversions[static_cast<std::size_t>(pick(4))]);
             const TSnapshot before = Snapshot(m_window);
             const int steps = m_window->Document().UndoCount();
             const QPoint a(pick(64), pick(48));
