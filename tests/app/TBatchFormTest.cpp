@@ -373,7 +373,8 @@ TEST_F(TBatchFormTest, EachProgramItemWritesThatFormatsPictureAsAProgram)
     const std::string a = NoisyPicture("a.bmp");
     m_form.PrepareForShowing();
     const auto choices = ViewerProgramChoices();
-    const int first = m_form.FormatEdit()->count() - static_cast<int>(choices.size());
+    const int first = m_form.FormatEdit()->findText(choices.front().filter);
+    ASSERT_GT(first, 0);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const TViewerProgramChoice& choice = choices[i];
         SCOPED_TRACE(choice.filter);

@@ -12,6 +12,7 @@
 #include "ui/QtBitmap.h"
 #include "ui/WindowPlacement.h"
 #include "ui/browser/DesktopFileIcons.h"
+#include "ui/browser/DiskImageCopy.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
 #include "ui/browser/TFolderRootsModel.h"
@@ -315,6 +316,9 @@ void TDirForm::BuildViews()
                 [this](const QModelIndex& current) { DirViewSelectItem(current); });
         InstallFileOperations(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
                               [this] { return m_folder; });
+        InstallDiskImageCopy(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
+                             [this] { return m_folder; },
+                             {[this](const QString& text) { ReportError(text); }, [this](const QString& text) { ShowStatus(text); }});
     }
     connect(m_cbmView, &TCbmFileListView::ItemDoubleClicked, this, [this] { CbmViewDblClick(); });
     connect(m_cbmView, &TCbmFileListView::CurrentItemChanged, this, [this] { CbmViewSelectItem(); });
