@@ -316,6 +316,8 @@ void TDirForm::BuildViews()
                 [this](const QModelIndex& current) { DirViewSelectItem(current); });
         InstallFileOperations(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
                               [this] { return m_folder; });
+        // Files are chosen several at a time, as in the desktop's file managers.
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         InstallDiskImageCopy(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
                              [this] { return m_folder; },
                              {[this](const QString& text) { ReportError(text); }, [this](const QString& text) { ShowStatus(text); }});
