@@ -1,11 +1,15 @@
-// The quality measure of the conversions: every colour photo of the samples is stretched to
-// 320 x 200 (bicubic) and converted in every mode by both methods; each result, drawn through the
-// palette it was converted with, is compared with the stretched photo by BlurredDeltaE (lower is
-// closer). The "floor" rows are the least error any conversion with the palette can have (of the
-// colour photo, and of it made grey: BlurredDeltaEFloor); the "double bound" row shows the photo's
-// every pair of pixels brought to the nearest mixture, what a perfect pattern of double pixels
-// would show. Prints one row per photo, mode and method, with the time of
-// one conversion (the best of a few runs, in this process, on one core). Grey results are compared
+// The quality measures of the conversions: every colour photo of the samples is stretched to
+// 320 x 200 (bicubic) and converted in every mode by both methods; each result is compared with
+// the stretched photo by three measures of the eye (EyeModel.h): S-CIELAB (the mean of the near and
+// the far viewing distance, lower is closer), SSIM of lightness (higher is closer) and the blurred
+// difference (lower is closer). Each result is scored in every palette of the settings file, each
+// measure taking the palette in which the result comes closest by it: other converters match
+// against palettes of their own, and the same rule serves them all. The "floor" rows are the least
+// blurred difference any conversion with the palette can have (of the colour photo, and of it made
+// grey: BlurredDeltaEFloor); the "double bound" row shows the photo's every pair of pixels brought
+// to the nearest mixture, what a perfect pattern of double pixels would show (scored as it is).
+// Prints one row per photo, mode and method, with the time of one conversion (the best of a few
+// runs, in this process, on one core), and the means over the photos. Grey results are compared
 // with the photo made grey.
 //
 //   velkar_quality [--out FOLDER] [--repeat N] [--palette N] [--flicker N] [--mode MODE] [PHOTO...]
@@ -22,6 +26,7 @@
 #include "formats/pc/JpegFile.h"
 #include "formats/pc/PngFile.h"
 #include "imaging/PaletteGamut.h"
+#include "imaging/EyeModel.h"
 #include "imaging/PictureDifference.h"
 #include "imaging/Resample.h"
 
@@ -65,8 +70,16 @@ TBitmap32 Grey(TBitmap32 picture)
     return picture;
 }
 
-// A conversion of the stretched photo to the picture it shows.
-using TConversion = std::function<TBitmap32(const TBitmap32&)>;
+// What a conversion made: C64 colour indices or mixed-colour ones (of the interlaced modes), or a
+// picture of its own (of no palette).
+struct TConverted {
+    TByteMap map;
+    bool mixed = false;
+    TBitmap32 picture;  // when the map is empty
+};
+
+// A conversion of the stretched photo.
+using TConversion = std::function<TConverted(const TBitmap32&)>;
 
 TConversion Classic(std::function<void(TImageDocument&)> command)
 {
@@ -74,7 +87,7 @@ TConversion Classic(std::function<void(TImageDocument&)> command)
         TImageDocument document;
         LoadTrueColour(document, photo);
         command(document);
-        return document.Picture();
+        return TConverted{document.IndexMap(), document.ColourCount() == 136, {}};
     };
 }
 
@@ -93,10 +106,7 @@ TConversion Perceptual(TPerceptualMode mode)
 {
     return [mode](const TBitmap32& photo) {
         const TImageDocument& palettes = BenchPalettes();
-        const TPerceptualResult result = PerceptualConvert(photo, palettes.RankPalette(), mode, {});
-        TBitmap32 shown;
-        result.map.WriteTo(shown, palettes.C64Colors32());
-        return shown;
+        return TConverted{PerceptualConvert(photo, palettes.RankPalette(), mode, {}).map, false, {}};
     };
 }
 
@@ -105,11 +115,8 @@ TConversion PerceptualInterlace(TInterlaceMode mode)
 {
     return [mode](const TBitmap32& photo) {
         const TImageDocument& palettes = BenchPalettes();
-        const TPerceptualInterlaceResult result =
-            PerceptualInterlaceConvert(photo, palettes.MixRGB(), mode, {TDitherChoice{}, g_flicker});
-        TBitmap32 shown;
-        result.map.WriteTo(shown, palettes.MixColors32());
-        return shown;
+        return TConverted{
+            PerceptualInterlaceConvert(photo, palettes.MixRGB(), mode, {TDitherChoice{}, g_flicker}).map, true, {}};
     };
 }
 
@@ -165,6 +172,59 @@ TBitmap32 DoublePixelBound(const TBitmap32& photo)
     return PaletteBound(pairs);
 }
 
+// Every palette of the settings file, one document each.
+const std::vector<TImageDocument>& ScoringPalettes()
+{
+    static const std::vector<TImageDocument> palettes = [] {
+        std::vector<TImageDocument> list(1);
+        const std::size_t count = list.front().PaletteNames().size();
+        list.resize(std::max<std::size_t>(count, 1));
+        for (std::size_t i = 0; i < count; ++i) list[i].PaletteBoxChange(static_cast<int>(i));
+        return list;
+    }();
+    return palettes;
+}
+
+// The three measures of a result.
+struct TScores {
+    double sCielab = 0;
+    double ssim = 0;
+    double deltaE = 0;
+    TScores& operator+=(const TScores& o)
+    {
+        sCielab += o.sCielab, ssim += o.ssim, deltaE += o.deltaE;
+        return *this;
+    }
+};
+
+TScores ScoresOf(const TEyeMeasures& photo, const TBitmap32& shown)
+{
+    return {photo.SCielab(shown), photo.LightnessSsim(shown), photo.BlurredDeltaE(shown)};
+}
+
+// The result's measures, each in the palette it comes closest by; the picture shown in the
+// converting palette comes back in `shown`. Mixed colours are the same in every palette.
+TScores BestScores(const TEyeMeasures& photo, const TConverted& converted, TBitmap32& shown)
+{
+    if (converted.map.Width() == 0) {
+        shown = converted.picture;
+        return ScoresOf(photo, shown);
+    }
+    const TImageDocument& own = BenchPalettes();
+    converted.map.WriteTo(shown, converted.mixed ? own.MixColors32() : own.C64Colors32());
+    TScores best = ScoresOf(photo, shown);
+    if (converted.mixed) return best;
+    for (const TImageDocument& palette : ScoringPalettes()) {
+        TBitmap32 other;
+        converted.map.WriteTo(other, palette.C64Colors32());
+        const TScores scores = ScoresOf(photo, other);
+        best.sCielab = std::min(best.sCielab, scores.sCielab);
+        best.ssim = std::max(best.ssim, scores.ssim);
+        best.deltaE = std::min(best.deltaE, scores.deltaE);
+    }
+    return best;
+}
+
 struct TModeRow {
     const char* mode;
     const char* method;
@@ -182,7 +242,7 @@ std::vector<TModeRow> ModeRows()
         {"godot16", "classic", Classic([](TImageDocument& d) { d.Btn16ColClick(); })},
         {"godot16", "perceptual", Perceptual(TPerceptualMode::GoDot)},
         {"any", "floor", {}},
-        {"double", "bound", DoublePixelBound},
+        {"double", "bound", [](const TBitmap32& photo) { return TConverted{{}, false, DoublePixelBound(photo)}; }},
         {"grey", "classic", Classic([](TImageDocument& d) { d.BtnGreyClick({}); d.Btn16ColClick(); }), true},
         {"grey", "perceptual", Perceptual(TPerceptualMode::Grey), true},
         {"grey", "floor", {}, true},
@@ -222,7 +282,8 @@ int main(int argc, char** argv)
     if (photos.empty())
         for (const char* name : kPhotos) photos.push_back(std::filesystem::path(VELKAR_SAMPLES_DIR) / "photos" / name);
     if (!out.empty()) std::filesystem::create_directories(out);
-    std::printf("%-14s %-12s %-11s %8s %9s\n", "photo", "mode", "method", "deltaE", "ms");
+    std::printf("%-14s %-12s %-11s %8s %7s %8s %9s\n", "photo", "mode", "method", "sCIELAB", "SSIM", "deltaE", "ms");
+    std::vector<std::pair<TScores, int>> sums(ModeRows().size());
     for (const auto& path : photos) {
         TBitmap32 photo;
         try {
@@ -233,25 +294,40 @@ int main(int argc, char** argv)
         }
         const std::string name = path.stem().string();
         if (!out.empty()) WriteFileAtomically(out / (name + ".png"), EncodePng(photo));
-        for (const TModeRow& row : ModeRows()) {
+        const std::vector<TModeRow> rows = ModeRows();
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const TModeRow& row = rows[r];
             if (!onlyMode.empty() && onlyMode != row.mode) continue;
+            const TBitmap32 reference = row.grey ? Grey(photo) : photo;
+            const TEyeMeasures measures(reference);
             if (!row.convert) {
-                const double floor = BlurredDeltaEFloor(row.grey ? Grey(photo) : photo, BenchColours());
-                std::printf("%-14s %-12s %-11s %8.2f %9s\n", name.c_str(), row.mode, row.method, floor, "-");
+                const double floor = BlurredDeltaEFloor(reference, BenchColours());
+                std::printf("%-14s %-12s %-11s %8s %7s %8.2f %9s\n", name.c_str(), row.mode, row.method, "-", "-", floor, "-");
                 continue;
             }
-            TBitmap32 result;
+            TConverted converted;
             double best = 1e30;
-            for (int r = 0; r < repeat; ++r) {
+            for (int k = 0; k < repeat; ++k) {
                 const auto start = std::chrono::steady_clock::now();
-                result = row.convert(photo);
+                converted = row.convert(photo);
                 best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
-            const double error = BlurredDeltaE(row.grey ? Grey(photo) : photo, result);
-            std::printf("%-14s %-12s %-11s %8.2f %9.2f\n", name.c_str(), row.mode, row.method, error, best);
+            TBitmap32 shown;
+            const TScores scores = BestScores(measures, converted, shown);
+            sums[r].first += scores;
+            ++sums[r].second;
+            std::printf("%-14s %-12s %-11s %8.2f %7.3f %8.2f %9.2f\n", name.c_str(), row.mode, row.method, scores.sCielab,
+                        scores.ssim, scores.deltaE, best);
             if (!out.empty())
-                WriteFileAtomically(out / (name + "-" + row.mode + "-" + row.method + ".png"), EncodePng(result));
+                WriteFileAtomically(out / (name + "-" + row.mode + "-" + row.method + ".png"), EncodePng(shown));
         }
+    }
+    const std::vector<TModeRow> rows = ModeRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& [sum, count] = sums[r];
+        if (count == 0) continue;
+        std::printf("%-14s %-12s %-11s %8.2f %7.3f %8.2f %9s\n", "mean", rows[r].mode, rows[r].method, sum.sCielab / count,
+                    sum.ssim / count, sum.deltaE / count, "-");
     }
     return 0;
 }

@@ -48,6 +48,7 @@ const std::vector<TSignature>& Signatures()
         {"dlp", {"2", "DRAZLACE! 1.0", {}}},
         {"4bt", {"0", "GOD0", {}}},
         {"clp", {"0", "GOD1", {}}},
+        {"cgx", {"0", "RIFF", {{"8", "CGFX", {}}}}},  // a RIFF container of Commodore Grafix frames
         // A GEOS stream ("PRG formatted GEOS file V1.0") whose info block names a picture class.
         {"geo",
          {"34", "formatted GEOS file",

@@ -2,6 +2,7 @@
 
 #include "ui/WindowPlacement.h"
 
+#include <QChildEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -43,8 +44,10 @@ void ArrangeHorizontally(QMdiArea& area) { Tile(area, true); }
 void Cascade(QMdiArea& area)
 {
     const QRect space = area.viewport()->rect();
+    QList<QMdiSubWindow*> windows = ShownWindows(area, false);
+    if (QMdiSubWindow* active = area.currentSubWindow(); windows.removeOne(active)) windows.append(active);
     QPoint next(0, 0);
-    for (QMdiSubWindow* window : ShownWindows(area, false)) {
+    for (QMdiSubWindow* window : windows) {
         if (window->isMaximized()) window->showNormal();
         const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
         QRect place = KeptInside(QRect(next, window->size()), space);
@@ -64,6 +67,40 @@ void IconizeAll(QMdiArea& area)
 {
     for (QMdiSubWindow* window : area.subWindowList()) window->showMinimized();
     ArrangeIcons(area);
+}
+
+namespace {
+
+// Watches the area's viewport for new windows and each window for a press on its own title bar or
+// frame (a press inside reaches the window's contents, which take the focus and so activate it).
+class TRaiseOnClick : public QObject {
+public:
+    explicit TRaiseOnClick(QMdiArea& area) : QObject(&area)
+    {
+        area.viewport()->installEventFilter(this);
+        for (QMdiSubWindow* window : area.subWindowList()) window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window made inside the viewport is not a window yet when it is added: it counts once
+        // it is polished.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+                window->installEventFilter(this);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) window->raise();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void RaiseWindowsOnClick(QMdiArea& area)
+{
+    new TRaiseOnClick(area);
 }
 
 void ArrangeIcons(QMdiArea& area)

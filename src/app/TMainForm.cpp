@@ -12,6 +12,7 @@
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TBatchForm.h"
 #include "ui/image/MenuOptions.h"
+#include "ui/image/PixelMenu.h"
 #include "ui/image/TImageForm.h"
 #include "ui/WindowPlacement.h"
 
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +40,9 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
+#include <vector>
 
 namespace velkar {
 namespace {
@@ -92,6 +97,39 @@ void PasteText(QWidget* widget)
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->paste();
 }
 
+// Buttons that keep their places on the bar while one of them is hidden: were the next button to
+// move into a hidden one's place, a second click meant for the same button would hit the other.
+// The group takes no room while all of them are hidden.
+void AddButtonsInTheirPlaces(QToolBar& bar, std::initializer_list<QAction*> actions)
+{
+    auto* group = new QWidget(&bar);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    std::vector<std::pair<QAction*, QToolButton*>> buttons;
+    for (QAction* action : actions) {
+        auto* button = new QToolButton(group);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+        layout->addWidget(button);
+        buttons.emplace_back(action, button);
+    }
+    QAction* place = bar.addWidget(group);
+    const auto follow = [buttons, place] {
+        bool anyShown = false;
+        for (const auto& [action, button] : buttons) {
+            button->setVisible(action->isVisible());
+            anyShown = anyShown || action->isVisible();
+        }
+        place->setVisible(anyShown);
+    };
+    for (QAction* action : actions) QObject::connect(action, &QAction::changed, group, follow);
+    follow();
+}
+
 QStringList AskForPictureFiles(QWidget* parent)
 {
     QFileDialog dialog(parent, "Open");
@@ -130,6 +168,7 @@ TMainForm::TMainForm(QWidget* parent)
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A maximised browser stays so while a picture opens over it.
     m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    RaiseWindowsOnClick(*m_mdiArea);
     setCentralWidget(m_mdiArea);
     setAcceptDrops(true);
     statusBar();
@@ -232,7 +271,11 @@ TDirForm* TMainForm::NewBrowser(const QString& folder)
 {
     auto* browser = new TDirForm(*this);
     if (!folder.isEmpty()) browser->SetFolder(folder);
-    browser->SetBatchDialog([this] { BatchForm().exec(); });
+    // The dialog starts in the folder of the browser it is opened from.
+    browser->SetBatchDialog([this](const QString& folder) {
+        BatchForm().SetFolder(folder);
+        BatchForm().exec();
+    });
     m_mdiArea->addSubWindow(browser);
     browser->show();
     m_mdiArea->setActiveSubWindow(browser);
@@ -511,8 +554,13 @@ void TMainForm::BuildImageBar()
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddOptionGroup(AddDropDown(bar, save), {{"Resize1", "Resize", &P::Resize1Click, true},
                                             {"Selectarea1", "Select area", &P::Selectarea1Click, false}});
-    AddCommand(bar, "DownBtn", "One scrap down", &P::DownBtnClick)->setVisible(false);
-    AddCommand(bar, "UpBtn", "One scrap up", &P::UpBtnClick)->setVisible(false);
+    QAction* down = MakeAction("DownBtn", "One scrap down");
+    connect(down, &QAction::triggered, this, [this] { Forward(&P::DownBtnClick); });
+    QAction* up = MakeAction("UpBtn", "One scrap up");
+    connect(up, &QAction::triggered, this, [this] { Forward(&P::UpBtnClick); });
+    down->setVisible(false);
+    up->setVisible(false);
+    AddButtonsInTheirPlaces(*bar, {down, up});
 }
 
 void TMainForm::BuildZoomBar()
@@ -624,6 +672,10 @@ void TMainForm::BuildEditBar()
     QAction* undo = AddCommand(bar, "UndoBtn", "Undo", &P::UndoBtnClick);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
+    AddUndoStepsItem(AddDropDown(bar, undo), this);
+    QAction* redo = AddCommand(bar, "RedoBtn", "Redo", &P::RedoBtnClick);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
 }
 
 template <class TChoices, class TValue>
@@ -696,6 +748,7 @@ void TMainForm::BuildDrawBar()
                            {"Stopdrawing", "Stop drawing", &P::StopdrawingClick, true}});
     tools->addSeparator();
     AddCheckOption(tools, {"FillShape", "Fill shape", &P::FillShapeClick, false});
+    AddPixelPaintingItems(tools, this);
     AddCommand(bar, "ColBtn", "Change draw color", &P::ColBtnClick);
     AddCheckButton(bar, "RasterBtn", "Switch raster", &P::RasterBtnClick);
     m_fontBox = new QFontComboBox(this);
@@ -727,6 +780,10 @@ void TMainForm::ListStoredControls()
     m_storage.AddValue(
         "FontBox.FontName", [this] { return m_fontBox->currentFont().family(); },
         [this](const QString& family) { m_fontBox->setCurrentFont(QFont(family)); });
+    for (const char* name : kStoredPixelItems) m_storage.AddChecked(std::string(name) + ".Checked", FindAction(name));
+    m_storage.AddValue(
+        "UndoSteps.Value", [this] { return QString::number(UndoStepsOf(*FindAction(kUndoStepsItem))); },
+        [this](const QString& steps) { SetUndoSteps(*FindAction(kUndoStepsItem), steps.toInt()); });
     m_storage.AddText("PaletteBox.Text", m_paletteBox);
     m_storage.AddText("SizeBox.Text", m_sizeBox);
 }

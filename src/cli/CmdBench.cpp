@@ -65,6 +65,12 @@ TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<
         throw EFileFailed(file, error.what());
     }
     TBenchFigure figure;
+    // Decoded as the batch run decodes for the format: a photo at about the size it is fitted to.
+    std::optional<TReducedPcDecoding> reduced;
+    if (convert) {
+        const TSaveWriter writer = BatchWriterFor(BatchOutputExtension(convert->text), convert->settingsFormat);
+        if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
+    }
     const auto start = std::chrono::steady_clock::now();
     try {
         for (int i = 0; i < repeat; ++i) {
@@ -72,7 +78,7 @@ TBenchFigure BenchFile(const std::string& file, int repeat, const std::optional<
             picture->LoadNamedStream(file, bytes);
             if (convert) {
                 const std::string extension = BatchOutputExtension(convert->text);
-                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat), options,
+                BatchOutputBytes(*picture, BatchWriterFor(extension, convert->settingsFormat, convert->hires), options,
                                  extension);
             }
             ++figure.decodes;

@@ -125,6 +125,14 @@ TConvertCommand ParseConvertOptions(TArgList& args)
     return command;
 }
 
+// The writer of the file convert writes: the program's picture format for OUT.prg.
+TSaveWriter WrittenWriter(const TConvertCommand& command)
+{
+    const std::string extension =
+        command.prgOf.empty() ? std::filesystem::path(command.output).extension().string() : command.prgOf;
+    return SaveWriterFor(extension, SaveableSettingsFormats());
+}
+
 void ChoosePalette(TImageDocument& document, int number)
 {
     const int count = static_cast<int>(document.PaletteNames().size());
@@ -139,7 +147,7 @@ void ChoosePalette(TImageDocument& document, int number)
 std::string ProgramPictureExtension(const std::string& prgOf)
 {
     if (const auto extension = ViewerPictureExtension(prgOf)) return *extension;
-    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable multicolour bitmap format (kla, koa, ocp, ...), not '" +
+    throw EUsageError("--prg-of takes fli, fp2, mci or a saveable bitmap format (kla, koa, ocp, aas, dd, ...), not '" +
                       prgOf + "': programs for GoDot pictures are not written");
 }
 
@@ -152,7 +160,12 @@ int RunConvert(TArgList& args)
         if (!command.paletteFile.empty()) filePalette = ColoursToPaletteStrings(ReadVicePaletteFile(command.paletteFile));
         TImageDocument document;
         if (!document.PaletteError().empty()) throw EFileFailed(command.input, document.PaletteError());
-        OpenAsBrowser(command.input, document);
+        {
+            // A photo fitted to the C64 screen anyway is decoded at about that size.
+            std::optional<TReducedPcDecoding> reduced;
+            if (const auto size = FittedDecodingSize(WrittenWriter(command), command.save.fitting)) reduced.emplace(*size);
+            OpenAsBrowser(command.input, document);
+        }
         if (command.palette) ChoosePalette(document, *command.palette);
         if (filePalette) document.UsePaletteStrings(*filePalette);
         TSaveResult result = TSaveResult::NoFormat;

@@ -38,7 +38,7 @@ constexpr std::array kCommands{
              "  fitted by stretching (--select: that rectangle of it) and converted as they need, the PC\n"
              "  formats written as the picture is shown; OUT.prg: a C64 program (LOAD and RUN) that shows\n"
              "  the picture converted as for --prg-of (kla by default; fli, fp2, mci or a saveable\n"
-             "  multicolour format)\n"
+             "  multicolour or hires format)\n"
              "  until a key is pressed;\n"
              "  an existing OUT is kept unless --overwrite; --preview and --index write the picture\n"
              "  and its index map as they are after the save;\n"

@@ -94,7 +94,7 @@ void AddAlongRows(float* corner, std::size_t stride, const float* down, float ch
 
 }  // namespace
 
-TBlurredField::TBlurredField(int width, int height, int pixelWidth)
+TBlurredField::TBlurredField(int width, int height, int pixelWidth, const TVec3& sharp)
     : m_width(width), m_height(height), m_tileColumns((width + kTile - 1) / kTile)
 {
     const TKernel twice = SelfCorrelated(Gaussian());
@@ -102,6 +102,8 @@ TBlurredField::TBlurredField(int width, int height, int pixelWidth)
     m_down = twice;
     m_acrossReach = RadiusOf(m_across);
     m_downReach = RadiusOf(m_down);
+    m_sharp = sharp * static_cast<float>(pixelWidth);
+    m_self = m_sharp + TVec3{1, 1, 1} * Weight(0, 0);
     m_stride = static_cast<std::size_t>(width + 2 * m_acrossReach);
     for (std::vector<float>& channel : m_channels)
         channel.assign(static_cast<std::size_t>(height + 2 * m_downReach) * m_stride, 0.0f);
@@ -128,6 +130,9 @@ void TBlurredField::AddLine(int y, std::span<const TVec3> differences)
             float* to = &m_channels[channel][Index(0, y + m_downReach - static_cast<int>(k))];
             for (std::size_t x = 0; x < width; ++x) to[x] += m_blurredAcross[x] * tap;
         }
+        const float sharp = channel == 0 ? m_sharp.x : channel == 1 ? m_sharp.y : m_sharp.z;
+        float* own = &m_channels[channel][Index(0, y)];
+        for (std::size_t x = 0; x < width; ++x) own[x] += padded[x] * sharp;
     }
 }
 
@@ -144,6 +149,7 @@ void TBlurredField::Add(int x, int y, const TVec3& change, int stamp)
         case 5: AddAlongRows<5>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
         default: AddAlongRows<3>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
         }
+        m_channels[c][Index(x, y)] += channels[c] * (c == 0 ? m_sharp.x : c == 1 ? m_sharp.y : m_sharp.z);
     }
     const int left = std::max(0, x - m_acrossReach) / kTile, right = std::min(m_width - 1, x + m_acrossReach) / kTile;
     const int top = std::max(0, y - m_downReach) / kTile, bottom = std::min(m_height - 1, y + m_downReach) / kTile;

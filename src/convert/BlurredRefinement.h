@@ -13,16 +13,22 @@
 // metric at that pixel (CIELAB's local metric, so that a length there is a CIELAB difference), is
 // blurred as at a normal viewing distance (a Gaussian of sigma 1 screen pixel, cut off at
 // kBlurRadius pixels and made whole again), and the squares of the blurred differences are summed
-// over the plane. A pixel only changes where that sum falls, so the refinement never raises it.
+// over the plane. The eye also resolves single pixels, lightness most (it sees a light pixel in a
+// dark field that the blur would mix away): each pixel's own squared difference is added too, each
+// channel weighed by the picture's sharp weights. A pixel only changes where that sum falls, so the
+// refinement never raises it.
 
 #include "core/TByteMap.h"
+#include "core/WorkProgress.h"
 #include "imaging/ColourScience.h"
 #include "imaging/PaletteGamut.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -32,6 +38,20 @@ namespace velkar {
 
 // How far the blur reaches, in screen pixels on each side.
 constexpr int kBlurRadius = 2;
+// The share of a conversion's progress its first step (choosing the cells) takes; the refinement
+// passes fill the rest.
+constexpr double kRefinementShare = 0.5;
+// Row done of total of that first step.
+inline void ReportChoiceRows(int done, int total)
+{
+    ReportRows(done, static_cast<int>(std::ceil(total / kRefinementShare)));
+}
+
+// The weights of every screen pixel's own squared difference beside the blurred one, per channel
+// of the metric (lightness, then the two colour channels), for a colour picture: the eye sees
+// lightness almost pixel-sharp and colour far less so. (The blur met twice weighs a pixel's own
+// difference about 0.08.)
+constexpr TVec3 kSharpWeights{0.5f, 0.1f, 0.1f};
 
 // The picture being refined, in the conversion's work units (any linear space of the colours).
 struct TRefinementPicture {
@@ -41,6 +61,7 @@ struct TRefinementPicture {
     std::span<const TVec3> target;          // the colour each work pixel asks for, rows top to bottom
     std::span<const std::uint8_t> outside;  // empty, or 1 for pixels no part of the picture: they
                                             // keep their colour and count for nothing
+    TVec3 sharp = kSharpWeights;            // of a screen pixel's own difference
     bool Outside(int x, int y) const
     {
         return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x] != 0;
@@ -63,17 +84,18 @@ struct TRefinementPicture {
 template <class TChoices>
 concept CNamesColours = requires(const TChoices& choices) { choices.ColoursOf(0, 0).count; };
 
-// Every pixel's difference from the colour it asks for, through the blur met twice: the sum of the
-// squared blurred differences changes by 2 d . At(x, y) + Weight(0, 0) |d|^2 when the difference of
-// pixel (x, y) changes by d.
+// Every pixel's difference from the colour it asks for, through the blur met twice, with its own
+// difference weighed by the sharp weights: the error changes by 2 d . At(x, y) + Self() (.) d^2 (each
+// channel's square weighed by its own) when the difference of pixel (x, y) changes by d.
 //
 // The field is kept a channel at a time, with a margin of the blur's reach on every side, so that a
 // change is added along whole rows without a test at the picture's edges (what falls in the margin
 // is never read).
 class TBlurredField {
 public:
-    // A field of no differences; AddLine adds them, every line once, top to bottom.
-    TBlurredField(int width, int height, int pixelWidth);
+    // A field of no differences; AddLine adds them, every line once, top to bottom. `sharp`: the
+    // weights of a screen pixel's own difference.
+    TBlurredField(int width, int height, int pixelWidth, const TVec3& sharp);
     // differences: line y's, each in its pixel's own metric.
     void AddLine(int y, std::span<const TVec3> differences);
 
@@ -84,6 +106,9 @@ public:
     }
     // The blur met twice between two pixels dx, dy apart.
     float Weight(int dx, int dy) const;
+    // What a pixel's difference counts with itself, per channel: the blur met twice at no distance
+    // and its sharp weight.
+    TVec3 Self() const { return m_self; }
     // Adds a change of the difference at (x, y); the tiles of every pixel whose field it reaches
     // are marked with `stamp`.
     void Add(int x, int y, const TVec3& change, int stamp);
@@ -108,6 +133,8 @@ private:
     std::size_t m_stride;  // floats from one row of the field to the next
     std::array<std::vector<float>, 3> m_channels;
     std::vector<int> m_stamps;
+    TVec3 m_sharp;  // the sharp weights of a work pixel
+    TVec3 m_self;
     std::vector<float> m_padded;         // AddLine's line with its margins (which stay 0)
     std::vector<float> m_blurredAcross;  // ... and blurred across
 };
@@ -116,6 +143,12 @@ private:
 constexpr float kLeastGain = 1e-3f;
 
 constexpr float Dot(const TVec3& a, const TVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// The square of v with each channel weighed.
+constexpr float WeighedSquare(const TVec3& v, const TVec3& weights)
+{
+    return v.x * v.x * weights.x + v.y * v.y * weights.y + v.z * v.z * weights.z;
+}
+constexpr TVec3 Scaled(const TVec3& v, const TVec3& by) { return {v.x * by.x, v.y * by.y, v.z * by.z}; }
 
 // The type of the colour sets the choices name, or void.
 template <class TChoices> struct TNamedSet {
@@ -129,8 +162,8 @@ template <class TChoices> class TBlurredRefiner {
 public:
     TBlurredRefiner(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map, bool pairMoves)
         : m_picture(picture), m_choices(choices), m_map(map), m_pairMoves(pairMoves), m_colours(WorkColours()),
-          m_field(picture.width, picture.height, picture.pixelWidth),
-          m_self(m_field.Weight(0, 0)), m_toWanted(1.0f / m_self), m_acrossWeight(m_field.Weight(1, 0)),
+          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp), m_self(m_field.Self()),
+          m_toWanted{1.0f / m_self.x, 1.0f / m_self.y, 1.0f / m_self.z}, m_acrossWeight(m_field.Weight(1, 0)),
           m_downWeight(m_field.Weight(0, 1))
     {
         FindOptions();
@@ -144,7 +177,8 @@ public:
         ++m_pass;
         bool changed = false;
         const int width = m_picture.width, height = m_picture.height;
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < height; ++y) {
+            ReportRows(y, height);
             for (int x = 0; x < width; ++x) {
                 const TPixel pixel = At(x, y);
                 if (Outside(pixel.index)) continue;
@@ -155,6 +189,7 @@ public:
                 if (x + 1 < width && TryPair(pixel, At(x + 1, y), m_acrossWeight)) changed = true;
                 if (y + 1 < height && TryPair(pixel, At(x, y + 1), m_downWeight)) changed = true;
             }
+        }
         return changed;
     }
 
@@ -238,14 +273,25 @@ private:
         }
     }
 
+    // The allowed colour nearest to what the pixel asks for, its channels weighed as the error weighs them.
     std::uint8_t Nearest(const TPixel& pixel, const TVec3& wanted) const
     {
+        const TVec3* seen = pixel.options->seen;
+        float least = std::numeric_limits<float>::max();
+        std::uint8_t best = 0;
+        const auto consider = [&](std::uint8_t c) {
+            const float d = WeighedSquare(seen[c] - wanted, m_self);
+            if (d < least) least = d, best = c;
+        };
         if constexpr (kNamed) {
-            float distance = 0;
-            return NearestOf(wanted, *pixel.options->set, pixel.options->seen, distance);
+            const TSet& set = *pixel.options->set;
+            for (int i = 0; i < set.count; ++i) consider(set.colours[static_cast<std::size_t>(i)]);
         } else {
-            return m_choices.Nearest(pixel.x, pixel.y, wanted);
+            const std::size_t count = m_choices.Seen(pixel.x, pixel.y).size();
+            for (std::size_t c = 0; c < count; ++c)
+                if (m_choices.Allows(pixel.x, pixel.y, static_cast<std::uint8_t>(c))) consider(static_cast<std::uint8_t>(c));
         }
+        return best;
     }
     bool Allows(const TPixel& pixel, std::uint8_t colour) const
     {
@@ -269,15 +315,15 @@ private:
     bool Unsettled(const TPixel& pixel) const { return m_pass == 1 || m_field.Stamp(pixel.x, pixel.y) >= m_pass - 1; }
 
     // The pixel takes the allowed colour that lowers the error most, if any does: the error changes
-    // by self (|c - wanted|^2 - |present - wanted|^2) for colour c, seen.
+    // by self (.) ((c - wanted)^2 - (present - wanted)^2) for colour c, seen.
     bool TryColours(const TPixel& pixel)
     {
         const std::uint8_t present = m_colours[pixel.index];
         const TVec3* seen = pixel.options->seen;
-        const TVec3 wanted = seen[present] - m_field.At(pixel.x, pixel.y) * m_toWanted;
+        const TVec3 wanted = seen[present] - Scaled(m_field.At(pixel.x, pixel.y), m_toWanted);
         const std::uint8_t best = Nearest(pixel, wanted);
         if (best == present ||
-            m_self * (SquaredLength(seen[best] - wanted) - SquaredLength(seen[present] - wanted)) >= -kLeastGain)
+            WeighedSquare(seen[best] - wanted, m_self) - WeighedSquare(seen[present] - wanted, m_self) >= -kLeastGain)
             return false;
         Change(pixel, best);
         return true;
@@ -294,7 +340,7 @@ private:
         const TVec3* seenB = n.options->seen;
         const TVec3 stepA = seenA[b] - seenA[a], stepB = seenB[a] - seenB[b];
         const float change = 2 * (Dot(stepA, m_field.At(p.x, p.y)) + Dot(stepB, m_field.At(n.x, n.y))) +
-                             m_self * (SquaredLength(stepA) + SquaredLength(stepB)) + 2 * weight * Dot(stepA, stepB);
+                             WeighedSquare(stepA, m_self) + WeighedSquare(stepB, m_self) + 2 * weight * Dot(stepA, stepB);
         if (change >= -kLeastGain || !Allows(p, b) || !Allows(n, a)) return false;
         Change(p, b);
         Change(n, a);
@@ -316,7 +362,7 @@ private:
         std::array<float, kPairCandidates> distance{};
         const std::span<const TVec3> seen = m_choices.Seen(pixel.x, pixel.y);
         for (std::size_t c = 0; c < seen.size(); ++c) {
-            const float d = SquaredLength(seen[c] - wanted);
+            const float d = WeighedSquare(seen[c] - wanted, m_self);
             const bool full = nearest.count == kPairCandidates;
             if ((full && d >= distance.back()) || !Allows(pixel, static_cast<std::uint8_t>(c))) continue;
             int at = full ? kPairCandidates - 1 : nearest.count++;
@@ -339,18 +385,18 @@ private:
         const TVec3* seenA = p.options->seen;
         const TVec3* seenB = n.options->seen;
         const TVec3 fieldA = m_field.At(p.x, p.y), fieldB = m_field.At(n.x, n.y);
-        const TCandidates forA = NearestFew(p, seenA[a] - fieldA * m_toWanted);
-        const TCandidates forB = NearestFew(n, seenB[b] - fieldB * m_toWanted);
+        const TCandidates forA = NearestFew(p, seenA[a] - Scaled(fieldA, m_toWanted));
+        const TCandidates forB = NearestFew(n, seenB[b] - Scaled(fieldB, m_toWanted));
         float best = -kLeastGain;
         std::uint8_t bestA = a, bestB = b;
         for (const std::uint8_t ca : forA) {
             const TVec3 stepA = seenA[ca] - seenA[a];
-            const float alone = 2 * Dot(stepA, fieldA) + m_self * SquaredLength(stepA);
+            const float alone = 2 * Dot(stepA, fieldA) + WeighedSquare(stepA, m_self);
             for (const std::uint8_t cb : forB) {
                 if (ca == a || cb == b) continue;  // one change alone: TryColours' part
                 const TVec3 stepB = seenB[cb] - seenB[b];
                 const float change =
-                    alone + 2 * Dot(stepB, fieldB) + m_self * SquaredLength(stepB) + 2 * weight * Dot(stepA, stepB);
+                    alone + 2 * Dot(stepB, fieldB) + WeighedSquare(stepB, m_self) + 2 * weight * Dot(stepA, stepB);
                 if (change < best) best = change, bestA = ca, bestB = cb;
             }
         }
@@ -368,8 +414,8 @@ private:
     std::vector<TOptions> m_options;         // each kept once
     std::vector<std::uint32_t> m_optionsOf;  // each pixel's
     TBlurredField m_field;
-    float m_self;          // the blur met twice at no distance
-    float m_toWanted;      // 1 / m_self
+    TVec3 m_self;          // what a pixel's difference counts with itself
+    TVec3 m_toWanted;      // 1 / m_self
     float m_acrossWeight;  // ... between neighbours on a line
     float m_downWeight;    // ... between neighbours on a column
     int m_pass = 0;
@@ -383,8 +429,12 @@ void RefineBlurred(const TRefinementPicture& picture, const TChoices& choices, T
                    bool pairMoves = false)
 {
     if (picture.width <= 0 || picture.height <= 0) return;
+    // The second half of a conversion's progress; the choice of the cells fills the first.
+    const TWorkStage refining(kRefinementShare, 1.0);
     TBlurredRefiner<TChoices> refiner(picture, choices, map, pairMoves);
-    for (int pass = 0; pass < passes && refiner.Pass(); ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
+        const TWorkStage share(static_cast<double>(pass) / passes, static_cast<double>(pass + 1) / passes);
+        if (!refiner.Pass()) break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "convert/CellCounting.h"
 #include "convert/CellPicture.h"
+#include "core/WorkProgress.h"
 
 namespace velkar {
 
@@ -53,13 +54,20 @@ std::vector<std::uint8_t> FLIConvert(const TColourMatcher& matcher, TBitmap32& p
     const TBitmap32 cells = CutToWholeCells(picture);
     map.SetSize(cells.Width(), cells.Height());
     TC64MatchCache cache(matcher);
-    const std::size_t count = static_cast<std::size_t>(cells.Width()) * cells.Height();
-    for (std::size_t i = 0; i < count; ++i) map.Bits()[i] = cache.Match(cells.Bits()[i]);
+    {
+        const TWorkStage matching(0.0, 0.5);
+        for (int y = 0; y < cells.Height(); ++y) {
+            ReportRows(y, cells.Height());
+            for (int x = 0; x < cells.Width(); ++x) map.ScanLine(y)[x] = cache.Match(cells.ScanLine(y)[x]);
+        }
+    }
+    const TWorkStage reducing(0.5, 1.0);
 
     const int cellColumns = map.Width() / kCellSize;
     const int cellRows = map.Height() / kCellSize;
     std::vector<std::uint8_t> colourRam(static_cast<std::size_t>(cellColumns) * cellRows);
     for (int cy = 0; cy < cellRows; ++cy) {
+        ReportRows(cy, cellRows);
         for (int cx = 0; cx < cellColumns; ++cx) {
             std::uint8_t& cram = colourRam[static_cast<std::size_t>(cy) * cellColumns + cx];
             cram = ChooseColourRam(map, cx, cy);

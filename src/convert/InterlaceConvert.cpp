@@ -2,6 +2,7 @@
 
 #include "convert/CellCounting.h"
 #include "convert/CellPicture.h"
+#include "core/WorkProgress.h"
 
 namespace velkar {
 
@@ -19,8 +20,10 @@ void MapMixedColours(const TColourMatcher& matcher, const TBitmap32& picture, bo
     TBitmap32 cells = CutToWholeCells(picture);
     map.SetSize(cells.Width(), cells.Height());
     if (halve) cells = DoublePixelled(cells, cells.Width() / 2);
-    const std::size_t count = static_cast<std::size_t>(cells.Width()) * cells.Height();
-    for (std::size_t i = 0; i < count; ++i) map.Bits()[i] = matcher.TFColorToIFLI(cells.Bits()[i]);
+    for (int y = 0; y < cells.Height(); ++y) {
+        ReportRows(y, cells.Height());
+        for (int x = 0; x < cells.Width(); ++x) map.ScanLine(y)[x] = matcher.TFColorToIFLI(cells.ScanLine(y)[x]);
+    }
 }
 
 // Adds both ranks of every value of the span to counts.
@@ -156,7 +159,12 @@ void MciCellRanks(const TByteMap& map, int cellX, int cellY, std::uint8_t backgr
 TIfliColours C136Convert(const TColourMatcher& matcher, TBitmap32& picture, bool halve, TByteMap& map,
                          const TColourList& mixColours)
 {
-    MapMixedColours(matcher, picture, halve, map);
+    // Matching takes a tenth of the time; the cells the rest.
+    {
+        const TWorkStage matching(0.0, 0.1);
+        MapMixedColours(matcher, picture, halve, map);
+    }
+    const TWorkStage reducing(0.1, 1.0);
     const int cellColumns = map.Width() / kCellSize;
     const int cellRows = map.Height() / kCellSize;
     TIfliColours colours;
@@ -164,6 +172,7 @@ TIfliColours C136Convert(const TColourMatcher& matcher, TBitmap32& picture, bool
     for (int y = 0; y < map.Height(); ++y) colours.lineBackground[y] = IfliLineBackground(map, y);
     colours.colourRam.resize(static_cast<std::size_t>(cellColumns) * cellRows);
     for (int cy = 0; cy < cellRows; ++cy) {
+        ReportRows(cy, cellRows);
         for (int cx = 0; cx < cellColumns; ++cx) {
             const std::uint8_t cram = colours.colourRam[static_cast<std::size_t>(cy) * cellColumns + cx] =
                 IfliColourRam(map, cx, cy, colours.lineBackground);
@@ -185,8 +194,14 @@ TIfliColours CIFLI16Convert(const TColourMatcher& matcher, TBitmap32& picture, T
     TBitmap32 cells = CutToWholeCells(picture);
     map.SetSize(cells.Width(), cells.Height());
     TC64MatchCache cache(matcher);
-    const std::size_t count = static_cast<std::size_t>(cells.Width()) * cells.Height();
-    for (std::size_t i = 0; i < count; ++i) map.Bits()[i] = cache.MatchAndReplace(cells.Bits()[i]);
+    {
+        const TWorkStage matching(0.0, 0.5);
+        for (int y = 0; y < cells.Height(); ++y) {
+            ReportRows(y, cells.Height());
+            for (int x = 0; x < cells.Width(); ++x) map.ScanLine(y)[x] = cache.MatchAndReplace(cells.ScanLine(y)[x]);
+        }
+    }
+    const TWorkStage reducing(0.5, 1.0);
     picture = std::move(cells);
 
     const int cellColumns = map.Width() / kCellSize;
@@ -205,6 +220,7 @@ TIfliColours CIFLI16Convert(const TColourMatcher& matcher, TBitmap32& picture, T
     }
     colours.colourRam.resize(static_cast<std::size_t>(cellColumns) * cellRows);
     for (int cy = 0; cy < cellRows; ++cy) {
+        ReportRows(cy, cellRows);
         for (int cx = 0; cx < cellColumns; ++cx) {
             const std::uint8_t cram = colours.colourRam[static_cast<std::size_t>(cy) * cellColumns + cx] =
                 Render16ColourRam(map, cx, cy, colours.lineBackground);
@@ -223,7 +239,12 @@ TIfliColours CIFLI16Convert(const TColourMatcher& matcher, TBitmap32& picture, T
 TMciColours CMCIConvert(const TColourMatcher& matcher, TBitmap32& picture, bool halve, TByteMap& map,
                         const TColourList& mixColours)
 {
-    MapMixedColours(matcher, picture, halve, map);
+    // Matching takes a tenth of the time; the cells the rest.
+    {
+        const TWorkStage matching(0.0, 0.1);
+        MapMixedColours(matcher, picture, halve, map);
+    }
+    const TWorkStage reducing(0.1, 1.0);
     const int cellColumns = map.Width() / kCellSize;
     const int cellRows = map.Height() / kCellSize;
     TMciColours colours;
@@ -231,6 +252,7 @@ TMciColours CMCIConvert(const TColourMatcher& matcher, TBitmap32& picture, bool 
     colours.cellRanks.resize(static_cast<std::size_t>(cellColumns) * cellRows);
     colours.colourRam.resize(colours.cellRanks.size());
     for (int cy = 0; cy < cellRows; ++cy) {
+        ReportRows(cy, cellRows);
         for (int cx = 0; cx < cellColumns; ++cx) {
             const std::size_t cell = static_cast<std::size_t>(cy) * cellColumns + cx;
             MciCellRanks(map, cx, cy, colours.background, colours.cellRanks[cell], colours.colourRam[cell]);

@@ -2,6 +2,7 @@
 
 #include "convert/CellCounting.h"
 #include "convert/CellPicture.h"
+#include "core/WorkProgress.h"
 
 namespace velkar {
 
@@ -74,10 +75,12 @@ void C16Convert(const TColourMatcher& matcher, TBitmap32& picture, bool halve, T
     map.SetSize(cells.Width(), cells.Height());
     if (halve) cells = DoublePixelled(cells, MulticolourHalfWidth(cells.Width()));
     TC64MatchCache cache(matcher);
-    TColour32* pixels = cells.Bits();
-    std::uint8_t* values = map.Bits();
-    const std::size_t count = static_cast<std::size_t>(cells.Width()) * cells.Height();
-    for (std::size_t i = 0; i < count; ++i) values[i] = cache.MatchAndReplace(pixels[i]);
+    for (int y = 0; y < cells.Height(); ++y) {
+        ReportRows(y, cells.Height());
+        TColour32* pixels = cells.ScanLine(y);
+        std::uint8_t* values = map.ScanLine(y);
+        for (int x = 0; x < cells.Width(); ++x) values[x] = cache.MatchAndReplace(pixels[x]);
+    }
     picture = std::move(cells);
 }
 
@@ -92,8 +95,11 @@ std::uint8_t MultiConvert(const TColourMatcher& matcher, TByteMap& map)
 void MultiConvert(const TColourMatcher& matcher, TByteMap& map, std::uint8_t background, int keep)
 {
     CutToWholeCells(map);
-    for (int cy = 0; cy < map.Height() / kCellSize; ++cy)
+    const int cellRows = map.Height() / kCellSize;
+    for (int cy = 0; cy < cellRows; ++cy) {
+        ReportRows(cy, cellRows);
         for (int cx = 0; cx < map.Width() / kCellSize; ++cx) ReduceCell(matcher, map, cx, cy, background, keep);
+    }
     MakeDoublePixels(map);
 }
 

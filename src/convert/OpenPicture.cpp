@@ -9,6 +9,7 @@
 #include "formats/bitmap/TImageSystemPic.h"
 #include "formats/bitmap/TIniPic.h"
 #include "formats/interlace/TMciPic.h"
+#include "formats/geos/TGeoPic.h"
 #include "formats/geos/TScrapPages.h"
 
 #include <algorithm>
@@ -87,6 +88,11 @@ const std::array kClassStates{
     TClassState{"TSuperHiresInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
     TClassState{"TCharsetInterlacePic", {true, true, false, 136, M::MulticolourInterlace, ""}},
     TClassState{"TUifliPic", {true, true, false, 136, M::InterlacedFli, ""}},
+    // The last sprite-FLI editors and Commodore Grafix.
+    TClassState{"TMufliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TMufliInterlacePic", {true, true, false, 136, M::InterlacedFli, ""}},
+    TClassState{"TXfliPic", {true, false, true, 16, M::Fli, ""}},
+    TClassState{"TCommodoreGrafixPic", {true, false, true, 16, M::Multicolour, ""}},
 };
 
 // PC pictures are named by their format; the three the program has always named keep their names.
@@ -193,6 +199,11 @@ const std::vector<TDispatchRow>& DispatchTable()
         {{".esh", ".shi", ".sif"}, TCompare::Lower, Row("TSuperHiresInterlacePic", Registry, B)},
         {{".ile", ".mle"}, TCompare::Lower, Row("TCharsetInterlacePic", Registry, B)},
         {{".uif"}, TCompare::Lower, Row("TUifliPic", Registry, B)},
+        // The last sprite-FLI editors and Commodore Grafix.
+        {{".muf", ".mup"}, TCompare::Lower, Row("TMufliPic", Registry, B)},
+        {{".mui"}, TCompare::Lower, Row("TMufliInterlacePic", Registry, B)},
+        {{".xfl"}, TCompare::Lower, Row("TXfliPic", Registry, B)},
+        {{".cgx"}, TCompare::Lower, Row("TCommodoreGrafixPic", Registry, B)},
     };
     return table;
 }
@@ -362,6 +373,17 @@ bool ScrapSteppingApplies(const TGraphic& picture)
     // A geoPaint page and a photo scrap are one picture each.
     const bool singlePicture = pages->Kind() == "GeoPaint" || pages->Kind() == "GeoScrap";
     return !singlePicture && pages->ScrapCount() > 1;
+}
+
+std::optional<std::string> NoScrapsText(const TGraphic& picture)
+{
+    const TScrapPages* pages = ScrapPagesOf(picture);
+    if (pages == nullptr || pages->ScrapCount() > 0) return std::nullopt;
+    // A geoWrite document of text pages only is common; an album may hold nothing but its names.
+    if (pages->Kind() == kGeoWritePictureKind) return "geoWrite document without pictures, nothing to show";
+    if (pages->Kind() == kGeoAlbum10Kind || pages->Kind() == kGeoAlbum21Kind)
+        return "photo album without pictures, nothing to show";
+    return std::nullopt;
 }
 
 std::unique_ptr<TGraphic> MakeScrapPager(const TGraphic& picture)

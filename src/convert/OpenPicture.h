@@ -96,6 +96,10 @@ int ScrapCountOf(const TGraphic& picture);
 // scrap, and every picture that holds no entries.
 bool ScrapSteppingApplies(const TGraphic& picture);
 
+// What a GEOS album or geoWrite document without a single picture shows in place of one, in words
+// ("geoWrite document without pictures, nothing to show"); nothing for every other picture.
+std::optional<std::string> NoScrapsText(const TGraphic& picture);
+
 // The window's second picture for paging, not loaded yet: a new object of the picture's class with
 // its kind set, showing entry 1 on its loads until the window steps it on. nullptr when stepping
 // does not apply.

@@ -17,6 +17,17 @@ namespace {
 // How far an ordered threshold makes a pixel lighter or darker at full strength (work units): about the
 // step between neighbouring C64 lightness levels once a cell has kept only a few of them.
 constexpr float kOrderedSpread = 32.0f;
+
+// What the eye weighs in a mode's pictures beside the blurred difference: each pixel's own
+// difference (BlurredRefinement.h) and how much of a pixel's lightness error is carried on.
+struct TEyeWeights {
+    TVec3 sharp = kSharpWeights;
+    float lightnessCarry = 0.4f;
+};
+// GoDot dithers free of cell limits, and mixes finer: it keeps more of the blurred mean.
+constexpr TEyeWeights kFreeEye{{0.3f, 0.05f, 0.05f}, 0.5f};
+// A grey picture's colours are all lightness: a colour between two greys is seen at once.
+constexpr TEyeWeights kGreyEye{{0.05f, 0.3f, 0.3f}, 0.7f};
 // How many of a cell's most likely colours its candidate sets are drawn from.
 constexpr int kCandidateColours = 6;
 constexpr int kMulticolourCandidates = 5;  // besides the background
@@ -75,9 +86,11 @@ struct TColourList {
 struct TWorkPicture {
     int width = 0;
     int height = 0;
-    std::vector<TVec3> target;    // brought into the palette's gamut: what dithering can pay back
-    std::vector<TVec3> original;  // as the picture has it: what the refinement compares with
+    // Brought into the palette's gamut: what dithering can pay back, and what the refinement
+    // compares with (a colour no mixture reaches would only draw noise towards it).
+    std::vector<TVec3> target;
     std::vector<std::uint8_t> outside;  // 1: a transparent pixel that only shows the background
+    TEyeWeights eye;
     bool Outside(int x, int y) const { return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x]; }
     const TVec3& At(int x, int y) const { return target[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -102,12 +115,13 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
                              bool transparentOutside = false)
 {
     TWorkPicture work;
+    if (grey) work.eye = kGreyEye;
     work.width = WholeCells(picture.Width()) / pixelWidth;
     work.height = WholeCells(picture.Height());
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
-    work.original.resize(static_cast<std::size_t>(work.width) * work.height);
     if (transparentOutside) work.outside.assign(work.target.size(), 0);
     for (int y = 0; y < work.height; ++y) {
+        ThrowIfCancelled();
         const TColour32* line = picture.ScanLine(y);
         for (int x = 0; x < work.width; ++x) {
             TVec3 sum;
@@ -118,7 +132,6 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
                 sum += grey ? GreyOf(c) : WorkColour(c);
             }
             const TVec3 mean = sum * (1.0f / static_cast<float>(pixelWidth));
-            work.original[static_cast<std::size_t>(y) * work.width + x] = mean;
             work.target[static_cast<std::size_t>(y) * work.width + x] = gamut.Project(mean * 0.01f) * 100.0f;
             if (transparentOutside && transparent) work.outside[static_cast<std::size_t>(y) * work.width + x] = 1;
         }
@@ -197,6 +210,13 @@ public:
         return m_kernel.first(static_cast<std::size_t>(below - m_kernel.begin()));
     }
     float Strength() const { return m_strength; }
+    // The share of a pixel's error carried on, in the metric space (lightness first): the eye sees
+    // lightness almost pixel-sharp, so lightness carried far shows as light and dark pixels
+    // sprinkled over a calm surface, where colour carried mixes unseen.
+    TVec3 CarriedSeen(const TVec3& error) const
+    {
+        return TVec3{error.x * m_work.eye.lightnessCarry, error.y, error.z} * m_strength;
+    }
     // Only full-strength diffusion is refined: the other choices ask for a picture that is not made
     // closer than they make it.
     bool RefinesAfter() const { return Diffuses() && m_strength >= 1.0f; }
@@ -224,11 +244,21 @@ public:
         float distance = 0;
         const std::uint8_t colour =
             NearestOf(m_metrics.Metric(block).Apply(value), set, m_metrics.Palette(block), distance);
-        if (Diffuses()) Carry(x, y, (value - m_palette[colour]) * m_strength, direction);
+        if (Diffuses()) Carry(x, y, CarriedWork(value - m_palette[colour], m_metrics.Metric(block)), direction);
         return colour;
     }
 
 private:
+    // CarriedSeen for an error in work units: its lightness (by the metric) is held back along the
+    // grey axis, which changes lightness alone, near enough.
+    TVec3 CarriedWork(const TVec3& error, const TLabMetric& metric) const
+    {
+        const TVec3& lightness = metric.rows[0];
+        const float perGrey = lightness.x + lightness.y + lightness.z;
+        const float heldBack = perGrey > 0 ? (1 - m_work.eye.lightnessCarry) * Dot(lightness, error) / perGrey : 0.0f;
+        return (error - TVec3{heldBack, heldBack, heldBack}) * m_strength;
+    }
+
     void Carry(int x, int y, const TVec3& error, int direction)
     {
         for (const TDiffusionTap& tap : m_kernel) {
@@ -293,7 +323,7 @@ float TrialError(const TDitherer& ditherer, const TBlock& block, const TBlockVal
             const std::uint8_t colour = NearestOf(value, set, palette, distance);
             total += distance;
             if (!diffuses) continue;
-            const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+            const TVec3 error = ditherer.CarriedSeen(value - palette[colour]);
             for (const TDiffusionTap& tap : ditherer.Kernel()) {
                 const int tx = x + tap.dx, ty = y + tap.dy;
                 if (tx < 0 || tx >= block.width || ty >= block.height) continue;
@@ -439,7 +469,7 @@ std::array<float, kMostCandidateSets> TrialErrorsBeside(const TDitherer& dithere
                 const std::uint8_t colour = NearestOf(value, sets[s], palette, distance);
                 totals[s] += distance;
                 if (!diffuses) continue;
-                const TVec3 error = (value - palette[colour]) * ditherer.Strength();
+                const TVec3 error = ditherer.CarriedSeen(value - palette[colour]);
                 for (std::size_t t = 0; t < tapCount; ++t) local[s][taps[t].first] += error * taps[t].second;
             }
         }
@@ -539,44 +569,24 @@ constexpr int kMulticolourRefinements = 6;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
-    return {work.width, work.height, pixelWidth, work.original, work.outside};
+    return {work.width, work.height, pixelWidth, work.target, work.outside, work.eye.sharp};
 }
 
-// Every pixel may take every colour, seen in its block's metric. The palette of each block is laid
-// out a channel at a time, so that the search for the nearest colour runs on all 16 at once.
+// Every pixel may take every colour, seen in its block's metric.
 class TFreeChoices {
 public:
-    explicit TFreeChoices(const TBlockMetrics& metrics) : m_metrics(metrics)
-    {
-        for (std::size_t block = 0; block < metrics.Blocks(); ++block) {
-            TChannels channels;
-            for (std::size_t c = 0; c < 16; ++c) {
-                const TVec3& seen = metrics.Palette(block)[c];
-                channels.x[c] = seen.x, channels.y[c] = seen.y, channels.z[c] = seen.z;
-            }
-            m_channels.push_back(channels);
-        }
-    }
-    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
-    {
-        const TChannels& channels = m_channels[m_metrics.BlockOf(x, y)];
-        std::array<float, 16> distance{};
-        for (std::size_t c = 0; c < 16; ++c) {
-            const float dx = channels.x[c] - seen.x, dy = channels.y[c] - seen.y, dz = channels.z[c] - seen.z;
-            distance[c] = dx * dx + dy * dy + dz * dz;
-        }
-        return static_cast<std::uint8_t>(std::min_element(distance.begin(), distance.end()) - distance.begin());
-    }
-    bool Allows(int, int, std::uint8_t) const { return true; }
+    struct TAllColours {
+        std::array<std::uint8_t, 16> colours = kAllColours;
+        int count = 16;
+    };
+    explicit TFreeChoices(const TBlockMetrics& metrics) : m_metrics(metrics) {}
+    const TAllColours& ColoursOf(int, int) const { return m_all; }
     const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
     std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
 
 private:
-    struct TChannels {
-        std::array<float, 16> x, y, z;
-    };
     const TBlockMetrics& m_metrics;
-    std::vector<TChannels> m_channels;
+    TAllColours m_all;
 };
 
 // --- modes without cell limits ---
@@ -597,6 +607,7 @@ TPerceptualResult ConvertFree(const TWorkPicture& work, const TWorkPalette& pale
     }
     const int width = work.width;
     for (int y = 0; y < work.height; ++y) {
+        ReportChoiceRows(y, work.height);
         const bool forward = y % 2 == 0;
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
@@ -653,16 +664,7 @@ struct TLineSets {
 class TCellChoices {
 public:
     TCellChoices(const TBlockMetrics& metrics, const TLineSets& lines) : m_metrics(metrics), m_lines(lines) {}
-    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
-    {
-        float distance = 0;
-        return NearestOf(seen, m_lines.At(x, y), Seen(x, y), distance);
-    }
-    bool Allows(int x, int y, std::uint8_t colour) const
-    {
-        const TColourSet& set = m_lines.At(x, y);
-        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
-    }
+    const TColourSet& ColoursOf(int x, int y) const { return m_lines.At(x, y); }
     const TLabMetric& Metric(int x, int y) const { return m_metrics.Metric(m_metrics.BlockOf(x, y)); }
     std::span<const TVec3> Seen(int x, int y) const { return m_metrics.Palette(m_metrics.BlockOf(x, y)); }
 
@@ -723,6 +725,7 @@ void ConvertCells(TDitherer& ditherer, const TCellGrid& grid, int pixelWidth, TB
 {
     std::vector<TColourSet> rowSets(static_cast<std::size_t>(grid.columns));
     for (int cy = 0; cy < grid.rows; ++cy) {
+        ReportChoiceRows(cy, grid.rows);
         for (int cx = 0; cx < grid.columns; ++cx) rowSets[static_cast<std::size_t>(cx)] = choose(grid.Cell(cx, cy));
         DitherRows(ditherer, cy * grid.cellHeight, grid.cellHeight, pixelWidth, map,
                    [&](int x, int) -> const TColourSet& { return rowSets[static_cast<std::size_t>(x / grid.cellWidth)]; });
@@ -748,8 +751,10 @@ TPerceptualResult ConvertHires(const TWorkPicture& work, const TWorkPalette& pal
     return result;
 }
 
-// How far a converted picture is from the work picture as the eye sees both: each blurred by a
-// small binomial kernel, the distance taken in the block's metric.
+// How far a multicolour picture is from the work picture as the eye sees both: the squared
+// difference of both blurred by a small binomial kernel, and each double pixel's own squared
+// difference weighed by the sharp weights (for its two screen pixels), taken in the block's
+// metric and summed.
 double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const std::vector<std::uint8_t>& map,
                  const TWorkPalette& palette)
 {
@@ -772,8 +777,11 @@ double SeenError(const TWorkPicture& work, const TBlockMetrics& metrics, const s
     const std::vector<TVec3> seen = blurred(blurred(difference, 1, 0), 0, 1);
     double total = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            total += std::sqrt(metrics.Metric(metrics.BlockOf(x, y)).Squared(seen[static_cast<std::size_t>(y) * w + x]));
+        for (int x = 0; x < w; ++x) {
+            const TLabMetric& metric = metrics.Metric(metrics.BlockOf(x, y));
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            total += metric.Squared(seen[i]) + 2 * WeighedSquare(metric.Apply(difference[i]), work.eye.sharp);
+        }
     return total;
 }
 
@@ -844,6 +852,7 @@ TWorkPicture SampledCells(const TWorkPicture& work, const TCellGrid& grid, int c
 {
     TWorkPicture sample;
     const int sampledColumns = (grid.columns + columns - 1) / columns, sampledRows = (grid.rows + rows - 1) / rows;
+    sample.eye = work.eye;
     sample.width = sampledColumns * grid.cellWidth;
     sample.height = sampledRows * grid.cellHeight;
     sample.target.resize(static_cast<std::size_t>(sample.width) * sample.height);
@@ -915,7 +924,7 @@ class TLinePairSearch {
 public:
     TLinePairSearch(const TDitherer& ditherer, const TWorkPalette& palette, std::span<const bool> outside, int width,
                     const TColourList& likely, std::uint8_t colourRam)
-        : m_taps(ditherer.LineKernel()), m_strength(ditherer.Strength()), m_diffuses(ditherer.Diffuses()),
+        : m_ditherer(ditherer), m_taps(ditherer.LineKernel()), m_diffuses(ditherer.Diffuses()),
           m_outside(outside), m_width(width)
     {
         m_colours[0] = kFliBackground;
@@ -1005,14 +1014,14 @@ private:
     {
         TLine after = values;
         if (!m_diffuses) return after;
-        const TVec3 error = (values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(slot)]) * m_strength;
+        const TVec3 error = m_ditherer.CarriedSeen(values[static_cast<std::size_t>(x)] - m_seen[static_cast<std::size_t>(slot)]);
         for (const TDiffusionTap& tap : m_taps)
             if (x + tap.dx < m_width) after[static_cast<std::size_t>(x + tap.dx)] += error * tap.weight;
         return after;
     }
 
+    const TDitherer& m_ditherer;
     std::span<const TDiffusionTap> m_taps;
-    float m_strength;
     bool m_diffuses;
     std::span<const bool> m_outside;
     int m_width;
@@ -1034,7 +1043,7 @@ void DitherBlockLine(const TDitherer& ditherer, std::span<TVec3> rows, std::span
         if (outside[static_cast<std::size_t>(x)] || !ditherer.Diffuses()) continue;
         const TVec3& value = rows[static_cast<std::size_t>(x)];
         float distance = 0;
-        const TVec3 error = (value - palette[NearestOf(value, set, palette, distance)]) * ditherer.Strength();
+        const TVec3 error = ditherer.CarriedSeen(value - palette[NearestOf(value, set, palette, distance)]);
         for (const TDiffusionTap& tap : ditherer.Kernel()) {
             const int tx = x + tap.dx;
             const auto i = static_cast<std::size_t>(tap.dy * width + tx);
@@ -1103,8 +1112,9 @@ TFliCellChoice ChooseFliCell(const TDitherer& ditherer, const TByteMap& preview,
 class TFliLineRechoice {
 public:
     TFliLineRechoice(const TRefinementPicture& picture, const TBlockMetrics& metrics, TByteMap& map)
-        : m_picture(picture), m_metrics(metrics), m_map(map), m_field(picture.width, picture.height, picture.pixelWidth),
-          m_self(m_field.Weight(0, 0))
+        : m_picture(picture), m_metrics(metrics), m_map(map),
+          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp),
+          m_self(m_field.Self())
     {
         for (int y = 0; y < picture.height; ++y) m_field.AddLine(y, LineDifferences(y));
         for (int d = 0; d < kSegment; ++d) m_along[static_cast<std::size_t>(d)] = m_field.Weight(d, 0);
@@ -1174,7 +1184,7 @@ private:
             const TVec3& present = seen[ColourAt(x, y)];
             for (std::size_t c = 0; c < 16; ++c) {
                 const TVec3 change = seen[c] - present;
-                costs[static_cast<std::size_t>(k)][c] = 2 * Dot(change, field) + m_self * SquaredLength(change);
+                costs[static_cast<std::size_t>(k)][c] = 2 * Dot(change, field) + WeighedSquare(change, m_self);
             }
         }
         return costs;
@@ -1211,7 +1221,7 @@ private:
     const TBlockMetrics& m_metrics;
     TByteMap& m_map;
     TBlurredField m_field;
-    float m_self;
+    TVec3 m_self;
     std::array<float, kSegment> m_along{};  // the blur met twice between pixels of a line
 };
 
@@ -1251,6 +1261,7 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     TLineLikely lineLikely(lines.sets.size());
     const TByteMap preview = ConvertFree(work, palette, dither, kAllColours, 0).map;
     for (int cy = 0; cy < grid.rows; ++cy) {
+        ReportChoiceRows(cy, grid.rows);
         for (int cx = 0; cx < grid.columns; ++cx) {
             const TFliCellChoice choice = ChooseFliCell(ditherer, preview, grid.Cell(cx, cy));
             result.colourRam[static_cast<std::size_t>(cy) * grid.columns + cx] = choice.colourRam;
@@ -1283,8 +1294,11 @@ TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTabl
     case TPerceptualMode::Hires: return ConvertHires(MakeWorkPicture(picture, 1, false, *full), palette, dither);
     case TPerceptualMode::Multicolour:
         return ConvertMulticolour(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
-    case TPerceptualMode::GoDot:
-        return ConvertFree(MakeWorkPicture(picture, 1, false, *full), palette, dither, kAllColours);
+    case TPerceptualMode::GoDot: {
+        TWorkPicture work = MakeWorkPicture(picture, 1, false, *full);
+        work.eye = kFreeEye;
+        return ConvertFree(work, palette, dither, kAllColours);
+    }
     case TPerceptualMode::Fli: return ConvertFli(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
     case TPerceptualMode::Grey: break;
     }

@@ -10,9 +10,13 @@
 // and keeping the one that leaves the least error, not by counting colours. The multicolour
 // background is chosen by converting a sample of the cells with each and keeping the one the eye
 // sees closest. The likely colours of a cell are led by those the picture dithered free of cell
-// limits uses there. With full-strength error diffusion the results are then refined against the
-// picture itself (BlurredRefinement.h); in FLI every line of every cell then chooses its two
-// colours again against the refined picture as the eye sees it, and is refined once more. Every
+// limits uses there. The eye sees lightness almost pixel-sharp and blurs colour: only part of a
+// pixel's lightness error is carried on (all of its colour error), so that a calm surface is
+// sprinkled less with light and dark pixels that mix into it only on average. With full-strength
+// error diffusion the results are then refined against the picture (as the mixtures reach it) by
+// a model of the eye, the blurred difference with every pixel's own difference beside it,
+// lightness weighed most (BlurredRefinement.h); in FLI every line of every cell then chooses its
+// two colours again against the refined picture as the eye sees it, and is refined once more. Every
 // result keeps its mode's rules by construction: a pixel only ever takes a colour its cell (or
 // line) is allowed.
 

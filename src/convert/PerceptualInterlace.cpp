@@ -94,6 +94,7 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, bool transparentOutside)
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
     work.outside.resize(work.target.size());
     for (int y = 0; y < work.height; ++y) {
+        ThrowIfCancelled();
         const TColour32* line = picture.ScanLine(y);
         for (int x = 0; x < work.width; ++x) {
             const TColour32 left = line[2 * x], right = line[2 * x + 1];
@@ -223,6 +224,7 @@ void TInterlaceConverter::MakePreview()
         return best;
     };
     for (int y = 0; y < m_rows * kCellSize; ++y) {
+        ThrowIfCancelled();
         const int direction = y % 2 == 0 ? 1 : -1;
         for (int i = 0; i < width; ++i) {
             const int x = direction > 0 ? i : width - 1 - i;
@@ -442,16 +444,7 @@ template <class TSetOf> void TInterlaceConverter::DitherCellRow(int cy, TSetOf s
 class TInterlaceChoices {
 public:
     explicit TInterlaceChoices(const TInterlaceConverter& converter) : m_converter(converter) {}
-    std::uint8_t Nearest(int x, int y, const TVec3& seen) const
-    {
-        float distance = 0;
-        return NearestOf(seen, m_converter.LineSet(x, y), m_converter.MetricAt(x, y).seen, distance);
-    }
-    bool Allows(int x, int y, std::uint8_t colour) const
-    {
-        const TMixedSet& set = m_converter.LineSet(x, y);
-        return std::find(set.colours.begin(), set.colours.begin() + set.count, colour) != set.colours.begin() + set.count;
-    }
+    const TMixedSet& ColoursOf(int x, int y) const { return m_converter.LineSet(x, y); }
     const TLabMetric& Metric(int x, int y) const { return m_converter.MetricAt(x, y).metric; }
     std::span<const TVec3> Seen(int x, int y) const { return m_converter.MetricAt(x, y).seen; }
 
@@ -483,6 +476,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertIfli()
     result.ifli.colourRam.resize(static_cast<std::size_t>(m_columns) * m_rows);
     std::vector<std::array<TMixedSet, kCellSize>> rowSets(static_cast<std::size_t>(m_columns));
     for (int cy = 0; cy < m_rows; ++cy) {
+        ReportChoiceRows(cy, m_rows);
         for (int cx = 0; cx < m_columns; ++cx) {
             // Each candidate colour RAM is tried with the lines choosing their own colours top to
             // bottom, the error carried between them; the one that leaves the least error is kept.
@@ -534,6 +528,7 @@ TPerceptualInterlaceResult TInterlaceConverter::ConvertMci()
     result.mci.colourRam.resize(cells);
     std::vector<TMixedSet> rowSets(static_cast<std::size_t>(m_columns));
     for (int cy = 0; cy < m_rows; ++cy) {
+        ReportChoiceRows(cy, m_rows);
         for (int cx = 0; cx < m_columns; ++cx) {
             const TMixedPalette& seen = MetricOf(cx, cy).seen;
             const TBlockValues start = CellValues(cx, cy);

@@ -123,6 +123,7 @@ void RunPerceptualConversion(TSaveWriter writer, TImageDocument& document, const
     switch (writer) {
     case TSaveWriter::GoDot: RunPerceptualCommand(TPerceptualCommand::GoDot, document, options); return;
     case TSaveWriter::SettingsFormat: RunPerceptualCommand(TPerceptualCommand::Multicolour, document, options); return;
+    case TSaveWriter::SettingsHires: RunPerceptualCommand(TPerceptualCommand::Hires, document, options); return;
     case TSaveWriter::Fli: RunPerceptualCommand(TPerceptualCommand::Fli, document, options); return;
     case TSaveWriter::Ifli: RunPerceptualCommand(TPerceptualCommand::Ifli, document, options); return;
     case TSaveWriter::Mci: RunPerceptualCommand(TPerceptualCommand::Mci, document, options); return;

@@ -3,6 +3,7 @@
 #include "convert/PerceptualSave.h"
 
 #include "core/EVelkarError.h"
+#include "core/WorkProgress.h"
 #include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "core/SettingsFormats.h"
@@ -14,6 +15,7 @@
 #include "formats/bitmap/TIniFormat.h"
 #include "formats/bitmap/TIniPic.h"
 #include "formats/interlace/TMciPic.h"
+#include "formats/HiresCells.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +30,9 @@ constexpr std::string_view kFixedSaveFilter =
     "IFLI Image (*.fp2)|*.fp2|FLI Image (*.fli)|*.fli|MCI Image (*.mci)|*.mci|GoDot Image (*.4bt)|*.4bt|"
     "GoDot Clip (*.clp)|*.clp|Bitmaps (*.bmp)|*.bmp|GIF Image (*.gif)|*.gif|JPEG Image (*.jpg)|*.jpg|"
     "PNG Image (*.png)|*.png";
+
+// What the window counts for a picture of the 136 mixed colours.
+constexpr int kMixedColourCount = 136;
 
 struct TBuiltInRow {
     std::string_view extension;
@@ -82,11 +87,37 @@ bool FitForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest
     return true;
 }
 
+// Whether a saveable section is of a hires layout; a section whose size keys are malformed is
+// taken as the multicolour one, whose writer then reports them.
+bool IsHiresSection(const TIniFile& ini, int number)
+{
+    try {
+        return IsHiresIniFormat(ini, number);
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// Whether the document's map is a hires picture the layout of the extension shows as it is:
+// at most two C64 colours in every cell (its fixed two, for a layout without video RAM).
+bool ShowsAsHires(const TImageDocument& document, const std::string& extension)
+{
+    if (!document.PaletteMapped() || document.IndexMap().Empty()) return false;
+    const TIniFile ini(SettingsFilePath());
+    const std::optional<int> section = FindIniFormatSection(ini, extension);
+    if (!section) return false;
+    const TIniWriteFormat format = ReadIniWriteFormat(ini, *section);
+    return IsHiresMap(document.IndexMap(), format.videoYes ? std::nullopt : std::optional<std::uint8_t>(format.fixedVideo));
+}
+
 // The conversion each format makes sure of after fitting. GoDot's command keeps the colour count it
 // found, so a true-colour picture is dithered a second time; that changes nothing, every pixel
 // already having a palette colour.
-void EnsureWriterMode(TSaveWriter writer, bool fitted, TImageDocument& document, const TConvertOptions& options)
+void EnsureWriterMode(TSaveWriter writer, bool fitted, TImageDocument& document, const TConvertOptions& options,
+                      const std::string& extension)
 {
+    // A hires picture is saved as it is, by either method.
+    if (writer == TSaveWriter::SettingsHires && !fitted && ShowsAsHires(document, extension)) return;
     if (options.method == TConvertMethod::Perceptual) {
         RunPerceptualConversion(writer, document, options);
         return;
@@ -114,6 +145,11 @@ std::unique_ptr<TPic> WriterOf(const TByteMap& map)
     return pic;
 }
 
+// The classic conversions leave maps the interlace writers' counts are made for, which they write
+// as they always have; the perceptual method chooses its backgrounds and cell colours for the eye,
+// and the writers keep such a map as it is wherever the format can show it.
+bool KeepsShowableMap(const TConvertOptions& options) { return options.method == TConvertMethod::Perceptual; }
+
 std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& document, const TConvertOptions& options,
                                     const std::string& extension)
 {
@@ -124,11 +160,18 @@ std::unique_ptr<TGraphic> C64Writer(TSaveWriter writer, const TImageDocument& do
         // the frames; the perceptual method always leaves mixed colours.
         const bool framePairs =
             options.method == TConvertMethod::Classic && options.ifliRender == TIfliRender::Render16;
-        return WriterOf<TIfliPic>(framePairs ? MixedMapOfFramePairs(document.IndexMap()) : document.IndexMap());
+        auto pic = WriterOf<TIfliPic>(framePairs ? MixedMapOfFramePairs(document.IndexMap()) : document.IndexMap());
+        pic->SetKeepShowableMap(KeepsShowableMap(options));
+        return pic;
     }
-    case TSaveWriter::Mci: return WriterOf<TMciPic>(document.IndexMap());
+    case TSaveWriter::Mci: {
+        auto pic = WriterOf<TMciPic>(document.IndexMap());
+        pic->SetKeepShowableMap(KeepsShowableMap(options));
+        return pic;
+    }
     case TSaveWriter::Fli: return WriterOf<TFliPic>(document.IndexMap());
-    case TSaveWriter::SettingsFormat: {
+    case TSaveWriter::SettingsFormat:
+    case TSaveWriter::SettingsHires: {
         auto pic = WriterOf<TIniPic>(document.IndexMap());
         pic->SetBackgroundColour(document.BackgroundColour());
         pic->SetFileExtension(extension);
@@ -148,6 +191,62 @@ std::string_view PcExtension(TSaveWriter writer)
     }
 }
 
+// An interlaced file's map with its frames as stored: the second frame not shifted, the FLI-bug
+// columns as written, whatever the Images options say about showing them.
+template <class TPic>
+TByteMap StoredInterlaceMap(const std::vector<std::uint8_t>& bytes, const char* fileName)
+{
+    TPic written;
+    written.UseImagesOptions({.move1 = false, .fliBug = 0});
+    written.LoadNamedStream(fileName, bytes);
+    return written.IndexMap();
+}
+
+// The part of a written 320 x 200 screen that holds a picture smaller than it, placed from
+// column left of the top line.
+TByteMap PartShowingPicture(const TByteMap& screen, const TByteMap& picture, int left = 0)
+{
+    if (left + picture.Width() > screen.Width() || picture.Height() > screen.Height() ||
+        (picture.Width() == screen.Width() && picture.Height() == screen.Height()))
+        return screen;
+    TByteMap part(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y)
+        std::copy_n(screen.ScanLine(y) + left, picture.Width(), part.ScanLine(y));
+    return part;
+}
+
+// The FLI and interlace writers make every cell fit what the format can show, and pixels may
+// change on the way: the picture then shows what the file holds. After Render 16 that is the
+// mixed colours of the two frames.
+void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, const std::string& extension,
+                        TImageDocument& document)
+{
+    if (writer == TSaveWriter::SettingsHires) {
+        // A picture of colours the layout's fixed pair cannot show took the nearer of the two.
+        TIniPic written;
+        written.LoadNamedStream("written" + extension, bytes);
+        document.ShowIndexMap(PartShowingPicture(written.IndexMap(), document.IndexMap()), false);
+        return;
+    }
+    if (writer == TSaveWriter::Fli) {
+        TFliPic written;
+        written.LoadFromStream(bytes);
+        document.ShowIndexMap(written.IndexMap(), false);
+        return;
+    }
+    if (writer != TSaveWriter::Ifli && writer != TSaveWriter::Mci) return;
+    const bool ifli = writer == TSaveWriter::Ifli;
+    const TByteMap screen = ifli ? StoredInterlaceMap<TIfliPic>(bytes, "written.fp2")
+                                 : StoredInterlaceMap<TMciPic>(bytes, "written.mci");
+    // The interlaced FLI writer puts a picture of the FLI screen area's width right of the FLI-bug
+    // columns.
+    const int left = ifli && document.IndexMap().Width() == kFliVisibleWidth ? kFliBugColumns : 0;
+    document.ShowIndexMap(PartShowingPicture(screen, document.IndexMap(), left), true);
+    document.SetPaletteMapped(false);
+    document.SetColourCount(kMixedColourCount);
+    document.SetPictureMode(ifli ? TPictureMode::InterlacedFli : TPictureMode::MulticolourInterlace);
+}
+
 }  // namespace
 
 std::vector<TSaveableFormat> SaveableSettingsFormats(const TIniFile& ini)
@@ -155,7 +254,7 @@ std::vector<TSaveableFormat> SaveableSettingsFormats(const TIniFile& ini)
     std::vector<TSaveableFormat> formats;
     for (const TSettingsFormatRow& row : ReadSettingsFormatRows(ini))
         if (ini.ReadBool(IniFormatSectionName(row.number), "Saveable", false))
-            formats.push_back(TSaveableFormat{row.name, row.fileExt});
+            formats.push_back(TSaveableFormat{row.name, row.fileExt, IsHiresSection(ini, row.number)});
     return formats;
 }
 
@@ -213,7 +312,7 @@ TSaveWriter SaveWriterFor(const std::string& extension, const std::vector<TSavea
     for (const TBuiltInRow& row : kBuiltInRows)
         if (lower == row.extension) return row.writer;
     for (const TSaveableFormat& format : formats)
-        if (format.fileExt == lower) return TSaveWriter::SettingsFormat;
+        if (format.fileExt == lower) return format.hires ? TSaveWriter::SettingsHires : TSaveWriter::SettingsFormat;
     return TSaveWriter::None;
 }
 
@@ -221,7 +320,8 @@ bool NeedsFitting(TSaveWriter writer, int width, int height)
 {
     switch (writer) {
     case TSaveWriter::GoDot:
-    case TSaveWriter::SettingsFormat: return width > kC64Width || height > kC64Height;
+    case TSaveWriter::SettingsFormat:
+    case TSaveWriter::SettingsHires: return width > kC64Width || height > kC64Height;
     case TSaveWriter::Mci: return width != kC64Width || height != kC64Height;
     case TSaveWriter::Ifli:
     case TSaveWriter::Fli: return width != kFliVisibleWidth || height != kC64Height;
@@ -232,6 +332,13 @@ bool NeedsFitting(TSaveWriter writer, int width, int height)
 TRect FittingArea(TSaveWriter writer)
 {
     return writer == TSaveWriter::Ifli || writer == TSaveWriter::Fli ? kFliScreenArea : kFullScreenArea;
+}
+
+std::optional<TPcMinimumSize> FittedDecodingSize(TSaveWriter writer, TFitting fitting)
+{
+    if (writer == TSaveWriter::None || IsPcWriter(writer) || fitting == TFitting::SelectArea) return std::nullopt;
+    const TRect area = FittingArea(writer);
+    return TPcMinimumSize{area.Width(), area.Height()};
 }
 
 TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const TRect& area)
@@ -254,6 +361,7 @@ void RunWriterConversion(TSaveWriter writer, TImageDocument& document, const TCo
     case TSaveWriter::Mci: document.ColMCIBtnClick(); break;
     case TSaveWriter::Fli: document.BtnFliColClick(); break;
     case TSaveWriter::SettingsFormat: document.BtnMcColClick(options); break;
+    case TSaveWriter::SettingsHires: document.Btn2ColClick(options); break;
     default: break;
     }
 }
@@ -288,9 +396,10 @@ void WriteSavedFile(const std::filesystem::path& fileName, const std::vector<std
 
 std::vector<std::uint8_t> ConvertForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request)
 {
-    const bool fitted = FitForSave(document, writer, request);
-    EnsureWriterMode(writer, fitted, document, request.options);
-    return EncodeForWriter(writer, document, request.options, request.fileName.extension().string());
+    const bool fitted = InWorkStage(0.0, 0.1, [&] { return FitForSave(document, writer, request); });
+    const std::string extension = request.fileName.extension().string();
+    InWorkStage(0.1, 1.0, [&] { EnsureWriterMode(writer, fitted, document, request.options, extension); });
+    return EncodeForWriter(writer, document, request.options, extension);
 }
 
 TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
@@ -301,13 +410,7 @@ TSaveResult SavePicture(TImageDocument& document, const TSaveRequest& request)
     RefuseExistingFile(request.fileName, request.replaceExisting);
     const std::vector<std::uint8_t> bytes = ConvertForSave(document, writer, request);
     WriteSavedFile(request.fileName, bytes, request.replaceExisting);
-    // The FLI writer makes every cell line fit what FLI can show, a few pixels may change on the way:
-    // the picture then shows what the file holds.
-    if (writer == TSaveWriter::Fli) {
-        TFliPic written;
-        written.LoadFromStream(bytes);
-        document.ShowIndexMap(written.IndexMap(), false);
-    }
+    ShowWrittenPicture(writer, bytes, extension, document);
     return TSaveResult::Written;
 }
 

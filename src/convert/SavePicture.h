@@ -11,9 +11,11 @@
 #include "core/TIniFile.h"
 #include "core/TRect.h"
 #include "formats/C64Bitmap.h"
+#include "formats/pc/PcPicture.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,14 @@ enum class TSaveWriter : std::uint8_t {
     Mci,             // TMciPic
     Fli,             // TFliPic: FLI-Designer
     SettingsFormat,  // TIniPic: a saveable Format<n> section of the settings file
+    SettingsHires,   // TIniPic: a saveable Format<n> section of a hires layout
 };
 
 // A Format<n> section marked Saveable: what the dialogs list and the dispatch matches.
 struct TSaveableFormat {
     std::string name;
     std::string fileExt;  // as the settings file writes it, with its dot
+    bool hires = false;   // a hires layout, written from a hires picture
     bool operator==(const TSaveableFormat&) const = default;
 };
 
@@ -76,7 +80,7 @@ constexpr TRect kFullScreenArea{0, 0, kC64Width, kC64Height};
 constexpr TRect kFliScreenArea{kFliFirstColumn, 0, kFliFirstColumn + kFliVisibleWidth, kC64Height};
 
 // Whether a picture of this size is fitted before the writer's conversion: GoDot and the settings
-// formats only when larger than 320 x 200, MCI unless exactly 320 x 200, FLI and Funpainter 2 unless
+// formats (hires ones too) only when larger than 320 x 200, MCI unless exactly 320 x 200, FLI and Funpainter 2 unless
 // exactly 296 x 200; the PC formats never.
 bool NeedsFitting(TSaveWriter writer, int width, int height);
 
@@ -90,8 +94,8 @@ TBitmap32 FittedPicture(const TBitmap32& source, const TRect& sourceRect, const 
 // --- conversion and hand-off ---
 
 // Runs the writer's conversion on the document as its tool-bar command does: GoDot 16 colours,
-// interlaced FLI (Render 136 or Render 16 as the options say), MCI, multicolour FLI or multicolour.
-// Nothing for the PC formats.
+// interlaced FLI (Render 136 or Render 16 as the options say), MCI, multicolour FLI, multicolour,
+// or for a hires layout "Two colors" (the perceptual method's hires). Nothing for the PC formats.
 void RunWriterConversion(TSaveWriter writer, TImageDocument& document, const TConvertOptions& options);
 
 // The file's bytes: the PC formats encode the shown picture; the C64 writers are handed the index
@@ -107,6 +111,12 @@ enum class TFitting : std::uint8_t {
     Resize,      // the whole picture is stretched into the format's area
     SelectArea,  // the selection rectangle of the picture is
 };
+
+// The least size a picture saved by this writer is needed at: the format's area, which a larger
+// picture is fitted to, so that it may be decoded smaller, down to that size (TReducedPcDecoding).
+// Nothing for the PC formats, which keep the picture whole, and for a selected area, whose
+// rectangle counts the whole picture's pixels.
+std::optional<TPcMinimumSize> FittedDecodingSize(TSaveWriter writer, TFitting fitting);
 
 struct TSaveRequest {
     std::filesystem::path fileName;

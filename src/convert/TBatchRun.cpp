@@ -56,8 +56,11 @@ void AddToDiskImages(const std::string& source, std::size_t listPosition, const 
 {
     log(kLogLoading + source);
     const std::string extension = BatchOutputExtension(settings.format.text);
-    const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
+    const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat, settings.format.hires);
     if (writer == TSaveWriter::None) throw EVelkarError("no format saves files named '" + extension + "'");
+    // A photo fitted to the C64 screen anyway is decoded at about that size.
+    std::optional<TReducedPcDecoding> reduced;
+    if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
     auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
     const std::string fileName = std::filesystem::path(source).filename().replace_extension(extension).string();
     settings.diskImages->Add(listPosition, source, fileName, std::move(bytes));
@@ -170,7 +173,7 @@ std::vector<TBatchFormat> BatchOutputFormats(const std::vector<TSaveableFormat>&
     std::vector<TBatchFormat> formats;
     for (const std::string_view text : kFixedFormats) formats.push_back(TBatchFormat{std::string(text), false, {}});
     for (const TSaveableFormat& format : saveable)
-        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true, {}});
+        formats.push_back(TBatchFormat{format.name + " (*" + format.fileExt + ")", true, {}, format.hires});
     return formats;
 }
 
@@ -183,7 +186,7 @@ std::string BatchOutputExtension(const std::string& formatText)
     return formatText.substr(start, end - start);
 }
 
-TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat)
+TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat, bool hires)
 {
     if (extension == ".jpg") return TSaveWriter::Jpeg;
     if (extension == ".gif") return TSaveWriter::Gif;
@@ -194,7 +197,8 @@ TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat)
     if (lower == ".fp2") return TSaveWriter::Ifli;
     if (lower == ".mci") return TSaveWriter::Mci;
     if (lower == ".fli") return TSaveWriter::Fli;
-    return settingsFormat ? TSaveWriter::SettingsFormat : TSaveWriter::None;
+    if (!settingsFormat) return TSaveWriter::None;
+    return hires ? TSaveWriter::SettingsHires : TSaveWriter::SettingsFormat;
 }
 
 std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, const std::filesystem::path& source,
@@ -262,11 +266,17 @@ void ConvertBatchEntry(const std::filesystem::path& source, const TBatchSettings
         // Logged here, but the old file goes only when the new one is complete.
         say(kLogDeleting, target);
     }
-    if (!settings.format.programPicture.empty()) {
+    const bool program = !settings.format.programPicture.empty();
+    // A program's picture is FLI, fp2, MCI or a saveable settings format.
+    const TSaveWriter writer = program ? BatchWriterFor(settings.format.programPicture, true)
+                                       : BatchWriterFor(extension, settings.format.settingsFormat, settings.format.hires);
+    // A photo fitted to the C64 screen anyway is decoded at about that size.
+    std::optional<TReducedPcDecoding> reduced;
+    if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
+    if (program) {
         WriteBatchProgram(*PictureRegistry().LoadByName(source), target, settings);
         return;
     }
-    const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat);
     if (writer == TSaveWriter::None) return;
     const auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
     if (IsPcWriter(writer)) say(kLogSaving, target);
@@ -278,7 +288,7 @@ void WriteBatchGallery(const std::vector<std::string>& listed, const TBatchSetti
 {
     const std::string extension = BatchOutputExtension(settings.format.text);
     const TGalleryOutput output{settings.outputFolder, settings.overwrite,
-                                !IsPcWriter(BatchWriterFor(extension, settings.format.settingsFormat))};
+                                !IsPcWriter(BatchWriterFor(extension, settings.format.settingsFormat, settings.format.hires))};
     std::function<void(const std::string&)> log;
     if (!settings.quiet) log = callbacks.log;
     WriteGallery(GalleryEntriesOf(listed, settings), output, gallery, log, callbacks.cancelled);

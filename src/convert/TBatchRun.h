@@ -27,6 +27,7 @@ struct TBatchFormat {
     // A program (text ending "(*.prg)") that shows the picture converted for this picture format
     // (".kla", ".fli"); empty for a picture format.
     std::string programPicture;
+    bool hires = false;  // a settings format of a hires layout
     bool operator==(const TBatchFormat&) const = default;
 };
 
@@ -45,8 +46,9 @@ std::string BatchOutputExtension(const std::string& formatText);
 std::optional<TBatchFormat> BatchFormatOfExtension(const std::string& extension, const std::vector<TBatchFormat>& formats);
 
 // The writer a batch output extension chooses: ".jpg", ".gif", ".bmp", ".png", ".4bt" and ".clp" exactly as
-// written, ".fp2", ".mci" and ".fli" in any case, then any settings format.
-TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat);
+// written, ".fp2", ".mci" and ".fli" in any case, then any settings format (a hires one by the hires
+// writer).
+TSaveWriter BatchWriterFor(const std::string& extension, bool settingsFormat, bool hires = false);
 
 // Output folder + the file name of source with its extension replaced.
 std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, const std::filesystem::path& source,

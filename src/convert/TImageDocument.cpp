@@ -9,10 +9,12 @@
 #include "core/EVelkarError.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
+#include "core/WorkProgress.h"
 #include "imaging/Geometry.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace velkar {
 
@@ -125,9 +127,10 @@ void TImageDocument::TakePalette(TPaletteStrings strings, const TPaletteTable& r
 
 void TImageDocument::DitherAndMatch(std::span<const TColour32> palette)
 {
-    m_picture = DitherToPalette(m_picture, palette);
+    // The shares of the progress bar follow the time each step takes on a photo.
+    m_picture = InWorkStage(0.0, 0.6, [&] { return DitherToPalette(m_picture, palette); });
     TBitmap32 working = m_picture;
-    C16Convert(m_matcher, working, false, m_indexMap);
+    InWorkStage(0.6, 1.0, [&] { C16Convert(m_matcher, working, false, m_indexMap); });
     m_paletteMapped = true;
     DrawMap(m_c64Colors32);
 }
@@ -141,6 +144,7 @@ void TImageDocument::ConvertTo16Colours()
 void TImageDocument::ConvertToMulticolour(const TConvertOptions& options)
 {
     if (m_colourCount > kPaletteColours) {
+        const TWorkStage matching(0.0, 0.9);
         if (options.multicolourDither == TMulticolourDither::To256Colours) {
             if (options.ditherOnDoublePixels)
                 m_picture = DoublePixelled(m_picture, MulticolourHalfWidth(m_picture.Width()));
@@ -155,7 +159,7 @@ void TImageDocument::ConvertToMulticolour(const TConvertOptions& options)
     }
     // Two-colour and multicolour pictures already keep the multicolour rules.
     if (m_colourCount <= kTwoOrMulticolour) return;
-    m_backgroundColour = MultiConvert(m_matcher, m_indexMap);
+    m_backgroundColour = InWorkStage(0.9, 1.0, [&] { return MultiConvert(m_matcher, m_indexMap); });
     DrawMap(m_c64Colors32);
     m_colourCount = kTwoOrMulticolour;
     m_pictureMode = TPictureMode::Multicolour;
@@ -166,7 +170,8 @@ TBitmap32 TImageDocument::DitheredToMixedColours()
     TBitmap32 cells = CutToWholeCells(m_picture);
     m_indexMap.SetSize(cells.Width(), cells.Height());
     // Interlace pixels are double width: dither at half width, then double every pixel.
-    const TBitmap32 half = DitherToPalette(ScaleToWidth(cells, cells.Width() / 2), m_matcher.MixRGB());
+    const TBitmap32 scaled = InWorkStage(0.0, 0.05, [&] { return ScaleToWidth(cells, cells.Width() / 2); });
+    const TBitmap32 half = InWorkStage(0.05, 1.0, [&] { return DitherToPalette(scaled, m_matcher.MixRGB()); });
     WriteDoubled(half, cells);
     return cells;
 }
@@ -231,17 +236,18 @@ void TImageDocument::ConvertToFli()
     if (m_colourCount > kPaletteColours || m_colourCount == 0) {
         TBitmap32 cells = CutToWholeCells(m_picture);
         m_indexMap.SetSize(cells.Width(), cells.Height());
-        const TBitmap32 half = DitherToPalette(ScaleToWidth(cells, cells.Width() / 2), m_matcher.RankPalette());
+        const TBitmap32 scaled = InWorkStage(0.0, 0.05, [&] { return ScaleToWidth(cells, cells.Width() / 2); });
+        const TBitmap32 half = InWorkStage(0.05, 0.3, [&] { return DitherToPalette(scaled, m_matcher.RankPalette()); });
         WriteDoubled(half, cells);
         working = std::move(cells);
-        C16Convert(m_matcher, working, false, m_indexMap);
+        InWorkStage(0.3, 0.6, [&] { C16Convert(m_matcher, working, false, m_indexMap); });
         m_paletteMapped = true;
         m_colourCount = kPaletteColours;
         DrawMap(m_c64Colors32);
     }
     // A multicolour or two-colour picture is not turned into FLI.
     if (m_colourCount > kTwoOrMulticolour) {
-        FLIConvert(m_matcher, working, m_indexMap, m_c64Colors32);
+        InWorkStage(0.6, 1.0, [&] { FLIConvert(m_matcher, working, m_indexMap, m_c64Colors32); });
         DrawMap(m_c64Colors32);
         m_pictureMode = TPictureMode::Fli;
     }
@@ -250,17 +256,19 @@ void TImageDocument::ConvertToFli()
 void TImageDocument::ConvertToInterlace(const TConvertOptions& options)
 {
     if (options.ifliRender == TIfliRender::Render136) {
-        TBitmap32 working = DitheredToMixedColours();
-        C136Convert(m_matcher, working, false, m_indexMap, m_mixColors32);
+        TBitmap32 working = InWorkStage(0.0, 0.3, [&] { return DitheredToMixedColours(); });
+        InWorkStage(0.3, 1.0, [&] { C136Convert(m_matcher, working, false, m_indexMap, m_mixColors32); });
         m_paletteMapped = false;
         m_colourCount = kMixedColours;
         DrawMap(m_mixColors32);
         m_pictureMode = TPictureMode::InterlacedFli;
     } else {
         // The map holds plain C64 colours, but the two column sets mix like an interlaced picture.
-        m_picture = DitherToPalette(m_picture, RankPaletteAndBlack(m_matcher.RankPalette()));
+        m_picture = InWorkStage(0.0, 0.5, [&] {
+            return DitherToPalette(m_picture, RankPaletteAndBlack(m_matcher.RankPalette()));
+        });
         TBitmap32 working = m_picture;
-        CIFLI16Convert(m_matcher, working, m_indexMap);
+        InWorkStage(0.5, 1.0, [&] { CIFLI16Convert(m_matcher, working, m_indexMap); });
         m_paletteMapped = false;
         m_colourCount = kMixedColours;
         DrawMap(m_c64Colors32);
@@ -296,8 +304,8 @@ void TImageDocument::ColMCIBtnClick()
 
 void TImageDocument::ConvertToMci()
 {
-    TBitmap32 working = DitheredToMixedColours();
-    CMCIConvert(m_matcher, working, false, m_indexMap, m_mixColors32);
+    TBitmap32 working = InWorkStage(0.0, 0.4, [&] { return DitheredToMixedColours(); });
+    InWorkStage(0.4, 1.0, [&] { CMCIConvert(m_matcher, working, false, m_indexMap, m_mixColors32); });
     m_paletteMapped = false;
     m_colourCount = kMixedColours;
     DrawMap(m_mixColors32);
@@ -332,7 +340,7 @@ void TImageDocument::ResizeTo(const TResizeRequest& request, const TConvertOptio
         throw;
     }
     m_picture = ResizePicture(original, size.width, size.height);
-    ConvertAgain(options);
+    InWorkStage(0.05, 1.0, [&] { ConvertAgain(options); });
     NotifyEdited();
 }
 
@@ -348,8 +356,8 @@ void TImageDocument::MirrorBtnClick(TMirrorDirection direction)
 void TImageDocument::RotateBy(int angleDegrees, TRotateMode mode, const TConvertOptions& options)
 {
     RecordUndoStep();
-    m_picture = RotatePicture(m_picture, angleDegrees, mode);
-    ConvertAgain(options);
+    m_picture = InWorkStage(0.0, 0.1, [&] { return RotatePicture(m_picture, angleDegrees, mode); });
+    InWorkStage(0.1, 1.0, [&] { ConvertAgain(options); });
     NotifyEdited();
 }
 
@@ -438,27 +446,92 @@ void TImageDocument::ConvertToMulticolourAround(std::uint8_t background)
     DrawMap(m_c64Colors32);
 }
 
-void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+TImageDocument TImageDocument::WorkingCopy()
+{
+    // Set aside while the copy is made, so that it gets none of them.
+    TUndoStore undo = std::exchange(m_undo, TUndoStore{});
+    auto listeners = std::exchange(m_listeners, {});
+    const auto restore = [&] {
+        m_undo = std::move(undo);
+        m_listeners = std::move(listeners);
+    };
+    try {
+        TImageDocument copy(*this);
+        restore();
+        return copy;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+void TImageDocument::TakeWork(TImageDocument&& worked)
 {
     const bool wasEnabled = UndoEnabled();
-    m_undo.Save(mode, picture, map);
+    TUndoStore undo = std::move(m_undo);
+    undo.Append(std::move(worked.m_undo));
+    auto listeners = std::move(m_listeners);
+    const int nextSubscription = m_nextSubscription;
+    *this = std::move(worked);
+    m_undo = std::move(undo);
+    m_listeners = std::move(listeners);
+    m_nextSubscription = nextSubscription;
     if (UndoEnabled() != wasEnabled) Notify(TDocumentChange::Undo);
+    Notify(TDocumentChange::Picture);
+}
+
+void TImageDocument::SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map)
+{
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    m_undo.Save(mode, picture, map);
+    NotifyUndoStateFrom(undoWas, redoWas);
 }
 
 std::optional<TUndoStep> TImageDocument::MakeUndo()
 {
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
     std::optional<TUndoStep> step = m_undo.Take();
-    if (step && !UndoEnabled()) Notify(TDocumentChange::Undo);
+    NotifyUndoStateFrom(undoWas, redoWas);
     return step;
 }
 
 void TImageDocument::UndoBtnClick()
 {
-    std::optional<TUndoStep> step = MakeUndo();
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    std::optional<TUndoStep> step = m_undo.Take();
     if (!step) return;
-    m_picture = std::move(step->picture);
-    m_indexMap = std::move(step->map);
-    m_pictureMode = step->mode;
+    m_undo.SaveRedo(m_pictureMode, m_picture, m_indexMap);
+    NotifyUndoStateFrom(undoWas, redoWas);
+    TakeStep(std::move(*step));
+}
+
+void TImageDocument::RedoBtnClick()
+{
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    std::optional<TUndoStep> step = m_undo.TakeRedo();
+    if (!step) return;
+    m_undo.SaveBeforeRedo(m_pictureMode, m_picture, m_indexMap);
+    NotifyUndoStateFrom(undoWas, redoWas);
+    TakeStep(std::move(*step));
+}
+
+void TImageDocument::SetUndoSteps(int steps)
+{
+    const bool undoWas = UndoEnabled(), redoWas = RedoEnabled();
+    m_undo.SetCapacity(steps);
+    NotifyUndoStateFrom(undoWas, redoWas);
+}
+
+void TImageDocument::NotifyUndoStateFrom(bool undoWas, bool redoWas)
+{
+    if (UndoEnabled() != undoWas || RedoEnabled() != redoWas) Notify(TDocumentChange::Undo);
+}
+
+void TImageDocument::TakeStep(TUndoStep step)
+{
+    m_picture = std::move(step.picture);
+    m_indexMap = std::move(step.map);
+    m_pictureMode = step.mode;
     // The state the step's mode implies; a step does not record it.
     m_colourCount = kPaletteColours;
     m_paletteMapped = true;
@@ -478,6 +551,40 @@ void TImageDocument::UndoBtnClick()
         break;
     }
     NotifyEdited();
+}
+
+std::optional<TPixelKind> TImageDocument::PixelKind() const
+{
+    return PixelKindOf(m_colourCount, m_pictureMode, m_paletteMapped, m_indexMap);
+}
+
+TCellAttributes TImageDocument::PixelAttributes(TPixelKind kind) const
+{
+    std::optional<std::uint8_t> background;
+    if (kind == TPixelKind::Multicolour) background = m_backgroundColour;
+    if (kind == TPixelKind::Fli || kind == TPixelKind::InterlacedFli) background = kFliBackground;
+    return DeriveAttributes(m_indexMap, PixelRulesOf(kind), background);
+}
+
+std::optional<TPixelCanvas> TImageDocument::PixelCanvas(TClashPolicy policy)
+{
+    const std::optional<TPixelKind> kind = PixelKind();
+    if (!kind) return std::nullopt;
+    const TColourList& colours = PixelRulesOf(*kind).interlaced ? m_mixColors32 : m_c64Colors32;
+    return TPixelCanvas(m_indexMap, *kind, PixelAttributes(*kind), colours, policy);
+}
+
+TPaintResult TImageDocument::PaintPixels(TPixelCanvas& canvas, const std::function<void(TPixelCanvas&)>& paint)
+{
+    paint(canvas);
+    TPaintResult result = canvas.TakeResult();
+    if (result.changedCells.empty()) return result;
+    const bool interlaced = canvas.Rules().interlaced;
+    DrawCells(m_indexMap, result.changedCells, canvas.Attributes().cellColumns, interlaced ? m_mixColors32 : m_c64Colors32,
+              m_picture);
+    if (canvas.Kind() == TPixelKind::Multicolour) m_backgroundColour = canvas.Attributes().rowBackground.at(0);
+    NotifyEdited();
+    return result;
 }
 
 int TImageDocument::Subscribe(TListener listener)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/ImageOperations.h"
+#include "convert/PixelPainting.h"
 #include "convert/TColourMatcher.h"
 #include "convert/TConvertOptions.h"
 #include "convert/TPictureMode.h"
@@ -128,12 +129,41 @@ public:
     void ContinueStroke(const std::function<void(TBitmap32&)>& draw);
     void EndStroke(const TConvertOptions& options);
 
+    // --- long work ---
+    // A copy to run a command on away from the window's thread: the picture, its state and the
+    // colour tables, without the steps to undo (large copies the command does not need) and
+    // without listeners (they are told on their own thread, by TakeWork).
+    TImageDocument WorkingCopy();
+    // A working copy on which a command ran takes this document's place: its picture and state
+    // come over, the steps the command recorded there are added to this document's own, and the
+    // listeners are told. (A copy whose command failed or was cancelled is simply dropped.)
+    void TakeWork(TImageDocument&& worked);
+
     // --- undo ---
     void SaveUndo(TPictureMode mode, const TBitmap32& picture, const TByteMap& map);
     std::optional<TUndoStep> MakeUndo();
     void UndoBtnClick();
     bool UndoEnabled() const { return m_undo.Count() > 0; }
     int UndoCount() const { return m_undo.Count(); }
+    // Redo takes back the step undone last, until a new change is recorded.
+    void RedoBtnClick();
+    bool RedoEnabled() const { return m_undo.RedoCount() > 0; }
+    // How many steps are kept (four unless the user chose another number, at most 100).
+    void SetUndoSteps(int steps);
+    int UndoSteps() const { return m_undo.Capacity(); }
+
+    // --- C64 pixel painting ---
+    // The rules the picture keeps, and the colours its cells share, for a stroke in its own pixels;
+    // nothing for a picture without C64 colours.
+    std::optional<TPixelCanvas> PixelCanvas(TClashPolicy policy);
+    std::optional<TPixelKind> PixelKind() const;
+    // The colours the cells share, read from the map (the multicolour conversion's background and
+    // FLI's black preferred).
+    TCellAttributes PixelAttributes(TPixelKind kind) const;
+    // One stroke: records a step; each paint call then changes the index map through the canvas
+    // and redraws the cells it changed. The step stays one however many calls follow.
+    void BeginPixelStroke() { RecordUndoStep(); }
+    TPaintResult PaintPixels(TPixelCanvas& canvas, const std::function<void(TPixelCanvas&)>& paint);
 
     // --- unsaved changes ---
     // Whether a command changed the picture since it was shown from its file or last saved.
@@ -148,6 +178,10 @@ public:
 
 private:
     void RecordUndoStep() { SaveUndo(m_pictureMode, m_picture, m_indexMap); }
+    // Takes an undo or redo step's picture, map and mode, with the state its mode implies.
+    void TakeStep(TUndoStep step);
+    // Tells the listeners when undo or redo became possible or impossible since the values given.
+    void NotifyUndoStateFrom(bool undoWas, bool redoWas);
     void ApplyPalette(const TPaletteTable& rankPalette);
     void TakePalette(TPaletteStrings strings, const TPaletteTable& rankPalette);
     void DrawMap(const TColourList& colours) { m_indexMap.WriteTo(m_picture, colours); }

@@ -3,6 +3,7 @@
 #include "convert/OpenPicture.h"
 #include "convert/TImageDocument.h"
 #include "core/EVelkarError.h"
+#include "formats/pc/PcPicture.h"
 #include "imaging/NearestScale.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ TSize ThumbnailSize(int width, int height, int longestSide)
 
 TBitmap32 MakeThumbnail(const std::filesystem::path& file, int longestSide, const TPictureRegistry& registry)
 {
+    // A photo is decoded at about the thumbnail's size: its longest side, whichever that is.
+    const TReducedPcDecoding reduced({longestSide, longestSide});
     const auto picture = registry.LoadByName(file);
     // A file its class does not recognise, or one that holds no picture (a geoWrite document
     // without pictures), has no thumbnail: the file manager keeps its icon.

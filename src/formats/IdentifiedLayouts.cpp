@@ -47,6 +47,7 @@ std::vector<TIdentifiedLayout> BuiltInLayouts()
         L{"nuf", "NUFLI Editor", {23042}, {}},
         L{"ufl", "UFLI-editor", {16194}, {}},
         L{"hcb", "HCB-editor", {12148}, {}},
+        L{"muf", "MUFLI Editor", {21826}, {}},
         // Interlaced pictures.
         L{"gun", "Gunpaint", {33602, 33603}, {}},
         L{"pp", "Pixel Perfect", {33602}, {}},
@@ -61,6 +62,7 @@ std::vector<TIdentifiedLayout> BuiltInLayouts()
         L{"ihe", "Interlace Hires Editor", {16194}, {}},
         L{"vhi", "Vertical Hires Interlace Editor", {17389}, {}},
         L{"fp", "Fuckpaint", {19266}, {}},
+        L{"mui", "MUFLI Editor (interlace)", {44034}, {}},
         // Bitmaps of further paint programs.
         L{"cdu", "CDU-Paint", {10277}, {}},
         L{"che", "Cheese", {20482}, {}},
@@ -84,6 +86,7 @@ std::vector<TIdentifiedLayout> BuiltInLayouts()
         L{"a", "SEUCK sprites", {8130}, {{0, 0x42}, {1, 0x00}}},
         L{"ctm", "CharPad", {}, Text(0, "CTM\x05")},
         L{"flf", "FLUFF64", {}, Text(0, "FLUFF64")},
+        L{"cgx", "Commodore Grafix", {}, Joined(Text(0, "RIFF"), Text(8, "CGFX"))},
         L{"pet", "PETSCII Editor", {2026}, {}},
         L{"pdr", "PetDraw64", {2029}, {}},
     };

@@ -61,6 +61,11 @@
 #include "formats/sprites/TCharsetInterlacePic.h"
 #include "formats/sprites/TSuperHiresInterlacePic.h"
 #include "formats/interlace/TUifliPic.h"
+// The last sprite-FLI layouts and Commodore Grafix.
+#include "formats/fli/TMufliPic.h"
+#include "formats/fli/TXfliPic.h"
+#include "formats/interlace/TMufliInterlacePic.h"
+#include "formats/other/TCommodoreGrafixPic.h"
 // Misnamed files read as the built-in layout their length identifies.
 #include "formats/IdentifiedLayouts.h"
 
@@ -138,6 +143,11 @@ void RegisterBuiltInFormats(TPictureRegistry& registry)
     RegisterSuperHiresInterlacePic(registry);  // esh, shi, sif
     RegisterCharsetInterlacePic(registry);     // ile, mle
     RegisterUifliPic(registry);                // uif
+    // The last sprite-FLI editors and Commodore Grafix.
+    RegisterMufliPic(registry);             // muf, mup
+    RegisterMufliInterlacePic(registry);    // mui
+    RegisterXfliPic(registry);              // xfl
+    RegisterCommodoreGrafixPic(registry);   // cgx
     // Misnamed files read as the built-in layout their length identifies.
     RegisterIdentifiedLayouts(registry);
 }

@@ -43,15 +43,21 @@ std::uint8_t LinearToSrgb(float linear)
     return static_cast<std::uint8_t>(std::lround(srgb * 255.0));
 }
 
-TVec3 LinearToLab(const TVec3& rgb)
+TVec3 LinearToXyz(const TVec3& rgb)
 {
-    // sRGB primaries to XYZ, divided by the D65 white (0.95047, 1, 1.08883).
-    const float x = (0.4124564f * rgb.x + 0.3575761f * rgb.y + 0.1804375f * rgb.z) / 0.95047f;
-    const float y = 0.2126729f * rgb.x + 0.7151522f * rgb.y + 0.0721750f * rgb.z;
-    const float z = (0.0193339f * rgb.x + 0.1191920f * rgb.y + 0.9503041f * rgb.z) / 1.08883f;
-    const float fx = LabCompand(x), fy = LabCompand(y), fz = LabCompand(z);
+    return {0.4124564f * rgb.x + 0.3575761f * rgb.y + 0.1804375f * rgb.z,
+            0.2126729f * rgb.x + 0.7151522f * rgb.y + 0.0721750f * rgb.z,
+            0.0193339f * rgb.x + 0.1191920f * rgb.y + 0.9503041f * rgb.z};
+}
+
+TVec3 XyzToLab(const TVec3& xyz)
+{
+    // Each tristimulus value divided by the D65 white's (0.95047, 1, 1.08883).
+    const float fx = LabCompand(xyz.x / 0.95047f), fy = LabCompand(xyz.y), fz = LabCompand(xyz.z / 1.08883f);
     return {116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
 }
+
+TVec3 LinearToLab(const TVec3& rgb) { return XyzToLab(LinearToXyz(rgb)); }
 
 TVec3 SrgbToLab(TColour32 colour)
 {

@@ -47,6 +47,9 @@ float SrgbToLinear(std::uint8_t channel);
 // Linear light (clamped to 0..1) back to an sRGB channel, rounded.
 std::uint8_t LinearToSrgb(float linear);
 
+// CIE XYZ (Y of the white 1) of linear-light sRGB, and CIELAB (L* 0..100, the D65 white) of XYZ.
+TVec3 LinearToXyz(const TVec3& rgb);
+TVec3 XyzToLab(const TVec3& xyz);
 // CIELAB (L* 0..100) of linear-light RGB and of an sRGB colour.
 TVec3 LinearToLab(const TVec3& rgb);
 TVec3 SrgbToLab(TColour32 colour);

@@ -1,5 +1,7 @@
 #include "imaging/PaletteDither.h"
 
+#include "core/WorkProgress.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -111,6 +113,7 @@ std::vector<std::uint8_t> DitherToPaletteIndices(const TBitmap32& picture, std::
     std::vector<TChannels> nextRow(thisRow.size());
 
     for (int y = 0; y < picture.Height(); ++y) {
+        ReportRows(y, picture.Height());
         const bool forward = y % 2 == 0;
         const int step = forward ? 1 : -1;
         const TColour32* in = picture.ScanLine(y);

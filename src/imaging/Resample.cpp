@@ -1,5 +1,6 @@
 #include "imaging/Resample.h"
 
+#include "core/WorkProgress.h"
 #include "imaging/PixelMath.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ TBitmap32 ResizeBicubic(const TBitmap32& picture, int width, int height)
     // Horizontal pass into sh rows of width values, then the vertical pass.
     TPlane rows(static_cast<std::size_t>(sh) * width);
     for (int y = 0; y < sh; ++y) {
+        ReportRows(y, sh + height);
         const TColour32* in = picture.ScanLine(y);
         for (int x = 0; x < width; ++x) {
             const double* w = &across.weights[static_cast<std::size_t>(x) * across.maxTaps];
@@ -79,6 +81,7 @@ TBitmap32 ResizeBicubic(const TBitmap32& picture, int width, int height)
     }
     TBitmap32 result(width, height);
     for (int y = 0; y < height; ++y) {
+        ReportRows(sh + y, sh + height);
         const double* w = &down.weights[static_cast<std::size_t>(y) * down.maxTaps];
         TColour32* out = result.ScanLine(y);
         for (int x = 0; x < width; ++x) {

@@ -6,6 +6,7 @@
 #include "core/FileIo.h"
 #include "core/TPictureRegistry.h"
 #include "disk/TD64Writer.h"
+#include "formats/pc/PcPicture.h"
 #include "formats/pc/TPcPic.h"
 #include "prg/Slideshow.h"
 
@@ -41,7 +42,13 @@ TDiskFile ConvertedPcPicture(const std::string& file, const std::string& extensi
     const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
     if (writer == TSaveWriter::None) throw EDiskFileError(file, "no format saves files named '" + extension + "'");
     try {
-        const auto picture = LoadForRoute(routes.back(), file);
+        std::unique_ptr<TGraphic> picture;
+        {
+            // A photo fitted to the C64 screen anyway is decoded at about that size.
+            std::optional<TReducedPcDecoding> reduced;
+            if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
+            picture = LoadForRoute(routes.back(), file);
+        }
         if (opened) opened(*picture);
         ShowRoutedPicture(*picture, routes.back(), file, document);
         TSaveRequest request;

@@ -39,6 +39,14 @@ std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koala
     return program;
 }
 
+std::vector<std::uint8_t> MakeHiresViewerPrg(std::span<const std::uint8_t> artStudioFile)
+{
+    RefuseShortFile(artStudioFile, kArtStudioFileSize, "an Art Studio hires picture");
+    std::vector<std::uint8_t> program(prg::kHiresViewer.begin(), prg::kHiresViewer.end());
+    AppendBlock(program, artStudioFile, 2, kArtStudioFileSize - 2);
+    return program;
+}
+
 std::vector<std::uint8_t> MakeFliViewerPrg(std::span<const std::uint8_t> fliFile)
 {
     RefuseShortFile(fliFile, kFliFileSize, "an FLI-Designer picture");
@@ -84,6 +92,7 @@ std::vector<std::uint8_t> MakeMciViewerPrg(std::span<const std::uint8_t> mciFile
 namespace {
 
 constexpr std::uint16_t kKoalaLoadAddress = 0x6000;
+constexpr std::uint16_t kArtStudioLoadAddress = 0x2000;
 
 void AppendFrom(std::vector<std::uint8_t>& koala, std::span<const std::uint8_t> file, std::int64_t offset,
                 std::size_t count)
@@ -103,6 +112,18 @@ std::vector<std::uint8_t> KoalaFileOf(std::span<const std::uint8_t> file, const 
     AppendFrom(koala, file, start + CellDataPosition(format.cram), kCellCount);
     AppendFrom(koala, file, start + SingleBackgroundPosition(format.bram1, format.loadAddressYes), 1);
     return koala;
+}
+
+std::vector<std::uint8_t> ArtStudioFileOf(std::span<const std::uint8_t> file, const TIniWriteFormat& format)
+{
+    std::vector<std::uint8_t> studio{kArtStudioLoadAddress & 0xFF, kArtStudioLoadAddress >> 8};
+    const std::int64_t start = DataStartOffset(format.loadAddressYes, format.headerLength);
+    AppendFrom(studio, file, start + CellDataPosition(format.bitmap1), kBitmapSize);
+    if (format.videoYes)
+        AppendFrom(studio, file, start + CellDataPosition(format.vram1), kCellCount);
+    else
+        studio.insert(studio.end(), kCellCount, format.fixedVideo);
+    return studio;
 }
 
 }  // namespace velkar

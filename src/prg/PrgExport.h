@@ -15,6 +15,7 @@ namespace velkar::prg {
 // The assembled viewers, each a program with its two-byte load address; the picture data goes
 // straight after the last byte.
 extern const std::span<const std::uint8_t> kKoalaViewer;
+extern const std::span<const std::uint8_t> kHiresViewer;
 extern const std::span<const std::uint8_t> kFliViewer;
 extern const std::span<const std::uint8_t> kIfliViewer;
 extern const std::span<const std::uint8_t> kMciViewer;
@@ -32,6 +33,14 @@ constexpr std::size_t kKoalaFileSize = 10003;
 
 // The viewer program for a Koala Painter file. Raises EVelkarError for a file shorter than one.
 std::vector<std::uint8_t> MakeKoalaViewerPrg(std::span<const std::uint8_t> koalaFile);
+
+// An Art Studio hires file: load address, 8000 bytes bitmap, 1000 video matrix. Longer files
+// (9003 and 9009 bytes) carry a border byte and padding that are left out.
+constexpr std::size_t kArtStudioFileSize = 9002;
+
+// The hires viewer program for an Art Studio hires file. Raises EVelkarError for a file shorter
+// than one.
+std::vector<std::uint8_t> MakeHiresViewerPrg(std::span<const std::uint8_t> artStudioFile);
 
 // An FLI-Designer file: load address $3c00, colour RAM, 24 unused bytes, eight video matrices of
 // 1024 bytes, the bitmap, 191 unused bytes up to $7ffe.
@@ -79,5 +88,10 @@ std::vector<std::uint8_t> MakeMciViewerPrg(std::span<const std::uint8_t> mciFile
 // described by format: bitmap, video matrix, colour RAM and background taken from where that
 // writer put them (bytes past the file's end read as 0).
 std::vector<std::uint8_t> KoalaFileOf(std::span<const std::uint8_t> file, const TIniWriteFormat& format);
+
+// The Art Studio hires file of a picture that the settings formats' hires writer saved in the
+// section described by format: the bitmap and the video matrix from where that writer put them, or
+// the section's fixed video byte in every cell (bytes past the file's end read as 0).
+std::vector<std::uint8_t> ArtStudioFileOf(std::span<const std::uint8_t> file, const TIniWriteFormat& format);
 
 }  // namespace velkar

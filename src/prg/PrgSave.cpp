@@ -51,7 +51,9 @@ std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture,
     const TIniFile ini(SettingsFilePath());
     const std::optional<int> section = FindIniFormatSection(ini, pictureExtension);
     if (!section) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
-    return MakeKoalaViewerPrg(KoalaFileOf(picture, ReadIniWriteFormat(ini, *section)));
+    const TIniWriteFormat format = ReadIniWriteFormat(ini, *section);
+    if (format.hires) return MakeHiresViewerPrg(ArtStudioFileOf(picture, format));
+    return MakeKoalaViewerPrg(KoalaFileOf(picture, format));
 }
 
 std::span<const TViewerProgramChoice> ViewerProgramChoices()
@@ -61,6 +63,7 @@ std::span<const TViewerProgramChoice> ViewerProgramChoices()
         {"C64 program, FLI picture (*.prg)", ".fli"},
         {"C64 program, interlaced FLI picture (*.prg)", ".fp2"},
         {"C64 program, MCI picture (*.prg)", ".mci"},
+        {"C64 program, hires picture (*.prg)", ".aas"},
     };
     return kChoices;
 }
@@ -76,9 +79,10 @@ std::optional<std::string> ViewerPictureExtension(const std::string& format)
     if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
     // FLI and the two interlaced formats have viewers of their own; every saveable settings format
     // is a multicolour bitmap written by one writer, which the Koala viewer shows once its parts
-    // are in Koala order.
+    // are in Koala order, or a hires one, which the hires viewer shows in Art Studio order.
     switch (SaveWriterFor(extension, SaveableSettingsFormats())) {
     case TSaveWriter::SettingsFormat:
+    case TSaveWriter::SettingsHires:
     case TSaveWriter::Fli:
     case TSaveWriter::Ifli:
     case TSaveWriter::Mci: return extension;

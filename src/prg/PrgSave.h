@@ -15,8 +15,8 @@ namespace velkar {
 bool IsPrgFileName(const std::filesystem::path& fileName);
 
 // The format a program's picture is converted for, given with or without its dot in any case, as
-// ".ext": FLI, interlaced FLI (fp2), MCI or a saveable settings format (all are multicolour
-// bitmaps); nothing for any other.
+// ".ext": FLI, interlaced FLI (fp2), MCI or a saveable settings format (a multicolour or a hires
+// bitmap); nothing for any other.
 std::optional<std::string> ViewerPictureExtension(const std::string& format);
 
 // What the save dialog offers for programs first: the picture converted as for Koala Painter.

@@ -3,12 +3,15 @@
 #include "BrowserWithAllFormats.h"
 #include "ui/image/TImageView.h"
 #include "formats/CharacterCells.h"
+#include "disk/CbmNameText.h"
+#include "ui/browser/TCbmFileListView.h"
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
 
 #include <QTest>
 
@@ -120,6 +123,58 @@ TEST_F(BrowserSamplesTest, AFileNotReadAsItsFormatIsNamedInThePictureWindow)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->PanelText(7).toStdString(), c.note);
         EXPECT_EQ(ShowsSomething(window->Document().Picture()), !c.black);
+        window->close();
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+// A GEOS document without a picture opens black, and its window says why; a document of several
+// pictures counts them.
+TEST_F(BrowserSamplesTest, GeosDocumentsSayWhatTheyHoldInThePictureWindow)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const auto opened = [this](const QList<QMdiSubWindow*>& windows) {
+        return windows.size() == 1 ? dynamic_cast<TImageForm*>(windows.front()) : nullptr;
+    };
+    constexpr const char* kNoPictures = "geoWrite document without pictures, nothing to show";
+    const auto textOnly = test::SamplesDir() / "geo/a10__geoCham64RTC.d64__TopSym.geo";
+    if (std::filesystem::exists(textOnly)) {
+        TImageForm* window = opened(m_browser->OpenFile(QString::fromStdString(textOnly.string())));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->PanelText(7).toStdString(), kNoPictures);
+        EXPECT_FALSE(ShowsSomething(window->Document().Picture()));
+        window->close();
+    }
+
+    const auto disk = test::SamplesDir() / "d64/a10__geoCham64RTC.d64";
+    if (std::filesystem::exists(disk)) {
+        m_browser->OpenFile(QString::fromStdString(disk.string()));
+        QTreeWidget* list = m_browser->CbmView()->Report();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            list->setCurrentItem(list->topLevelItem(row));
+            const TCbmDirEntry* entry = m_browser->CbmView()->SelectedEntry();
+            if (entry != nullptr && UnpaddedCbmName(entry->caption) == "TopSym") break;
+        }
+        const TCbmDirEntry* entry = m_browser->CbmView()->SelectedEntry();
+        ASSERT_TRUE(entry != nullptr && UnpaddedCbmName(entry->caption) == "TopSym");
+        const int before = static_cast<int>(m_browser->OwnedWindows().size());
+        m_browser->CbmViewDblClick();
+        ASSERT_EQ(m_browser->OwnedWindows().size(), before + 1) << m_errors.join('\n').toStdString();
+        auto* window = dynamic_cast<TImageForm*>(m_browser->OwnedWindows().back());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->PanelText(7).toStdString(), kNoPictures);
+        window->close();
+    }
+
+    const auto pictures = test::SamplesDir() / "geo/geou__gEOutOOLS dOKde.cvt.geo";
+    if (std::filesystem::exists(pictures)) {
+        TImageForm* window = opened(m_browser->OpenFile(QString::fromStdString(pictures.string())));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->PanelText(7).toStdString(), "picture 1 of 9");
+        m_frame.FindAction("UpBtn")->trigger();
+        EXPECT_EQ(window->PanelText(7).toStdString(), "picture 2 of 9");
+        EXPECT_EQ(window->Document().Picture().Width(), 328);
+        EXPECT_EQ(window->Document().Picture().Height(), 56);
         window->close();
     }
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();

@@ -23,6 +23,7 @@ public:
     VELKAR_RECORD(ScaleBarChange)
     VELKAR_RECORD(PaletteBoxChange)
     VELKAR_RECORD(UndoBtnClick)
+    VELKAR_RECORD(RedoBtnClick)
     VELKAR_RECORD(Btn2ColClick)
     VELKAR_RECORD(caClick)
     VELKAR_RECORD(cbClick)

@@ -9,7 +9,9 @@
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TCbmFileListView.h"
 #include "ui/browser/TDirForm.h"
+#include "ui/browser/TBatchForm.h"
 #include "ui/browser/TDirViewModel.h"
+#include "ui/browser/TPreviewImage.h"
 #include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/C64FontNames.h"
@@ -21,6 +23,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QComboBox>
 #include <QLabel>
@@ -1031,6 +1036,104 @@ TEST_F(TDirFormTest, ThePreviewShowsThePixelsOfTheSelectedFileAfterItsPictureIsG
         EXPECT_EQ(shown.pixel(5, 5), TContentPic::TopColour(selection.first)) << selection.path.toStdString();
         EXPECT_EQ(shown.pixel(300, 150), TContentPic::BottomColour(selection.last)) << selection.path.toStdString();
     }
+}
+
+// The preview shows the picture at its own size, scrolled in its pane; asked to, it shows it whole,
+// fitted to the pane with its proportions kept. It goes when the browser leaves the folder.
+TEST_F(TDirFormTest, ThePreviewFitsItsPaneOnRequestAndGoesWithTheFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    PictureRegistry().Register<TContentPic>("kla", "Koala");
+    const QString red = MakeFile("red.kla", "\xF0 red \x11");
+    m_browser->SetFolder(QString::fromStdString(m_dir.Path().string()));
+    QAbstractItemView* view = m_browser->DirView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }, 5000));
+    m_browser->show();
+    ClickFileItem(*m_browser, red);
+    TPreviewImage* preview = m_browser->PreviewImage();
+    ASSERT_FALSE(preview->pixmap().isNull());
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(preview->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    // Where the picture shows in the pane's visible part.
+    const auto drawnInPane = [&] {
+        const QRect drawn = preview->PictureRect();
+        return QRect(preview->mapTo(area->viewport(), drawn.topLeft()), drawn.size());
+    };
+    const QRect pane = area->viewport()->rect();
+    EXPECT_EQ(drawnInPane().size(), QSize(320, 200));
+    EXPECT_FALSE(pane.contains(drawnInPane())) << "the pane is smaller than the picture";
+
+    QAction* fit = m_browser->FindAction("FitPreview");
+    ASSERT_NE(fit, nullptr);
+    ASSERT_TRUE(preview->actions().contains(fit)) << "offered on the preview's own menu";
+    fit->trigger();
+    QCoreApplication::processEvents();
+    const QRect visible = area->viewport()->rect();
+    const QRect drawn = drawnInPane();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_TRUE(visible.contains(drawn));
+    EXPECT_TRUE(drawn.width() == visible.width() || drawn.height() == visible.height());
+    EXPECT_LE(std::abs(drawn.width() * 200 - drawn.height() * 320), 320) << drawn.width() << "x" << drawn.height();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    const QImage shown = area->viewport()->grab().toImage();
+    const QPoint quarter(0, drawn.height() / 4);
+    EXPECT_EQ(shown.pixel(drawn.center() - quarter), TContentPic::TopColour(0xF0));
+    EXPECT_EQ(shown.pixel(drawn.center() + quarter), TContentPic::BottomColour(0x11));
+
+    m_browser->FindAction("DirBack")->trigger();
+    EXPECT_TRUE(preview->pixmap().isNull());
+}
+
+// A new browser's tree has the folder shown chosen and in sight, though it was chosen before the
+// window showed and while the folders on its way down were still being read.
+TEST_F(TDirFormTest, ANewBrowsersTreeShowsItsFolder)
+{
+    // Its place moves down as the many folders before it come in.
+    for (int i = 0; i < 60; ++i) std::filesystem::create_directory(m_dir / ("f" + std::to_string(100 + i)));
+    const std::filesystem::path folder = m_dir / "last";
+    std::filesystem::create_directories(folder);
+    TDirForm* browser = m_frame.NewBrowser(QString::fromStdString(folder.string()));
+    QTreeView* tree = browser->DirTree();
+    EXPECT_EQ(TreeModel(*browser).FilePath(tree->currentIndex()).toStdString(), folder.string());
+    const auto folderInSight = [tree] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        return !row.isEmpty() && tree->viewport()->rect().contains(row.center());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(folderInSight, 5000));
+}
+
+// Opened from a browser, the batch dialog lists the browser's folder, and its tree has that folder
+// chosen and in sight.
+TEST_F(TDirFormTest, TheBatchDialogStartsInTheBrowsersFolder)
+{
+    ASSERT_NE(m_browser, nullptr);
+    const std::filesystem::path folder = m_dir / "deep" / "down";
+    std::filesystem::create_directories(folder);
+    MakeFile("deep/down/a.koa");
+    m_browser->SetFolder(QString::fromStdString(folder.string()));
+    TBatchForm& batch = m_frame.BatchForm();
+    QString listed;
+    QString chosen;
+    bool inSight = false;
+    QTimer::singleShot(0, &batch, [&] {
+        QTreeView* tree = batch.SelTree();
+        const auto* folders = qobject_cast<const QFileSystemModel*>(tree->model());
+        const auto folderInSight = [&] {
+            const QRect row = tree->visualRect(tree->currentIndex());
+            return !row.isEmpty() && tree->viewport()->rect().contains(row.center());
+        };
+        inSight = QTest::qWaitFor(folderInSight, 5000);
+        chosen = folders->filePath(tree->currentIndex());
+        const auto* files = qobject_cast<const QFileSystemModel*>(batch.SelView()->model());
+        listed = files->filePath(batch.SelView()->rootIndex());
+        batch.done(QDialog::Rejected);
+    });
+    m_browser->FindAction("BatchBtn")->trigger();
+    const QString expected = QString::fromStdString(folder.string());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(chosen, expected);
+    EXPECT_TRUE(inSight);
 }
 
 TEST_F(TDirFormTest, TheFrameOpensFilesThroughItsBrowser)

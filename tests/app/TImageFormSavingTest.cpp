@@ -9,6 +9,7 @@
 #include "ui/browser/TDirForm.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/image/TImageForm.h"
+#include "ui/image/TPictureJobRunner.h"
 #include "ui/image/TImageView.h"
 
 #include <QAction>
@@ -139,10 +140,13 @@ TEST_F(TImageFormSavingTest, AMulticolourPhotoLargerThanTheScreenIsSavedAsTheWin
         const std::string name = "photo" + std::to_string(size.width());
         TImageForm* window = OpenPhoto(name + ".png", size.width(), size.height());
         ASSERT_NE(window, nullptr);
+        // Photos of this size convert and save as jobs, off the window's thread.
         ClickToolButton("BtnMcCol");
+        window->Jobs().WaitForJob();
         ASSERT_EQ(window->Document().ColourCount(), 4);
         AnswerWith(*window, name + ".kla");
         ClickToolButton("SaveBtn");
+        window->Jobs().WaitForJob();
         QCoreApplication::processEvents();
 
         TIniPic written;

@@ -22,6 +22,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,30 @@ TEST_F(TImageFormTest, PaletteChangeRedrawsAPaletteMappedPicture)
     EXPECT_EQ(m_window->Document().Picture().Pixel(2, 0), Colour32(0xAA, 0, 0));
 }
 
+// The box is one for every picture window: it must name the palette of the window made active,
+// not the one chosen last in another window or set up for a window just opened.
+TEST_F(TImageFormTest, PaletteBoxNamesThePaletteTheActivePictureIsDrawnIn)
+{
+    ShowPaletteMappedPicture();
+    m_window->LayOutForPicture();  // as the browser does: the box is enabled for this picture
+    QComboBox* box = m_frame.PaletteBox();
+    QTest::keyClick(box, Qt::Key_Down);  // "Second", as the user picks it
+    ASSERT_EQ(m_window->Document().PaletteNumber(), 2);
+    TImageForm* secondPalette = m_window;
+
+    auto* firstPalette = new TImageForm(m_frame);
+    m_frame.MdiArea()->addSubWindow(firstPalette);
+    firstPalette->show();
+    m_frame.MdiArea()->setActiveSubWindow(firstPalette);
+    EXPECT_EQ(box->currentText(), "First");
+
+    m_frame.MdiArea()->setActiveSubWindow(secondPalette);
+    EXPECT_EQ(box->currentText(), "Second");
+    EXPECT_EQ(secondPalette->Document().Picture().Pixel(1, 0), Colour32(0xEE, 0xEE, 0xEE));
+    m_frame.MdiArea()->setActiveSubWindow(firstPalette);
+    EXPECT_EQ(box->currentText(), "First");
+}
+
 TEST_F(TImageFormTest, MagnifierTakesTheScaleBarAndGivesItBack)
 {
     ShowPaletteMappedPicture();
@@ -224,6 +250,53 @@ TEST_F(TImageFormTest, MagnifierFollowsTheMouseAndTheStatusBarGoesOn)
     EXPECT_EQ(view->Layers().front()->Location(), QRectF(232 - 42, 152 - 38, 84, 76));
     QTest::mouseMove(view->viewport(), view->PictureToViewport(QPointF(104, 72)));
     EXPECT_EQ(view->Layers().front()->Location().center(), QPointF(104, 72));
+}
+
+// The glass goes with the mouse: moved off the picture, it leaves the picture as it is.
+TEST_F(TImageFormTest, MagnifierGoesWhenTheMouseLeavesThePicture)
+{
+    ShowBlockPicture();
+    m_frame.FindAction("ZoomBtn")->trigger();
+    TImageView* view = m_window->View();
+    const QPointF mouse(104, 72);
+    const QPoint at = view->PictureToViewport(mouse);
+    // 10 screen pixels right of the mouse: the next block, but the glass still shows this one.
+    const QPoint beside = at + QPoint(10, 0);
+    QTest::mouseMove(view->viewport(), at + QPoint(1, 1));  // a move to where the mouse is counts for nothing
+    QTest::mouseMove(view->viewport(), at);
+    ASSERT_NE(view->viewport()->grab().toImage().pixelColor(beside), PictureColourAt(mouse + QPointF(10, 0)));
+
+    QTest::mouseMove(m_window->widget(), QPoint(3, 3));  // onto the monitor's frame
+    EXPECT_FALSE(view->Layers().front()->Visible());
+    EXPECT_EQ(view->viewport()->grab().toImage().pixelColor(beside), PictureColourAt(mouse + QPointF(10, 0)));
+
+    QTest::mouseMove(view->viewport(), at);
+    EXPECT_TRUE(view->Layers().front()->Visible());
+    EXPECT_EQ(view->Layers().front()->Location().center(), mouse);
+}
+
+// The window's hint shows for a mouse at rest and goes when it moves on; over the glass it never
+// shows.
+TEST_F(TImageFormTest, TheWindowsHintNeitherStaysNorCoversTheMagnifier)
+{
+    ShowBlockPicture();
+    TImageView* view = m_window->View();
+    const QPoint at = view->PictureToViewport(QPointF(104, 72));
+    const auto askForHint = [&] {
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+    };
+    QTest::mouseMove(view->viewport(), at);
+    askForHint();
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Shows an image");
+    QTest::mouseMove(view->viewport(), at + QPoint(8, 0));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+
+    m_frame.FindAction("ZoomBtn")->trigger();
+    QTest::mouseMove(view->viewport(), at);
+    askForHint();
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(TImageFormTest, StatusBarNamesNoPixelBesideThePicture)
@@ -346,6 +419,58 @@ TEST_F(TImageFormTest, ScrapButtonsPageThroughAnAlbum)
     m_frame.MdiArea()->setActiveSubWindow(album);
     EXPECT_TRUE(up->isVisible());
     EXPECT_FALSE(down->isVisible());
+}
+
+QToolButton* ButtonOf(const TMainForm& frame, const QAction* action)
+{
+    for (QToolButton* button : frame.findChildren<QToolButton*>())
+        if (button->defaultAction() == action) return button;
+    return nullptr;
+}
+
+// Clicked again and again at one place, a scrap button pages on to the end and no further: the
+// other button never takes its place. The last panel says which picture is shown.
+TEST_F(TImageFormTest, ScrapButtonsKeepTheirPlacesAndTheStatusBarCountsThePictures)
+{
+    test::TTempDir dir;
+    test::WriteTextFile(dir / "album.geo", "x");
+    m_window->Document().SetFileName((dir / "album.geo").string());
+    m_window->SetGeoPicture(std::make_unique<TFakeAlbum>());
+    EXPECT_EQ(m_window->PanelText(7), "picture 1 of 3");
+    QAction* up = m_frame.FindAction("UpBtn");
+    QAction* down = m_frame.FindAction("DownBtn");
+    up->setVisible(true);  // as the browser shows them for a new album
+    down->setVisible(false);
+    QCoreApplication::processEvents();
+    const auto placeOf = [this](const QAction* action) {
+        const QToolButton* button = ButtonOf(m_frame, action);
+        return button == nullptr ? QPoint(-1, -1) : button->mapTo(&m_frame, button->rect().center());
+    };
+    const QPoint upPlace = placeOf(up);
+    // What the user's click there hits.
+    const auto clickAt = [this](QPoint place) {
+        QWidget* target = m_frame.childAt(place);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(&m_frame, place));
+        QCoreApplication::processEvents();
+    };
+
+    clickAt(upPlace);
+    EXPECT_EQ(m_window->PanelText(7), "picture 2 of 3");
+    const QPoint downPlace = placeOf(down);
+    EXPECT_EQ(placeOf(up), upPlace);
+    clickAt(upPlace);
+    clickAt(upPlace);  // at the last picture: nothing there to click
+    EXPECT_EQ(m_window->PanelText(7), "picture 3 of 3");
+    EXPECT_EQ(m_window->Document().Picture().Width(), 24);
+    EXPECT_EQ(placeOf(down), downPlace);
+
+    clickAt(downPlace);
+    clickAt(downPlace);
+    clickAt(downPlace);
+    EXPECT_EQ(m_window->PanelText(7), "picture 1 of 3");
+    EXPECT_EQ(m_window->Document().Picture().Width(), 8);
+    EXPECT_EQ(placeOf(up), upPlace);
 }
 
 TEST_F(TImageFormTest, SwitchingOffClosesTheWindow)

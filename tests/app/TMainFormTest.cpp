@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QMdiArea>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 
@@ -221,6 +222,44 @@ TEST_F(TMainFormTest, WindowMenuOpensAgainAndAgainWithItsCommandsAndTheWindows)
     menu->actions().at(1)->trigger();  // "Arrange horizontally": one above the other
     EXPECT_EQ(first->width(), frame.MdiArea()->viewport()->width());
     EXPECT_EQ(second->y(), first->y() + first->height());
+}
+
+// After "Cascade" the active window is on top of the others, and a click on a title brings its
+// window to the top at once, the active window's as well.
+TEST_F(TMainFormTest, CascadeLeavesTheActiveWindowOnTopAndATitleClickRaisesItsWindow)
+{
+    TMainForm frame;
+    frame.resize(1000, 800);
+    frame.show();
+    frame.activateWindow();  // a click activates a window only in the active frame
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QMdiArea* area = frame.MdiArea();
+    area->closeAllSubWindows();  // the first browser
+    QList<QMdiSubWindow*> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows << AddOtherWindow(frame);
+        windows.back()->resize(300, 200);
+    }
+    const auto topmost = [area] { return area->subWindowList(QMdiArea::StackingOrder).last(); };
+    const auto clickTitle = [](QMdiSubWindow* window) {
+        const int titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, titleHeight / 2));
+    };
+
+    area->setActiveSubWindow(windows[0]);
+    frame.FindAction("CascadeBtn")->trigger();
+    EXPECT_EQ(area->currentSubWindow(), windows[0]);
+    EXPECT_EQ(topmost(), windows[0]);
+    // The others keep their order, each title in sight above the next window.
+    EXPECT_LT(windows[1]->y(), windows[2]->y());
+    EXPECT_LT(windows[2]->y(), windows[0]->y());
+
+    clickTitle(windows[1]);
+    EXPECT_EQ(area->currentSubWindow(), windows[1]);
+    EXPECT_EQ(topmost(), windows[1]);
+    windows[2]->raise();  // the active window under another, as an arrangement may leave it
+    clickTitle(windows[1]);
+    EXPECT_EQ(topmost(), windows[1]);
 }
 
 // A browser comes back where it was closed; a place off the area is moved into it.

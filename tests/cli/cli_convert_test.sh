@@ -163,6 +163,38 @@ for ext in fp2 mci; do
             fail "perceptual .$ext (flicker $flicker) does not read back into the converted index map"
     done
 done
+# Hires layouts: a photo is converted to hires, a hires picture (opened from one) kept as it is;
+# --index is the file read back.
+for ext in aas art hpi dd iph hed; do
+    "$cli" convert photo.png "sharp.$ext" --index "sharp-$ext.pgm" || { fail "convert to .$ext"; continue; }
+    "$cli" render "sharp.$ext" -o sharp-back.png --index sharp-back.pgm 2>render.err || fail "render .$ext"
+    [[ -s render.err ]] && fail "render .$ext warned: $(cat render.err)"
+    [[ "$(pixels "sharp-$ext.pgm" 64000)" == "$(pixels sharp-back.pgm 64000)" ]] ||
+        fail ".$ext does not read back into --index"
+done
+"$cli" convert sharp.aas again.iph --index again.pgm || fail "hires .aas to .iph"
+[[ "$(pixels again.pgm 64000)" == "$(pixels sharp-aas.pgm 64000)" ]] || fail "a hires picture was converted again"
+"$cli" convert photo.png perc.aas --method perceptual --index perc-aas.pgm --overwrite || fail "perceptual .aas"
+"$cli" batch --format aas --out hires-batch --quiet small.png screen.png || fail "batch --format aas"
+[[ "$(wc -c <hires-batch/small.aas)" == 9002 ]] || fail "the batch wrote no Art Studio file"
+
+# The classic interlaced saves: the picture shows what the file holds after the save, so --index
+# is the file read back, fitted or selected.
+gm convert -size 325x203 gradient:orange-navy -swirl 300 -depth 8 PNG24:odd.png
+for ext in fp2 mci; do
+    for args in "" "--select 5,3,300,190"; do
+        for picture in screen odd; do
+            # shellcheck disable=SC2086
+            XDG_CONFIG_HOME="$PWD/frames" "$cli" convert "$picture.png" "classic.$ext" $args --index "classic-$ext.pgm" \
+                --overwrite || { fail "classic convert of $picture to .$ext ($args)"; continue; }
+            XDG_CONFIG_HOME="$PWD/frames" "$cli" render "classic.$ext" -o classic-back.png --index classic-back.pgm ||
+                fail "render classic .$ext"
+            [[ "$(pixels "classic-$ext.pgm" 64000)" == "$(pixels classic-back.pgm 64000)" ]] ||
+                fail "classic .$ext of $picture ($args): --index is not the file read back"
+        done
+    done
+done
+
 # Flicker 0 leaves plain colours only: the two ranks of every mixed index are equal.
 XDG_CONFIG_HOME="$PWD/frames" "$cli" convert photo.png plain.mci --method perceptual --flicker 0 --index plain.pgm ||
     fail "perceptual MCI with flicker 0"

@@ -34,6 +34,14 @@ cmp -s <(tail -c 16384 lace.prg | head -c 16192) <(tail -c +19 same.fp2 | head -
 "$cli" convert in.koa same.mci || fail "convert to .mci"
 cmp -s <(tail -c 8000 multi.prg) <(tail -c +9219 same.mci | head -c 8000) || fail "the MCI program's frame 2 bitmap is not the MCI file's"
 
+# Hires: the hires viewer carries the picture in Art Studio order, also from Doodle's layout.
+"$cli" convert in.koa sharp.prg --prg-of aas || fail "--prg-of aas"
+"$cli" convert in.koa same.aas || fail "convert to .aas"
+cmp -s <(tail -c 9000 sharp.prg) <(tail -c +3 same.aas) || fail "the hires program's picture is not the Art Studio file's"
+"$cli" convert in.koa doodle.prg --prg-of dd || fail "--prg-of dd"
+cmp -s doodle.prg sharp.prg || fail "the Doodle program differs from the Art Studio one"
+[[ "$(wc -c <sharp.prg)" -lt "$(wc -c <show.prg)" ]] || fail "the hires program is not the hires viewer's"
+
 cp show.prg kept.prg
 "$cli" convert in.koa show.prg 2>/dev/null && fail "an existing program was saved over"
 cmp -s show.prg kept.prg || fail "the existing program changed"

@@ -73,8 +73,9 @@ struct TFixture {
     }
 
     // The error the refinement lowers, worked out plainly: the seen differences on the screen
-    // pixels, blurred by the cut-off Gaussian over the whole plane, squared and summed.
-    double BlurredError(const TByteMap& map, int pixelWidth) const
+    // pixels, blurred by the cut-off Gaussian over the whole plane, squared and summed, and every
+    // screen pixel's own difference squared, each channel by its sharp weight.
+    double ModelError(const TByteMap& map, int pixelWidth) const
     {
         const int margin = kBlurRadius, width = kWidth * pixelWidth + 2 * margin, height = kHeight + 2 * margin;
         std::vector<TVec3> difference(static_cast<std::size_t>(width) * height);
@@ -101,12 +102,14 @@ struct TFixture {
                         blurred += difference[static_cast<std::size_t>(ty) * width + tx] * weight;
                     }
                 total += SquaredLength(blurred);
+                const TVec3& own = difference[static_cast<std::size_t>(y) * width + x];
+                total += own.x * own.x * kSharpWeights.x + own.y * own.y * kSharpWeights.y + own.z * own.z * kSharpWeights.z;
             }
         return total;
     }
 };
 
-TEST(BlurredRefinementTest, EveryPassLowersTheBlurredErrorAndKeepsEachPixelInItsSet)
+TEST(BlurredRefinementTest, EveryPassLowersTheModelErrorAndKeepsEachPixelInItsSet)
 {
     for (const bool pairMoves : {false, true})
     for (const int pixelWidth : {1, 2})
@@ -114,11 +117,11 @@ TEST(BlurredRefinementTest, EveryPassLowersTheBlurredErrorAndKeepsEachPixelInIts
             SCOPED_TRACE(pairMoves ? "with pair moves" : "without pair moves");
             const TFixture fixture(seed);
             TByteMap map = fixture.FirstColours(pixelWidth);
-            const double start = fixture.BlurredError(map, pixelWidth);
+            const double start = fixture.ModelError(map, pixelWidth);
             double before = start;
             for (int pass = 0; pass < 4; ++pass) {
                 RefineBlurred(fixture.Picture(pixelWidth), fixture, map, 1, pairMoves);
-                const double after = fixture.BlurredError(map, pixelWidth);
+                const double after = fixture.ModelError(map, pixelWidth);
                 EXPECT_LE(after, before * (1 + 1e-5)) << "width " << pixelWidth << " seed " << seed << " pass " << pass;
                 before = after;
             }
@@ -185,7 +188,8 @@ struct TOppositeHues {
     bool Allows(int, int, std::uint8_t colour) const { return colour < seen.size(); }
     const TLabMetric& Metric(int, int) const { return metric; }
     std::span<const TVec3> Seen(int, int) const { return seen; }
-    TRefinementPicture Picture() const { return {kSide, kSide, 1, target, {}}; }
+    // An eye that only sees the blurred mixture, or one that also sees each pixel sharp.
+    TRefinementPicture Picture(const TVec3& sharp = {}) const { return {kSide, kSide, 1, target, {}, sharp}; }
 };
 
 TEST(BlurredRefinementTest, PairMovesFindTheMixtureNoSingleChangeReaches)
@@ -201,6 +205,18 @@ TEST(BlurredRefinementTest, PairMovesFindTheMixtureNoSingleChangeReaches)
     for (int y = 0; y < TOppositeHues::kSide; ++y)
         for (int x = 0; x < TOppositeHues::kSide; ++x) mixed += paired.Value(x, y) != 0;
     EXPECT_GT(mixed, TOppositeHues::kSide * TOppositeHues::kSide / 4);
+}
+
+// Seen sharp, the two far colours sprinkled over the grey cost more than the slight tint of the
+// colour near it: the picture stays calm.
+TEST(BlurredRefinementTest, ASharpEyeKeepsTheCalmColourTheMixtureWouldSprinkle)
+{
+    const TOppositeHues picture;
+    TByteMap start;
+    start.SetSize(TOppositeHues::kSide, TOppositeHues::kSide);
+    TByteMap paired = start;
+    RefineBlurred(picture.Picture(kSharpWeights), picture, paired, 4, true);
+    EXPECT_EQ(paired, start);
 }
 
 TEST(BlurredRefinementTest, APictureOfItsOwnColoursStaysAsItIs)

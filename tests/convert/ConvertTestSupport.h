@@ -6,6 +6,7 @@
 #include "core/C64Colours.h"
 #include "core/TBitmap32.h"
 #include "core/TByteMap.h"
+#include "core/TGraphic.h"
 #include "core/TIniFile.h"
 
 #include <png.h>
@@ -73,6 +74,17 @@ inline TBitmap32 PictureOf(const TByteMap& map, const TColourList& colours)
     map.WriteTo(picture, colours);
     return picture;
 }
+
+// A loaded picture that is just its rendered picture, as a PC picture is.
+class TShownPicture : public TGraphicOf<TShownPicture> {
+public:
+    static constexpr const char* kClassName = "TShownPicture";
+    TShownPicture() = default;
+    explicit TShownPicture(const TBitmap32& picture) { m_picture = picture; }
+
+protected:
+    void DecodeStream(std::span<const std::uint8_t>) override {}
+};
 
 // The shipped settings file as the program's settings for a test's lifetime.
 class TShippedSettings : public TScopedSettingsFile {

@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace velkar {
 namespace {
 
@@ -105,6 +108,7 @@ TEST_F(OpenPictureTest, NarrowInterlacedPicturesOpenAsMixedColours)
     const std::pair<const char*, const char*> rows[] = {
         {".esh", "TSuperHiresInterlacePic"}, {".SHI", "TSuperHiresInterlacePic"}, {".sif", "TSuperHiresInterlacePic"},
         {".ile", "TCharsetInterlacePic"},    {".mle", "TCharsetInterlacePic"},    {".uif", "TUifliPic"},
+        {".MUI", "TMufliInterlacePic"},
     };
     for (const auto& [extension, className] : rows) {
         SCOPED_TRACE(extension);
@@ -182,6 +186,7 @@ TEST(DispatchRoutes, ExactRowsOpenOnlyTheirSpellingsTheOthersAnyCase)
         {".4BT", V{"TGodPic"}},  {".4Bt", V{}},             {".FLI", V{"TFliPic"}},  {".Fun", V{"TIfliPic"}},
         {".DRL", V{"TMciPic"}},  {".bfli", V{"TBfliPic"}},  {".ps", V{"TPShopPic"}}, {".HFC", V{"TAfliPic"}},
         {".Hfd", V{"TAfliPic"}},  {".Nup", V{"TNufliPic"}}, {".UFL", V{"TUfliPic"}}, {".fpr", V{"TFliProfiPic"}}, {".FP", V{"TFuckpaintPic"}}, {".hcb", V{"THcbPic"}},
+        {".Muf", V{"TMufliPic"}}, {".mup", V{"TMufliPic"}}, {".XFL", V{"TXfliPic"}}, {".cgx", V{"TCommodoreGrafixPic"}},
         {".koa", V{}},           {"", V{}},                 {".d64", V{}},
     };
     for (const auto& c : cases) EXPECT_EQ(RowClasses(DispatchRoutes(c.extension, {})), c.classes) << c.extension;
@@ -336,6 +341,29 @@ TEST(ScrapStepping, OnlyDocumentsOfSeveralEntries)
     }
     EXPECT_FALSE(ScrapSteppingApplies(Loaded<TNamedPic<kFli>>("a.fli")));
     EXPECT_EQ(ScrapCountOf(Loaded<TNamedPic<kFli>>("a.fli")), 0);
+}
+
+// A document of several pictures that holds none says so; everything else has nothing to add.
+TEST(ScrapStepping, ADocumentWithoutPicturesSaysSo)
+{
+    const struct {
+        const char* kind;
+        std::uint8_t count;
+        std::optional<std::string> text;
+    } cases[] = {{"GeoWrite-Picture", 0, "geoWrite document without pictures, nothing to show"},
+                 {"GeoAlbum 1.0", 0, "photo album without pictures, nothing to show"},
+                 {"GeoAlbum 2.1", 0, "photo album without pictures, nothing to show"},
+                 {"GeoWrite-Picture", 1, std::nullopt},
+                 {"GeoAlbum 2.1", 4, std::nullopt},
+                 {"GeoPaint", 0, std::nullopt},
+                 {"GeoScrap", 0, std::nullopt}};
+    for (const auto& c : cases) {
+        TAlbumPic album;
+        album.kind = c.kind;
+        album.count = c.count;
+        EXPECT_EQ(NoScrapsText(album), c.text) << c.kind << " " << int(c.count);
+    }
+    EXPECT_EQ(NoScrapsText(Loaded<TNamedPic<kFli>>("a.fli")), std::nullopt);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/EVelkarError.h"
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
-#include "imaging/PictureDifference.h"
+#include "imaging/EyeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -82,19 +82,23 @@ TEST(PerceptualConvertTest, RealPhotosAreLegalAndCloserThanTheClassicMulticolour
     TImageDocument document;
     for (const TPerceptualMode mode : kModes)
         EXPECT_TRUE(Legal(PerceptualConvert(photo, document.RankPalette(), mode, kDefaultDither), mode)) << int(mode);
-    const auto perceptual =
+    // Closer by every measure of the eye: S-CIELAB and the blurred difference lower, the structure
+    // of the lightness higher.
+    const TEyeMeasures eye(photo);
+    const auto expectCloser = [&](const TBitmap32& perceptual, const TBitmap32& classic, const char* mode) {
+        EXPECT_LT(eye.SCielab(perceptual), eye.SCielab(classic)) << mode;
+        EXPECT_GT(eye.LightnessSsim(perceptual), eye.LightnessSsim(classic)) << mode;
+        EXPECT_LT(eye.BlurredDeltaE(perceptual), eye.BlurredDeltaE(classic)) << mode;
+    };
+    const auto multicolour =
         PerceptualConvert(photo, document.RankPalette(), TPerceptualMode::Multicolour, kDefaultDither);
     test::LoadTrueColour(document, photo);
     document.BtnMcColClick({});
-    EXPECT_LT(BlurredDeltaE(photo, test::PictureOf(perceptual.map, document.C64Colors32())),
-              BlurredDeltaE(photo, document.Picture()));
-    // FLI: by a clear margin (about 5 against 8 here), which the choice of every line's colours
-    // against the refined picture brings.
+    expectCloser(test::PictureOf(multicolour.map, document.C64Colors32()), document.Picture(), "multicolour");
     const auto fli = PerceptualConvert(photo, document.RankPalette(), TPerceptualMode::Fli, kDefaultDither);
     test::LoadTrueColour(document, photo);
     document.BtnFliColClick();
-    EXPECT_LT(BlurredDeltaE(photo, test::PictureOf(fli.map, document.C64Colors32())),
-              0.75 * BlurredDeltaE(photo, document.Picture()));
+    expectCloser(test::PictureOf(fli.map, document.C64Colors32()), document.Picture(), "fli");
 }
 
 TEST(PerceptualConvertTest, AFlatPaletteColourStaysFlatAndExact)
@@ -201,7 +205,8 @@ protected:
     }
 
     // Saves the picture as the file by the perceptual method and reads the file back.
-    void ExpectReadBackIdentity(const TBitmap32& picture, const std::string& name, TPictureFit fit = TPictureFit::Stretch)
+    void ExpectReadBackIdentity(const TBitmap32& picture, const std::string& name, TPictureFit fit = TPictureFit::Stretch,
+                                bool hires = false)
     {
         TImageDocument document;
         test::LoadTrueColour(document, picture);
@@ -215,6 +220,10 @@ protected:
             EXPECT_TRUE(test::FliLegalForSomeColourRam(document.IndexMap())) << name;
             return;
         }
+        if (hires) {
+            EXPECT_TRUE(test::HiresLegal(document.IndexMap())) << name;
+            return;
+        }
         EXPECT_TRUE(test::MulticolourLegal(document.IndexMap(), document.BackgroundColour())) << name;
     }
 
@@ -222,11 +231,11 @@ protected:
     test::TTempDir m_dir;
 };
 
-TEST_F(PerceptualSaveTest, EveryMulticolourFormatAndGoDotReadBackToTheSameMap)
+TEST_F(PerceptualSaveTest, EveryBitmapFormatAndGoDotReadBackToTheSameMap)
 {
     const TBitmap32 picture = NoisePicture(400, 240);
     for (const TSaveableFormat& format : SaveableSettingsFormats())
-        ExpectReadBackIdentity(picture, "noise" + format.fileExt);
+        ExpectReadBackIdentity(picture, "noise" + format.fileExt, TPictureFit::Stretch, format.hires);
     ExpectReadBackIdentity(picture, "noise.4bt");
 }
 

@@ -1,15 +1,20 @@
 #include "ConvertTestSupport.h"
 #include "TestSupport.h"
+#include "convert/PerceptualSave.h"
 #include "convert/SavePicture.h"
 #include "core/EVelkarError.h"
 #include "core/TPictureRegistry.h"
 #include "formats/IniPicFixtures.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "formats/interlace/TIfliPic.h"
+#include "formats/pc/JpegFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace velkar {
@@ -47,6 +52,11 @@ TSaveRequest SelectAs(const std::filesystem::path& file, const TRect& selection)
     request.fitting = TFitting::SelectArea;
     request.selection = selection;
     return request;
+}
+
+std::uint8_t MaxIndex(const TByteMap& map)
+{
+    return map.Empty() ? 0 : *std::max_element(map.Bits(), map.Bits() + map.Width() * map.Height());
 }
 
 class SavePictureTest : public ::testing::Test {
@@ -149,6 +159,52 @@ TEST_F(SavePictureTest, FittingRules)
         EXPECT_EQ(NeedsFitting(c.writer, c.width, c.height), c.fits) << int(c.writer) << " " << c.width << "x" << c.height;
 }
 
+// A photo saved in a C64 format is fitted to the format's area anyway: it may be decoded at about
+// that size, and the fitted picture comes out as from the whole photo, whichever the method.
+TEST_F(SavePictureTest, APhotoDecodedAtTheFittedSizeFitsAsTheWholePhotoDoes)
+{
+    TBitmap32 photo(1600, 1000);
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x)
+            photo.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x * 255 / 1599), static_cast<std::uint8_t>(y * 255 / 999),
+                                          static_cast<std::uint8_t>(128 + 100 * std::sin(x / 150.0) * std::cos(y / 120.0))));
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(photo);
+    const TBitmap32 whole = DecodeJpeg(jpeg).picture;
+    for (const TSaveWriter writer : {TSaveWriter::SettingsFormat, TSaveWriter::Fli, TSaveWriter::GoDot}) {
+        const std::optional<TPcMinimumSize> minimum = FittedDecodingSize(writer, TFitting::Resize);
+        ASSERT_TRUE(minimum);
+        const TBitmap32 reduced = DecodeJpegAtLeast(jpeg, minimum).picture;
+        EXPECT_EQ(reduced.Width(), 400);  // 2/8 of the photo still covers 320 x 200
+        for (const TConvertMethod method : {TConvertMethod::Classic, TConvertMethod::Perceptual}) {
+            TConvertOptions options;
+            options.method = method;
+            const TRect area = FittingArea(writer);
+            const TBitmap32 fromWhole = FitPicture(whole, whole.BoundsRect(), area, options);
+            const TBitmap32 fromReduced = FitPicture(reduced, reduced.BoundsRect(), area, options);
+            ASSERT_EQ(fromReduced.Width(), fromWhole.Width());
+            ASSERT_EQ(fromReduced.Height(), fromWhole.Height());
+            long long total = 0;
+            int largest = 0;
+            for (int y = 0; y < fromWhole.Height(); ++y)
+                for (int x = 0; x < fromWhole.Width(); ++x) {
+                    const TColour32 a = fromWhole.Pixel(x, y), b = fromReduced.Pixel(x, y);
+                    for (const int d : {RedOf(a) - RedOf(b), GreenOf(a) - GreenOf(b), BlueOf(a) - BlueOf(b)}) {
+                        total += std::abs(d);
+                        largest = std::max(largest, std::abs(d));
+                    }
+                }
+            const double mean = static_cast<double>(total) / (3.0 * fromWhole.Width() * fromWhole.Height());
+            EXPECT_LE(mean, 1.0) << int(writer) << " " << int(method);
+            EXPECT_LE(largest, 8) << int(writer) << " " << int(method);
+        }
+    }
+    // The PC formats keep the picture whole; a selected area counts the whole picture's pixels.
+    EXPECT_FALSE(FittedDecodingSize(TSaveWriter::Png, TFitting::Resize));
+    EXPECT_FALSE(FittedDecodingSize(TSaveWriter::None, TFitting::Resize));
+    EXPECT_FALSE(FittedDecodingSize(TSaveWriter::SettingsFormat, TFitting::SelectArea));
+    EXPECT_EQ(FittedDecodingSize(TSaveWriter::Fli, TFitting::Resize)->width, kFliVisibleWidth);
+}
+
 TEST_F(SavePictureTest, FittedPictureStretchesIntoTheAreaOnBlack)
 {
     TBitmap32 white(10, 10);
@@ -217,14 +273,22 @@ TEST_F(SavePictureTest, Fp2AfterRender16HandsTheWriterTheFramePairsMixed)
     TImageDocument document = DocumentOf(test::GradientPicture(296, 200));
     TSaveRequest request = SaveAs(m_dir / "render16.fp2");
     request.options.ifliRender = TIfliRender::Render16;
+    TImageDocument converted = DocumentOf(test::GradientPicture(296, 200));
+    RunWriterConversion(TSaveWriter::Ifli, converted, request.options);
+    ASSERT_LT(MaxIndex(converted.IndexMap()), 16) << "Render 16 leaves plain colours";
     ASSERT_EQ(SavePicture(document, request), TSaveResult::Written);
     // The same map handed over mixed by hand gives the same file.
     TIfliPic expected;
-    expected.IndexMap() = MixedMapOfFramePairs(document.IndexMap());
+    expected.IndexMap() = MixedMapOfFramePairs(converted.IndexMap());
     std::vector<std::uint8_t> bytes;
     expected.SaveToStream(bytes);
     const std::string written = test::ReadTextFile(request.fileName);
     EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), bytes);
+    // The window then shows the two frames' colours mixed, as the file holds them.
+    EXPECT_EQ(document.ColourCount(), 136);
+    EXPECT_EQ(document.PictureMode(), TPictureMode::InterlacedFli);
+    EXPECT_EQ(document.IndexMap().Width(), 296);
+    EXPECT_GE(MaxIndex(document.IndexMap()), 16);
 }
 
 TEST_F(SavePictureTest, GoDotOfA160x100PictureIsNotEnlarged)

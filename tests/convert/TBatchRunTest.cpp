@@ -15,16 +15,7 @@ namespace {
 using test::BatchRunTest;
 using test::TTempDir;
 
-// A loaded picture that is just its rendered picture.
-class TPcPicLike : public TGraphicOf<TPcPicLike> {
-public:
-    static constexpr const char* kClassName = "TPcPicLike";
-    TPcPicLike() = default;
-    explicit TPcPicLike(const TBitmap32& picture) { m_picture = picture; }
-
-protected:
-    void DecodeStream(std::span<const std::uint8_t>) override {}
-};
+using TPcPicLike = test::TShownPicture;
 
 TEST(BatchFormatsTest, FixedItemsThenSaveableSettingsFormats)
 {

@@ -257,6 +257,79 @@ TEST_F(TImageDocumentTest, FourUndoStepsAreKept)
     EXPECT_EQ(Snapshot(), afterFirst) << "a fifth undo does nothing";
 }
 
+TEST_F(TImageDocumentTest, RedoTakesBackWhatUndoTookUntilANewChange)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    const TSnapshot original = Snapshot();
+    m_document.Btn16ColClick();
+    const TSnapshot afterGoDot = Snapshot();
+    m_document.ColMCIBtnClick();
+    const TSnapshot afterMci = Snapshot();
+    EXPECT_FALSE(m_document.RedoEnabled());
+    m_document.UndoBtnClick();
+    m_document.UndoBtnClick();
+    EXPECT_EQ(Snapshot(), original);
+    ASSERT_TRUE(m_document.RedoEnabled());
+    m_document.RedoBtnClick();
+    EXPECT_EQ(Snapshot(), afterGoDot);
+    EXPECT_EQ(m_document.ColourCount(), 16);
+    m_document.RedoBtnClick();
+    EXPECT_EQ(Snapshot(), afterMci);
+    EXPECT_EQ(m_document.ColourCount(), 136);
+    EXPECT_FALSE(m_document.RedoEnabled());
+    EXPECT_EQ(m_document.UndoCount(), 2);
+    m_document.UndoBtnClick();
+    m_document.BtnFliColClick();
+    EXPECT_FALSE(m_document.RedoEnabled()) << "a new change forgets what was undone";
+    m_document.RedoBtnClick();
+    EXPECT_EQ(m_document.PictureMode(), TPictureMode::Fli);
+}
+
+TEST_F(TImageDocumentTest, TheNumberOfUndoStepsCanBeChosen)
+{
+    EXPECT_EQ(m_document.UndoSteps(), 4);
+    LoadTrueColour(GradientPicture(32, 16));
+    m_document.SetUndoSteps(10);
+    std::vector<TSnapshot> before;
+    for (int i = 0; i < 12; ++i) {
+        before.push_back(Snapshot());
+        m_document.MirrorBtnClick(i % 2 ? TMirrorDirection::Vertical : TMirrorDirection::Horizontal);
+    }
+    EXPECT_EQ(m_document.UndoCount(), 10);
+    for (int i = 11; i >= 2; --i) {
+        m_document.UndoBtnClick();
+        EXPECT_EQ(Snapshot(), before[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_FALSE(m_document.UndoEnabled());
+    m_document.SetUndoSteps(1000);
+    EXPECT_EQ(m_document.UndoSteps(), 100);
+    m_document.SetUndoSteps(0);
+    EXPECT_EQ(m_document.UndoSteps(), 1);
+}
+
+TEST_F(TImageDocumentTest, APixelStrokeIsOneStepAndRedrawsOnlyItsCells)
+{
+    LoadTrueColour(GradientPicture(64, 32));
+    m_document.BtnMcColClick({});
+    const TSnapshot converted = Snapshot();
+    std::optional<TPixelCanvas> canvas = m_document.PixelCanvas(TClashPolicy::ReplaceLeastUsed);
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->Kind(), TPixelKind::Multicolour);
+    m_document.BeginPixelStroke();
+    const int steps = m_document.UndoCount();
+    for (int x = 0; x < 12; ++x)
+        m_document.PaintPixels(*canvas, [x](TPixelCanvas& c) { c.Paint({x, 3}, 7); });
+    EXPECT_EQ(m_document.UndoCount(), steps);
+    EXPECT_TRUE(ShowsMap(false));
+    EXPECT_TRUE(test::MulticolourLegal(m_document.IndexMap(), m_document.BackgroundColour()));
+    for (int y = 8; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(m_document.IndexMap().Value(x, y), converted.map.Value(x, y));
+    m_document.UndoBtnClick();
+    EXPECT_EQ(Snapshot(), converted);
+    LoadTrueColour(GradientPicture(8, 8));
+    EXPECT_FALSE(m_document.PixelCanvas(TClashPolicy::ReplaceLeastUsed)) << "a PC picture has no C64 pixels";
+}
+
 TEST_F(TImageDocumentTest, UndoStateFollowsTheStepsMode)
 {
     struct TCase {

@@ -2,6 +2,7 @@
 #include "convert/Thumbnail.h"
 #include "core/EVelkarError.h"
 #include "formats/RegisterBuiltInFormats.h"
+#include "formats/pc/JpegFile.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,26 @@ TEST_F(ThumbnailTest, AC64PictureIsShownScaledWithItsProportions)
     EXPECT_GT(RedOf(first), 200);
     EXPECT_EQ(thumbnail.Pixel(255, 159), first);
     EXPECT_NE(MakeThumbnail(WriteFile("black.koa", KoalaFile(0)), 64, m_registry).Pixel(10, 10), first);
+}
+
+// A photo is decoded at about the thumbnail's size, and looks as if made from the whole photo.
+TEST_F(ThumbnailTest, APhotosThumbnailIsMadeFromItDecodedSmall)
+{
+    TBitmap32 photo(1280, 800);
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x)
+            photo.SetPixel(x, y, Colour32(static_cast<std::uint8_t>(x / 5), static_cast<std::uint8_t>(y * 255 / 799), 90));
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(photo);
+    const TBitmap32 thumbnail = MakeThumbnail(WriteFile("photo.jpg", jpeg), 256, m_registry);
+    ASSERT_EQ(thumbnail.Width(), 256);
+    ASSERT_EQ(thumbnail.Height(), 160);
+    const TBitmap32 whole = DecodeJpeg(jpeg).picture;
+    ASSERT_EQ(whole.Width(), 1280);  // decoded whole outside the thumbnail
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{128, 80}, std::pair{255, 159}, std::pair{40, 120}}) {
+        const TColour32 seen = thumbnail.Pixel(x, y), expected = whole.Pixel(x * 5, y * 5);
+        EXPECT_NEAR(RedOf(seen), RedOf(expected), 4) << x << "," << y;
+        EXPECT_NEAR(GreenOf(seen), GreenOf(expected), 4) << x << "," << y;
+    }
 }
 
 TEST_F(ThumbnailTest, FilesWithoutAPictureRaise)

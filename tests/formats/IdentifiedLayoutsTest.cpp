@@ -39,6 +39,14 @@ TBytes Fixture(const TIdentifiedLayout& layout, std::size_t length)
     return bytes;
 }
 
+// The layout's signature in bytes of one value.
+TBytes FilledFixture(const TIdentifiedLayout& layout, std::size_t length, std::uint8_t value)
+{
+    TBytes bytes(length, value);
+    for (const TSignatureByte& byte : layout.signature) bytes[byte.offset] = byte.value;
+    return bytes;
+}
+
 void ExpectReadAs(const TGraphic& misnamed, const TGraphic& named, const TIdentifiedLayout& layout)
 {
     ASSERT_NE(misnamed.ReadAs(), nullptr);
@@ -78,7 +86,13 @@ TEST_F(IdentifiedLayoutsTest, AFileOfALayoutsOwnLengthReadsAsThatLayoutWhateverI
             TBytes bytes = Fixture(layout, length);
             if (PictureRegistry().IdentifiedLayoutOf(bytes) != &layout) continue;
             identified = true;
-            const auto named = LoadWithSomeLoadAddress(layout, bytes, &Load);
+            auto named = LoadWithSomeLoadAddress(layout, bytes, &Load);
+            // The sprite-FLI layouts reject files whose sprite pointers name blocks outside them;
+            // bytes of $C0 name blocks inside every one of them.
+            if (named == nullptr) {
+                bytes = FilledFixture(layout, length, 0xC0);
+                named = LoadWithSomeLoadAddress(layout, bytes, &Load);
+            }
             ASSERT_NE(named, nullptr) << layout.extension << " rejects every " << length << "-byte fixture";
             for (const std::string name : {"p.kla", "p.him"}) {
                 SCOPED_TRACE(name + " holding " + layout.extension + ", " + std::to_string(length) + " bytes");
@@ -88,7 +102,7 @@ TEST_F(IdentifiedLayoutsTest, AFileOfALayoutsOwnLengthReadsAsThatLayoutWhateverI
         if (!identified) neverIdentified.insert(layout.extension);
     }
     // Signature-only layouts have no length to try; every other one left out shares all its lengths.
-    const std::set<std::string> shared{"fp2", "dlp", "ctm", "flf", "fed", "him", "pp", "eci", "hle",
+    const std::set<std::string> shared{"fp2", "dlp", "ctm", "flf", "cgx", "fed", "him", "pp", "eci", "hle",
                                        "ihe", "ufl", "sh1", "sh2"};
     EXPECT_EQ(neverIdentified, shared);
 }

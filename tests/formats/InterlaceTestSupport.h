@@ -114,12 +114,13 @@ inline TByteMap MapOf(int width, int height, std::uint8_t (*pixel)(int x, int y)
     return map;
 }
 
-// The file a fresh writer makes of map.
+// The file a fresh writer makes of map, keeping a map it can show as it is when asked.
 template <class TPic>
-TBytes WrittenBy(const TByteMap& map)
+TBytes WrittenBy(const TByteMap& map, bool keepShowableMap = false)
 {
     TPic writer;
     writer.IndexMap() = map;
+    writer.SetKeepShowableMap(keepShowableMap);
     TBytes file;
     writer.SaveToStream(file);
     return file;

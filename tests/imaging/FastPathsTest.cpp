@@ -2,6 +2,7 @@
 // for four mirror pixels, bands of rows on several threads) against the operations' plain
 // per-pixel definitions: they must give exactly the same pictures.
 #include "RandomPicture.h"
+#include "core/WorkProgress.h"
 #include "imaging/ColourAdjust.h"
 #include "imaging/EffectSupport.h"
 #include "imaging/Effects.h"
@@ -186,6 +187,28 @@ TEST(ForEachRowBand, EveryRowOnceAndFailuresReachTheCaller)
                                     if (first > 0) throw std::runtime_error("band failed");
                                 }),
                  std::runtime_error);
+}
+
+// Watched work: the bands tell how far they got and stop soon once cancelled.
+TEST(ForEachRowBand, ReportsProgressAndStopsWhenCancelled)
+{
+    TWorkProgress progress;
+    const TWorkScope scope(&progress);
+    ForEachRowBand(1000, [](int, int) {});
+    EXPECT_DOUBLE_EQ(progress.Fraction(), 1.0);
+
+    TWorkProgress cancelled;
+    const TWorkScope cancelledScope(&cancelled);
+    std::atomic<int> rows{0};
+    EXPECT_THROW(ForEachRowBand(4000,
+                                [&](int first, int last) {
+                                    rows += last - first;
+                                    if (first >= 160) cancelled.Cancel();
+                                }),
+                 EWorkCancelled);
+    EXPECT_LT(rows.load(), 4000);
+    // A small height runs on the caller alone and is cancelled as well.
+    EXPECT_THROW(ForEachRowBand(10, [](int, int) {}), EWorkCancelled);
 }
 
 }  // namespace

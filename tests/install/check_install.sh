@@ -114,13 +114,14 @@ files = {
     "dlp": at(4000, (1, b"\x58DRAZLACE! 1.0")),
     "4bt": at(2000, (0, b"GOD0")),
     "clp": at(2000, (0, b"GOD1")),
+    "cgx": at(2000, (0, b"RIFF\xc8\x07\x00\x00CGFX")),
     "geo": at(5000, (30, b"PRG formatted GEOS file V1.0"), (329, b"Paint Image V1.1")),
 }
 for ext, data in files.items():
     open(f"{sys.argv[1]}/signed-{ext}", "wb").write(data)
 open(f"{sys.argv[1]}/geos-application", "wb").write(at(5000, (30, b"PRG formatted GEOS file V1.0"), (329, b"geoCalc     V1.0")))
 PYTHON
-for ext in fp2 gun dlp 4bt clp geo; do
+for ext in fp2 gun dlp 4bt clp cgx geo; do
     got="$(type_of "$probes/signed-$ext")"
     [[ "$got" == "image/x-c64-$ext" ]] || fail "a file with the $ext signature and no extension is '$got'"
 done

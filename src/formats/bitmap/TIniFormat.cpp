@@ -66,6 +66,14 @@ void ReadSize(const TSectionReader& keys, TIniFormat& format)
     format.pixelsY = 200;
 }
 
+// One bitmap 320 pixels wide, as the reader decodes it.
+bool IsHiresLayout(const TSectionReader& keys)
+{
+    TIniFormat size;
+    ReadSize(keys, size);
+    return size.pixelsX == 320 && !keys.Flag("Bitmap2Yes");
+}
+
 void ReadPacking(const TSectionReader& keys, TIniFormat& format)
 {
     format.packed = keys.Flag("Packd");
@@ -163,10 +171,23 @@ TIniWriteFormat ReadIniWriteFormat(const TIniFile& ini, int number)
     format.headerLength = static_cast<std::uint8_t>(keys.Number("HeaderLength", "0"));
     format.fileLength = keys.Number("FileLength");
     format.bitmap1 = keys.Number("Bitmap1");
+    format.hires = IsHiresLayout(keys);
+    if (format.hires) {
+        format.videoYes = keys.Flag("VRam1Yes");
+        format.vram1 = keys.NumberIf(format.videoYes, "VRam1");
+        if (!format.videoYes && !keys.Text("VRamValue").empty())
+            format.fixedVideo = static_cast<std::uint8_t>(keys.Number("VRamValue"));
+        return format;
+    }
     format.vram1 = keys.Number("VRam1");
     format.bram1 = keys.Number("BRam1");
     format.cram = keys.Number("CRam");
     return format;
+}
+
+bool IsHiresIniFormat(const TIniFile& ini, int number)
+{
+    return IsHiresLayout(TSectionReader(ini, number));
 }
 
 }  // namespace velkar

@@ -63,13 +63,22 @@ struct TIniFormat {
 // the name and the load-address and length checks agrees.
 bool SameLayout(const TIniFormat& a, const TIniFormat& b);
 
-// What the writer takes from a section: where a multicolour picture's parts go.
+// What the writer takes from a section: where a multicolour picture's parts go, or a hires
+// picture's.
 struct TIniWriteFormat {
     bool loadAddressYes = true;
     std::uint8_t loadAddressLow = 0, loadAddressHigh = 0;
     std::uint8_t headerLength = 0;
     std::int32_t fileLength = 0;
     std::int32_t bitmap1 = 0, vram1 = 0, bram1 = 0, cram = 0;
+    // A hires layout: the bitmap and, with videoYes, the video RAM; without it every cell shows
+    // fixedVideo, as the reader takes it (set bits its high nibble, clear bits its low nibble).
+    bool hires = false;
+    bool videoYes = true;
+    std::uint8_t fixedVideo = kDefaultHiresVideo;
+
+    // What a hires section without video RAM or VRamValue shows: white where bits are clear.
+    static constexpr std::uint8_t kDefaultHiresVideo = 0x01;
 };
 
 // The number n of the last Format<n> section whose FileExt equals fileExt (with its dot),
@@ -80,8 +89,12 @@ TIniFormat ReadIniFormat(const TIniFile& ini, int number);
 // The written load address is SaveLoadAdress when the section has one (its LoadAdress may then be
 // 0, accepting any address when reading), else LoadAdress. Raises EConvertError for a missing or
 // malformed FileLength, Bitmap1, VRam1, BRam1 or CRam, or a written load address that is not of
-// the form $HHLL.
+// the form $HHLL. A hires section needs neither BRam1 nor CRam, and VRam1 only with VRam1Yes.
 TIniWriteFormat ReadIniWriteFormat(const TIniFile& ini, int number);
+
+// Whether the section describes a single hires bitmap, 320 pixels wide: the layout the hires
+// writer fills. Raises EConvertError for a malformed PixelsX.
+bool IsHiresIniFormat(const TIniFile& ini, int number);
 
 std::string IniFormatSectionName(int number);
 

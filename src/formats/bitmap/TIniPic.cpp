@@ -6,6 +6,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TByteReader.h"
 #include "formats/C64Bitmap.h"
+#include "formats/HiresCells.h"
 #include "formats/MulticolourCells.h"
 #include "formats/bitmap/TIniFormat.h"
 
@@ -482,7 +483,6 @@ void TIniPic::SaveToStream(std::vector<std::uint8_t>& stream) const
         throw EVelkarError("FileLength " + std::to_string(format.fileLength) + " of " + FileExtension() +
                            " is not a C64 file length (at most " + std::to_string(kMaxFileSize) + " bytes)");
 
-    const TMulticolourCells cells = EncodeMulticolourCells(m_indexMap, m_backgroundColour);
     std::vector<std::uint8_t> file(static_cast<std::size_t>(format.fileLength), 0);
     if (format.loadAddressYes) {
         const std::array<std::uint8_t, 2> loadAddress{format.loadAddressLow, format.loadAddressHigh};
@@ -490,6 +490,15 @@ void TIniPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     }
     // Each part goes where the reader of the same section looks for it.
     const std::int64_t start = DataStartOffset(format.loadAddressYes, format.headerLength);
+    if (format.hires) {
+        const auto fixedVideo = format.videoYes ? std::nullopt : std::optional<std::uint8_t>(format.fixedVideo);
+        const THiresCells cells = EncodeHiresCells(m_indexMap, C64ColourList(m_palette), fixedVideo);
+        Place(file, start + CellDataPosition(format.bitmap1), cells.bitmap);
+        if (format.videoYes) Place(file, start + CellDataPosition(format.vram1), cells.video);
+        stream = std::move(file);
+        return;
+    }
+    const TMulticolourCells cells = EncodeMulticolourCells(m_indexMap, m_backgroundColour);
     Place(file, start + CellDataPosition(format.bitmap1), cells.bitmap);
     Place(file, start + CellDataPosition(format.vram1), cells.video);
     Place(file, start + CellDataPosition(format.cram), cells.colour);

@@ -49,7 +49,9 @@ public:
     const std::string& ReadAsName() const { return m_readAsName; }
 
     // Writes the index map (320 x 200, multicolour, even columns read) into the section whose
-    // FileExt is the extension: exactly FileLength bytes. No matching section: nothing is written.
+    // FileExt is the extension: exactly FileLength bytes. A hires section takes the map as hires,
+    // two colours in every cell (HiresCells.h), its bitmap and video RAM where the reader looks for
+    // them. No matching section: nothing is written.
     // Raises EConvertError for malformed keys and EVelkarError for a FileLength a C64 file cannot
     // have.
     void SaveToStream(std::vector<std::uint8_t>& stream) const override;

@@ -93,6 +93,11 @@ protected:
         ShowIndexMap();
     }
 
+public:
+    // The Images options the next load shows the frames by, instead of the settings file's.
+    void UseImagesOptions(const TImagesOptions& options) { m_options = options; }
+
+protected:
     const TImagesOptions& Options() const { return m_options; }
 
 private:

@@ -94,6 +94,24 @@ TMulticolourFrame FrameAt(std::span<const std::uint8_t> image, std::size_t banks
             .colourRam = FixedSlice<kCellCount>(image, colourRam)};
 }
 
+struct TFrameLook {
+    bool blackBackgrounds = false;
+    bool brownFliBugColumns = false;
+};
+
+// Both frames of a memory image mixed into map.
+void MixFrames(std::span<const std::uint8_t> image, const TIfliLayout& layout, const TFrameLook& look,
+               const TFrameMixing& mixing, TByteMap& map)
+{
+    TMulticolourFrame first = FrameAt(image, layout.firstBanks, layout.firstBitmap, layout.colourRam);
+    TMulticolourFrame second = FrameAt(image, layout.secondBanks, layout.secondBitmap, layout.colourRam);
+    if (!look.blackBackgrounds)
+        for (int y = 0; y < kC64Height; ++y) first.backgrounds[static_cast<std::size_t>(y)] = image[BackgroundOffset(layout, y)];
+    second.backgrounds = first.backgrounds;
+    first.brownFliBugColumns = second.brownFliBugColumns = look.brownFliBugColumns;
+    MixMulticolourFrames(first, second, mixing, map);
+}
+
 TFrameMixing FrameMixingOf(const TImagesOptions& options)
 {
     return {.shiftSecondFrame = options.move1, .blankFliBugColumns = options.fliBug == 2};
@@ -211,6 +229,14 @@ void EncodeExactly(const TByteMap& map, const TIfliColourLayout& layout, std::sp
         }
 }
 
+// Whether the memory image shows every pixel of map, the frames as stored.
+bool ShowsAsStored(std::span<const std::uint8_t> image, const TByteMap& map)
+{
+    TByteMap shown;
+    MixFrames(image, kFunpainterLayout, {}, {}, shown);
+    return shown == map;
+}
+
 bool IsFliWidthMap(const TByteMap& map)
 {
     return map.Width() == kC64Width - kFliBugColumns && map.Height() == kC64Height;
@@ -232,15 +258,9 @@ void TIfliPic::DecodeStream(std::span<const std::uint8_t> bytes)
         funpainter ? FunpainterMemoryImage(raw, bytes.size()) : GunpaintMemoryImage(raw, bytes.size());
     if (IsShortUnpacked(bytes, funpainter)) MarkTruncated();
 
-    TMulticolourFrame first = FrameAt(image, layout.firstBanks, layout.firstBitmap, layout.colourRam);
-    TMulticolourFrame second = FrameAt(image, layout.secondBanks, layout.secondBitmap, layout.colourRam);
     // Funpainter shows every line's background black, whatever its file holds.
-    if (extension != ".fun")
-        for (int y = 0; y < kC64Height; ++y) first.backgrounds[static_cast<std::size_t>(y)] = image[BackgroundOffset(layout, y)];
-    second.backgrounds = first.backgrounds;
-    first.brownFliBugColumns = second.brownFliBugColumns = Options().fliBug == 1;
-
-    MixMulticolourFrames(first, second, FrameMixingOf(Options()), m_indexMap);
+    MixFrames(image, layout, {.blackBackgrounds = extension == ".fun", .brownFliBugColumns = Options().fliBug == 1},
+              FrameMixingOf(Options()), m_indexMap);
     ShowIndexMap();
 }
 
@@ -254,10 +274,13 @@ void TIfliPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     file[1] = static_cast<std::uint8_t>(kFunpainterLoadAddress >> 8);
     std::copy(kFunpainterSignature.begin(), kFunpainterSignature.end(), file.begin() + kSignatureOffset);
     const std::span<std::uint8_t> image = std::span(file).subspan(kFunpainterDataOffset);
-    // Colours chosen by count reduce what they cannot show; a picture the format can show exactly
-    // by other colours is written with those instead, unchanged.
-    if (!EncodeByCount(map, backgrounds, image))
-        if (const auto exact = ExactIfliLayout(map, backgrounds)) EncodeExactly(map, *exact, image);
+    // Colours chosen by count reduce what they cannot show.
+    if (!EncodeByCount(map, backgrounds, image) && m_keepShowableMap)
+        if (const auto exact = ExactIfliLayout(map, backgrounds)) {
+            std::vector<std::uint8_t> exactImage(image.size(), 0);
+            EncodeExactly(map, *exact, exactImage);
+            if (ShowsAsStored(exactImage, map)) std::copy(exactImage.begin(), exactImage.end(), image.begin());
+        }
     stream = std::move(file);
 }
 

@@ -45,12 +45,21 @@ public:
     static constexpr const char* kClassName = "TIfliPic";
 
     // An unpacked Funpainter 2 file of the index map's mixed-colour indices. A 296 x 200 map goes
-    // to columns 24..319, the FLI-bug columns left black.
+    // to columns 24..319, the FLI-bug columns left black. The line backgrounds and the colour RAM
+    // are chosen by counting the map's colours, and every cell line is brought to what they show.
     void SaveToStream(std::vector<std::uint8_t>& stream) const override;
+
+    // A map made for the format by other choices than those counts (a perceptual conversion), which
+    // the counts would change although other backgrounds and colour RAM show every pixel as it is:
+    // with keep set, such a map is written with those, unchanged. Off, every map is written by count.
+    void SetKeepShowableMap(bool keep) { m_keepShowableMap = keep; }
 
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
     bool KeepsExtensionCase() const override { return true; }
+
+private:
+    bool m_keepShowableMap = false;
 };
 
 // The colours of one cell line of the writer: the two screen nibbles of each frame as ranks, and

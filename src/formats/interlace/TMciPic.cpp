@@ -75,6 +75,14 @@ TMulticolourFrame FrameAt(std::span<const std::uint8_t> image, const TMciLayout&
     return frame;
 }
 
+// Both frames of a memory image mixed into map.
+void MixFrames(std::span<const std::uint8_t> image, const TMciLayout& layout, const TFrameMixing& mixing, TByteMap& map)
+{
+    const TMulticolourFrame first = FrameAt(image, layout, layout.firstScreen, layout.firstBitmap);
+    const TMulticolourFrame second = FrameAt(image, layout, layout.secondScreen, layout.secondBitmap);
+    MixMulticolourFrames(first, second, mixing, map);
+}
+
 // ---- Writing
 
 constexpr TMciLayout kWrittenLayout = kMultiColorInterlace;
@@ -176,6 +184,14 @@ void EncodeExactly(const TByteMap& map, const TMciColourLayout& layout, std::spa
         }
 }
 
+// Whether the memory image shows every pixel of map, the frames as stored.
+bool ShowsAsStored(std::span<const std::uint8_t> image, const TByteMap& map)
+{
+    TByteMap shown;
+    MixFrames(image, kWrittenLayout, {}, shown);
+    return shown == map;
+}
+
 }  // namespace
 
 TMciPic::TMciPic()
@@ -198,9 +214,7 @@ void TMciPic::DecodeStream(std::span<const std::uint8_t> bytes)
     // Other self-starting programs carry a packer of their own, which this layout does not unpack.
     if (!m_readAsTruePaint && loadAddress == kProgramLoadAddress) MarkSelfStartingProgram();
     if (!m_readAsTruePaint) image = MemoryImage(*layout, raw, bytes.size());
-    const TMulticolourFrame first = FrameAt(image, *layout, layout->firstScreen, layout->firstBitmap);
-    const TMulticolourFrame second = FrameAt(image, *layout, layout->secondScreen, layout->secondBitmap);
-    MixMulticolourFrames(first, second, {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);
+    MixFrames(image, *layout, {.shiftSecondFrame = Options().move1, .blankFliBugColumns = false}, m_indexMap);
     ShowIndexMap();
 }
 
@@ -212,10 +226,13 @@ void TMciPic::SaveToStream(std::vector<std::uint8_t>& stream) const
     file[0] = static_cast<std::uint8_t>(kWrittenLayout.loadAddress & 0xFF);
     file[1] = static_cast<std::uint8_t>(kWrittenLayout.loadAddress >> 8);
     const std::span<std::uint8_t> image = std::span(file).subspan(kDataOffset);
-    // Ranks chosen by count reduce what they cannot show; a picture the format can show exactly
-    // by other ranks is written with those instead, unchanged.
-    if (!EncodeByCount(map, background, image))
-        if (const auto exact = ExactMciLayout(map, background)) EncodeExactly(map, *exact, image);
+    // Ranks chosen by count reduce what they cannot show.
+    if (!EncodeByCount(map, background, image) && m_keepShowableMap)
+        if (const auto exact = ExactMciLayout(map, background)) {
+            std::vector<std::uint8_t> exactImage(image.size(), 0);
+            EncodeExactly(map, *exact, exactImage);
+            if (ShowsAsStored(exactImage, map)) std::copy(exactImage.begin(), exactImage.end(), image.begin());
+        }
     stream = std::move(file);
 }
 

@@ -46,14 +46,23 @@ public:
     // file) rather than a plain or escape-packed picture file.
     bool ReadAsTruePaint() const { return m_readAsTruePaint; }
 
-    // An unpacked Multicolor-Interlace file of the index map's mixed-colour indices.
+    // An unpacked Multicolor-Interlace file of the index map's mixed-colour indices. The background
+    // and each cell's colours are chosen by counting the map's colours, and every pixel is brought
+    // to the nearest colour they show.
     void SaveToStream(std::vector<std::uint8_t>& stream) const override;
+
+    // A map made for the format by other choices than those counts (a perceptual conversion), which
+    // the counts would change although another background and other cell colours show every pixel
+    // as it is: with keep set, such a map is written with those, unchanged. Off, every map is
+    // written by count.
+    void SetKeepShowableMap(bool keep) { m_keepShowableMap = keep; }
 
 protected:
     void DecodeStream(std::span<const std::uint8_t> bytes) override;
 
 private:
     bool m_readAsTruePaint = false;
+    bool m_keepShowableMap = false;
 };
 
 // The screen nibbles, colour RAM and background ranks that one cell of the writer shows.

@@ -2,6 +2,7 @@
 
 #include "core/EVelkarError.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -55,16 +56,40 @@ TColour32 FromInvertedCmyk(const JSAMPLE* pixel)
                     static_cast<std::uint8_t>(pixel[2] * k / 255));
 }
 
+// The DCT scales the library decodes at: n / 8.
+constexpr unsigned kScaleDenominator = 8;
+
+// Sets the smallest scale whose output is at least minimum in both directions (the whole picture
+// when none is smaller). Library errors jump out of it as out of the decoding.
+void ChooseScale(jpeg_decompress_struct& info, const std::optional<TPcMinimumSize>& minimum)
+{
+    info.scale_denom = kScaleDenominator;
+    info.scale_num = kScaleDenominator;
+    if (!minimum) return;
+    for (unsigned num = 1; num < kScaleDenominator; ++num) {
+        info.scale_num = num;
+        jpeg_calc_output_dimensions(&info);
+        if (info.output_width >= static_cast<JDIMENSION>(std::max(minimum->width, 1)) &&
+            info.output_height >= static_cast<JDIMENSION>(std::max(minimum->height, 1)))
+            return;
+    }
+    info.scale_num = kScaleDenominator;
+}
+
 // Everything between jpeg_read_header and jpeg_finish_decompress; false after a library error.
-bool DecompressInto(jpeg_decompress_struct& info, std::size_t fileBytes, TJpegErrors& errors, TPcImage& image,
-                    std::vector<JSAMPLE>& cmykRow, std::string& limitError)
+bool DecompressInto(jpeg_decompress_struct& info, std::size_t fileBytes, const std::optional<TPcMinimumSize>& minimum,
+                    TJpegErrors& errors, TPcImage& image, std::vector<JSAMPLE>& cmykRow, std::string& limitError)
 {
     if (setjmp(errors.jump)) return false;
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    ChooseScale(info, minimum);
+    jpeg_calc_output_dimensions(&info);
     try {
-        AllocatePcPicture(image, "JPEG", info.image_width, info.image_height, fileBytes, TPcCoding::Unbounded);
+        // The limits hold for the file's picture, whatever size it is decoded at.
+        CheckPcPictureSize("JPEG", info.image_width, info.image_height);
+        AllocatePcPicture(image, "JPEG", info.output_width, info.output_height, fileBytes, TPcCoding::Unbounded);
     } catch (const EVelkarError& error) {
         limitError = error.what();
         return true;
@@ -110,6 +135,11 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> bytes)
 
 TPcImage DecodeJpeg(std::span<const std::uint8_t> bytes)
 {
+    return DecodeJpegAtLeast(bytes, ReducedPcDecoding());
+}
+
+TPcImage DecodeJpegAtLeast(std::span<const std::uint8_t> bytes, std::optional<TPcMinimumSize> minimum)
+{
     static_assert(std::endian::native == std::endian::little, "JPEG rows are read as BGRA bytes");
     if (!LooksLikeJpeg(bytes)) throw EVelkarError("JPEG: no JPEG signature");
     jpeg_decompress_struct info{};
@@ -120,7 +150,7 @@ TPcImage DecodeJpeg(std::span<const std::uint8_t> bytes)
     TPcImage image;
     std::vector<JSAMPLE> cmykRow;
     std::string limitError;
-    const bool decoded = DecompressInto(info, bytes.size(), errors, image, cmykRow, limitError);
+    const bool decoded = DecompressInto(info, bytes.size(), minimum, errors, image, cmykRow, limitError);
     jpeg_destroy_decompress(&info);
     if (!limitError.empty()) throw EVelkarError(limitError);
     // libjpeg ends a file that breaks off with a made-up end marker and warns: keep what decoded.

@@ -4,6 +4,27 @@
 
 namespace velkar {
 
+namespace {
+
+thread_local std::optional<TPcMinimumSize> t_reducedDecoding;
+
+}  // namespace
+
+TReducedPcDecoding::TReducedPcDecoding(TPcMinimumSize minimum) : m_previous(t_reducedDecoding)
+{
+    t_reducedDecoding = minimum;
+}
+
+TReducedPcDecoding::~TReducedPcDecoding()
+{
+    t_reducedDecoding = m_previous;
+}
+
+std::optional<TPcMinimumSize> ReducedPcDecoding()
+{
+    return t_reducedDecoding;
+}
+
 void ThrowPcFormatError(const char* format, const std::string& fault)
 {
     throw EVelkarError(std::string(format) + ": " + fault);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velkar {
@@ -18,6 +19,31 @@ struct TPcImage {
 // Decoding limits: a header may claim any size, so nothing is allocated before it is checked.
 constexpr int kMaxPcPictureSide = 16384;
 constexpr std::int64_t kMaxPcPicturePixels = 100'000'000;
+
+// The size a picture is wanted at, at least, in both directions.
+struct TPcMinimumSize {
+    int width = 0;
+    int height = 0;
+};
+
+// While it lives, the PC readers on this thread may decode a picture at a reduced size, down to
+// minimum in both directions, where their format does that cheaply (JPEG's DCT scaling): for
+// pictures that are scaled down to about that size anyway (fitted to a C64 screen, made a
+// thumbnail), a photo of many megapixels then costs a fraction of its time and memory. Pictures
+// no larger than minimum are decoded whole. Scopes nest; the innermost holds.
+class TReducedPcDecoding {
+public:
+    explicit TReducedPcDecoding(TPcMinimumSize minimum);
+    ~TReducedPcDecoding();
+    TReducedPcDecoding(const TReducedPcDecoding&) = delete;
+    TReducedPcDecoding& operator=(const TReducedPcDecoding&) = delete;
+
+private:
+    std::optional<TPcMinimumSize> m_previous;
+};
+
+// The minimum of this thread's innermost TReducedPcDecoding; nothing: pictures are decoded whole.
+std::optional<TPcMinimumSize> ReducedPcDecoding();
 
 // Raises "<FORMAT>: <fault>".
 [[noreturn]] void ThrowPcFormatError(const char* format, const std::string& fault);

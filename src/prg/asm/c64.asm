@@ -157,6 +157,16 @@ key_down
         #back_to_basic
         .endm
 
+; Forgets the RETURN that ran the program, waits for the next key through the KERNAL, then returns
+; to BASIC (#back_to_basic): how the still pictures end.
+key_then_basic .macro
+        lda #0
+        sta keys_waiting
+wait    jsr getin
+        beq wait
+        #back_to_basic
+        .endm
+
 ; Gives BASIC its text screen back and returns to it: the screen editor's clear screen ends with
 ; the RTS that ends the SYS, and BASIC prints READY.
 back_to_basic .macro

@@ -43,12 +43,7 @@ start
         lda #text_control1 | $20        ; bitmap mode, display on
         sta vic_control1
 
-        lda #0                          ; forget the RETURN that ran the program
-        sta keys_waiting
-wait_for_key
-        jsr getin
-        beq wait_for_key
-        #back_to_basic
+        #key_then_basic
 
 copy    #copy_routine
 

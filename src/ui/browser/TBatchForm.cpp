@@ -2,6 +2,7 @@
 
 #include "convert/ConvertChoices.h"
 #include "convert/SavePicture.h"
+#include "ui/TCurrentItemInSight.h"
 #include "ui/browser/DesktopFileIcons.h"
 #include "convert/SelectionFile.h"
 #include "convert/TBatchRun.h"
@@ -121,7 +122,8 @@ void TBatchForm::BuildControls()
     m_selView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The list follows the tree's current folder, whether clicked or reached with the keys.
     connect(m_selTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { SetFolder(m_folders->filePath(index)); });
+            [this](const QModelIndex& index) { ListFolder(m_folders->filePath(index)); });
+    m_folderInSight = new TCurrentItemInSight(*m_selTree);
 
     m_fileList = new QListWidget(this);
     m_fileList->setObjectName("FileList");
@@ -368,13 +370,18 @@ void TBatchForm::ListStoredControls()
     spin("yedit.Value", m_yedit);
 }
 
-void TBatchForm::SetFolder(const QString& folder)
+void TBatchForm::ListFolder(const QString& folder)
 {
     m_files->setRootPath(folder);
     m_selView->setRootIndex(m_files->index(folder));
+}
+
+void TBatchForm::SetFolder(const QString& folder)
+{
+    ListFolder(folder);
     const QModelIndex index = m_folders->index(folder);
     m_selTree->setCurrentIndex(index);
-    m_selTree->scrollTo(index);
+    m_folderInSight->Follow();
 }
 
 // The fixed patterns and output items, then each settings format's, read anew at every showing so

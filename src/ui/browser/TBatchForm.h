@@ -28,6 +28,8 @@ class QTreeView;
 
 namespace velkar {
 
+class TCurrentItemInSight;
+
 // "Batch conversion": a list of picture files converted into one output format in one run. The
 // folder tree and its filtered file list on the left, the selection in the middle, the output
 // folder and format, "quiet" and "overwrite", and the run's progress and log. The run itself is the
@@ -56,6 +58,7 @@ public:
     QPlainTextEdit* Log() const { return m_log; }
     QTreeView* SelTree() const { return m_selTree; }
     QListView* SelView() const { return m_selView; }
+    // The folder whose files the list shows, chosen in the tree and brought into its sight.
     void SetFolder(const QString& folder);
     // The conversion choices of the run: the frame's menus with the dialog's method, dither,
     // strength and fitting.
@@ -90,6 +93,8 @@ private:
     void ListStoredControls();
     void ReadFormats();
     void UpdateCaption();
+    // The files of the folder in the list, as the tree's choice shows them.
+    void ListFolder(const QString& folder);
     void ShowEntries(const std::vector<std::string>& entries);
     void ShowLog(bool visible);
     void ReportError(const QString& text);
@@ -100,6 +105,7 @@ private:
     std::function<TConvertOptions()> m_options;
     std::function<void(const QString&)> m_reportError;
     QTreeView* m_selTree;
+    TCurrentItemInSight* m_folderInSight;
     QListView* m_selView;
     QFileSystemModel* m_folders;
     QFileSystemModel* m_files;

@@ -11,10 +11,12 @@
 #include "formats/CharacterCells.h"
 #include "ui/QtBitmap.h"
 #include "ui/WindowPlacement.h"
+#include "ui/TCurrentItemInSight.h"
 #include "ui/browser/DesktopFileIcons.h"
 #include "ui/browser/DiskImageCopy.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
+#include "ui/browser/TPreviewImage.h"
 #include "ui/browser/TFolderRootsModel.h"
 #include "ui/browser/TThumbnailCache.h"
 #include "ui/browser/TThumbnailDelegate.h"
@@ -113,11 +115,13 @@ std::string ExtensionOf(const QString& path)
 }
 
 // The status bar's words on a loaded picture: a picture the window shows black, or only in part,
-// says so; a file read as another layout than its name says names that layout; a sheet of
+// says so, and so does a GEOS document without a picture to show; a file read as another layout than its name says names that layout; a sheet of
 // characters or sprites names the one under the mouse.
 void AnnotatePictureWindow(TImageForm& window, const TGraphic& picture)
 {
-    if (const auto note = LoadStatusText(picture))
+    if (const auto nothingShown = NoScrapsText(picture))
+        window.ShowLoadNote(QString::fromStdString(*nothingShown));
+    else if (const auto note = LoadStatusText(picture))
         window.ShowLoadNote(QString::fromStdString(*note));
     else if (const std::string layout = ReadAsLayout(picture); !layout.empty())
         window.ShowLoadNote(QString::fromStdString("read as " + layout));
@@ -219,7 +223,7 @@ void TDirForm::BuildToolBar(QVBoxLayout* layout)
     add(secondRow, "ChangeViewBtn", "Change view", [this] { ChangeViewClick(); });
     add(secondRow, "OptionsBtn", "Options", [this] { OptionsClick(); });
     m_batchButton = add(secondRow, "BatchBtn", "Batch conversion", [this] {
-        if (m_showBatchDialog) m_showBatchDialog();
+        if (m_showBatchDialog) m_showBatchDialog(m_folder);
     });
     m_batchButton->setEnabled(false);
     // The whole width for the folder's path, under the buttons.
@@ -276,6 +280,7 @@ void TDirForm::BuildViews()
     m_dirTree->setModel(m_folderRoots);
     for (int column = 1; column < m_folderRoots->columnCount(); ++column) m_dirTree->hideColumn(column);
     m_dirTree->setHeaderHidden(true);
+    m_folderInSight = new TCurrentItemInSight(*m_dirTree);
     m_dirTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     connect(m_dirTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { DirTreeChange(current); });
@@ -330,9 +335,15 @@ void TDirForm::BuildViews()
     m_listStack->addWidget(m_detailView);
     m_listStack->addWidget(m_cbmView);
 
-    m_preview = new QLabel;
+    m_preview = new TPreviewImage;
     m_preview->setObjectName("PreviewImage");
-    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setToolTip("Right click: fit the preview to its pane, or show it at its own size");
+    m_fitPreview = new QAction("Fit to pane", this);
+    m_fitPreview->setObjectName("FitPreview");
+    m_fitPreview->setCheckable(true);
+    connect(m_fitPreview, &QAction::toggled, this, &TDirForm::FitPreviewClick);
+    m_preview->addAction(m_fitPreview);
+    m_preview->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_previewArea = new QScrollArea;
     m_previewArea->setWidget(m_preview);
     m_previewArea->setWidgetResizable(true);
@@ -401,6 +412,7 @@ void TDirForm::ListStoredControls()
     splitterValue("Panel1.Height", m_splitter2, 1);
     splitterValue("Panel2.Width", m_splitter1, 0);
     splitterValue("Splitter3.Top", m_splitter3, 0);
+    m_storage.AddChecked("FitPreview.Checked", m_fitPreview);
     m_storage.AddValue(
         "CbmView.HotTrack", [this] { return QString(m_hotTracking ? "1" : "0"); },
         [this](const QString& text) { ApplyHotTracking(text == "1"); });
@@ -466,7 +478,7 @@ void TDirForm::ApplyHotTracking(bool on)
     }
 }
 
-void TDirForm::SetBatchDialog(std::function<void()> showBatchDialog)
+void TDirForm::SetBatchDialog(std::function<void(const QString& folder)> showBatchDialog)
 {
     m_showBatchDialog = std::move(showBatchDialog);
     m_batchButton->setEnabled(static_cast<bool>(m_showBatchDialog));
@@ -501,7 +513,10 @@ void TDirForm::showEvent(QShowEvent* event)
 
 void TDirForm::SetFolder(const QString& folder)
 {
+    const QString previous = m_folder;
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The preview was of a file of the folder left.
+    if (m_folder != previous) ShowPreview(nullptr);
     // The caption names the folder shown; a new browser keeps "Select file" until it is moved.
     if (m_captionFollowsFolder) ShowFolderInCaption();
     m_pathEdit->setText(m_folder);
@@ -523,8 +538,8 @@ void TDirForm::SelectFolderInTree()
     if (!treeIndex.isValid()) return;
     const QSignalBlocker blocker(m_dirTree->selectionModel());
     m_dirTree->setCurrentIndex(treeIndex);
-    m_dirTree->scrollTo(treeIndex);
     m_dirTree->expand(treeIndex);
+    m_folderInSight->Follow();
 }
 
 // A folder that is gone from the disk leaves the file list to the nearest folder still there: the
@@ -560,6 +575,7 @@ QAction* TDirForm::FindAction(const QString& objectName) const { return findChil
 void TDirForm::HideD64List()
 {
     if (!D64ListShown()) return;
+    ShowPreview(nullptr);  // of a file on the disk left
     m_listStack->setCurrentWidget(m_iconView);
     ReapplyCheckedViewStyle();
     m_fontButton->setEnabled(false);
@@ -823,6 +839,17 @@ void TDirForm::ShowPreview(const TGraphic* picture)
     }
     // The picture is freed once shown: the pixmap must hold pixels of its own.
     m_preview->setPixmap(QPixmap::fromImage(ImageCopyOf(picture->Picture())));
+}
+
+// Fitted, the pane shows the whole picture and needs no scroll bars; at its own size the picture
+// scrolls in the pane.
+void TDirForm::FitPreviewClick()
+{
+    const bool fit = m_fitPreview->isChecked();
+    m_preview->SetFitToPane(fit);
+    const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    m_previewArea->setHorizontalScrollBarPolicy(policy);
+    m_previewArea->setVerticalScrollBarPolicy(policy);
 }
 
 void TDirForm::DirViewSelectItem(const QModelIndex& index)

@@ -33,10 +33,12 @@ class QVBoxLayout;
 
 namespace velkar {
 
+class TCurrentItemInSight;
 class TDirViewModel;
 class TFolderRootsModel;
 class TFrameControls;
 class TImageForm;
+class TPreviewImage;
 class TThumbnailCache;
 class TThumbnailDelegate;
 
@@ -64,7 +66,7 @@ public:
     QLineEdit* PathEdit() const { return m_pathEdit; }
     TDirViewModel* FileModel() const { return m_fileModel; }
     TThumbnailCache* Thumbnails() const { return m_thumbnails; }
-    QLabel* PreviewImage() const { return m_preview; }
+    TPreviewImage* PreviewImage() const { return m_preview; }
     // The line under the panels: what the last opened file was found to be when that is worth a
     // word ("not a D64 image: ..."); empty otherwise.
     QString StatusText() const;
@@ -73,8 +75,8 @@ public:
     QList<QMdiSubWindow*> OwnedWindows() const;
     QAction* FindAction(const QString& objectName) const;
 
-    // What "Batch conversion" runs; without one the button is disabled.
-    void SetBatchDialog(std::function<void()> showBatchDialog);
+    // What "Batch conversion" runs, given the folder shown; without one the button is disabled.
+    void SetBatchDialog(std::function<void(const QString& folder)> showBatchDialog);
     // How open errors are reported; a message box unless replaced.
     void SetErrorReport(std::function<void(const QString&)> report) { m_reportError = std::move(report); }
 
@@ -120,6 +122,7 @@ private:
     void AttachScrapStepping(TImageForm& window, const TGraphic& picture, const QString& path);
     void ShowScrapButtons();
     void ShowPreview(const TGraphic* picture);
+    void FitPreviewClick();
     void ReportError(const QString& text) const;
     void ShowStatus(const QString& message);
 
@@ -133,6 +136,7 @@ private:
     QSplitter* m_splitter3 = nullptr;  // tree | preview in the left panel
     QTreeView* m_dirTree = nullptr;
     TFolderRootsModel* m_folderRoots = nullptr;  // the tree: the file system root and the home folder
+    TCurrentItemInSight* m_folderInSight = nullptr;  // the tree's folder, also while its rows load
     QFileSystemModel* m_files = nullptr;
     TThumbnailCache* m_thumbnails = nullptr;
     TDirViewModel* m_fileModel = nullptr;
@@ -144,7 +148,8 @@ private:
     QWidget* m_panel1 = nullptr;  // the bottom panel
     QVBoxLayout* m_panel1Layout = nullptr;
     QScrollArea* m_previewArea = nullptr;
-    QLabel* m_preview = nullptr;
+    TPreviewImage* m_preview = nullptr;
+    QAction* m_fitPreview = nullptr;  // the preview's own menu: fitted to its pane, or at its size
     QLineEdit* m_pathEdit = nullptr;      // the folder shown, and where the user types one to go to
     bool m_captionFollowsFolder = false;  // from the end of building on
     QStatusBar* m_statusBar = nullptr;
@@ -157,7 +162,7 @@ private:
     QAction* m_batchButton = nullptr;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QDialog* m_options = nullptr;
-    std::function<void()> m_showBatchDialog;
+    std::function<void(const QString& folder)> m_showBatchDialog;
     std::function<void(const QString&)> m_reportError;
     QList<QPointer<QMdiSubWindow>> m_ownedWindows;
     TFormStorage m_storage;

@@ -3,6 +3,7 @@
 #include "convert/OpenPicture.h"
 #include "convert/TImageDocument.h"
 #include "core/TPictureRegistry.h"
+#include "formats/pc/PcPicture.h"
 #include "ui/QtBitmap.h"
 
 #include <QMetaObject>
@@ -64,6 +65,8 @@ void TThumbnailCache::Clear()
 QImage TThumbnailCache::MakeThumbnail(const QString& path, QSize size)
 {
     try {
+        // A photo is decoded at about the thumbnail's size.
+        const TReducedPcDecoding reduced({size.width(), size.height()});
         const auto picture = PictureRegistry().LoadByName(path.toStdString());
         // A file its class does not recognise, or one that holds no picture (a geoWrite document
         // without pictures), keeps its file-type icon.

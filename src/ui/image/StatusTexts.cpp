@@ -20,4 +20,9 @@ QString C64PanelText(std::uint8_t c64Colour)
     return QString(" C64: %1 GD: %2").arg(c64Colour).arg(C64ToLuma[c64Colour & 15]);
 }
 
+QString ScrapPositionText(int shown, int count)
+{
+    return QString("picture %1 of %2").arg(shown).arg(count);
+}
+
 }  // namespace velkar

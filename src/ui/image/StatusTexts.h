@@ -14,5 +14,7 @@ QString ColourPanelText(int red, int green, int blue);
 // " C64: 6 GD: 1": the nearest C64 colour and its GoDot number (luminance rank).
 QString C64PanelText(std::uint8_t c64Colour);
 inline constexpr const char* kDrawingColourPanelText = "Drawing color:";
+// "picture 2 of 5": the entry of a GEOS album or geoWrite document shown (1-based) of its count.
+QString ScrapPositionText(int shown, int count);
 
 }  // namespace velkar

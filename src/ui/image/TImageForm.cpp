@@ -1,5 +1,6 @@
 #include "ui/image/TImageForm.h"
 
+#include "core/LoadStatusText.h"
 #include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 #include "core/TGraphic.h"
@@ -15,6 +16,8 @@
 #include "ui/image/DrawingCursors.h"
 #include "ui/image/DrawingLayers.h"
 #include "ui/image/MenuOptions.h"
+#include "ui/image/PixelMenu.h"
+#include "ui/image/TPixelPainter.h"
 #include "ui/image/RubberBand.h"
 #include "ui/image/StatusTexts.h"
 #include "ui/image/TColourForm.h"
@@ -24,6 +27,7 @@
 #include "ui/image/TStatusPanels.h"
 #include "ui/image/TLumiForm.h"
 #include "ui/image/TMonitorWidget.h"
+#include "ui/image/TPictureJobRunner.h"
 #include "ui/image/TSelectionFrame.h"
 #include "ui/image/TTextForm.h"
 #include "ui/image/TPictureDialogs.h"
@@ -32,23 +36,30 @@
 #include "ui/image/ZoomRules.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSlider>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace velkar {
+
+// What a picture's long commands show while they run.
+constexpr const char* kConvertingCaption = "Converting";
+constexpr const char* kResizingCaption = "Resizing";
+constexpr const char* kRotatingCaption = "Rotating";
+constexpr const char* kSavingCaption = "Saving";
 
 // What the colour panels show while no pixel is under the mouse.
 const QColor kNoPixelColour(0x80, 0x80, 0x80);
@@ -164,6 +175,7 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     setToolTip("Shows an image");
     m_monitor = new TMonitorWidget(m_view, m_statusBar);
     setWidget(m_monitor);
+    m_jobs = new TPictureJobRunner(m_document, *m_statusBar, *this);
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumHeight(kMaxHeight);
     BuildStatusBar();
@@ -175,14 +187,43 @@ TImageForm::TImageForm(TFrameControls& frame, QWidget* parent)
     connect(m_view, &TImageView::PictureMouseMove, this, &TImageForm::C64ImgMouseMove);
     connect(m_view, &TImageView::PictureMousePress, this, &TImageForm::C64ImgMouseDown);
     connect(m_view, &TImageView::PictureMouseRelease, this, &TImageForm::C64ImgMouseUp);
+    connect(m_view, &TImageView::PictureMouseLeave, this, &TImageForm::C64ImgMouseLeave);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TImageForm::FormActivate);
     m_subscription = m_document.Subscribe([this](TDocumentChange change) { DocumentChanged(change); });
+    CreatePixelPainter();
     FormCreate();
+}
+
+void TImageForm::CreatePixelPainter()
+{
+    m_pixelPainter = new TPixelPainter(
+        m_document, *m_view, m_frame, *m_monitor,
+        [this] { return !MagnifierOn() && m_selection == nullptr && !JobRunning(); },
+        [this](const QString& text) { ShowPixelPainterText(text); });
+    if (QAction* steps = m_frame.FindAction(kUndoStepsItem)) {
+        m_document.SetUndoSteps(UndoStepsOf(*steps));
+        connect(steps, &QAction::changed, this, [this, steps] { m_document.SetUndoSteps(UndoStepsOf(*steps)); });
+    }
+}
+
+// The cell under the mouse while painting in C64 pixels; nothing to name: the load note again.
+void TImageForm::ShowPixelPainterText(const QString& text)
+{
+    QLabel* panel = m_panels[7];
+    panel->setText(text.isEmpty() ? m_loadNote : text);
+    if (PanelWidthFor(*panel, text) > panel->width()) {
+        panel->setFixedWidth(PanelWidthFor(*panel, text));
+        m_monitor->updateGeometry();
+    }
 }
 
 TImageForm::~TImageForm()
 {
+    // A job still running is cancelled and waited for before the document it would report to goes.
+    delete m_jobs;
+    m_jobs = nullptr;
     m_document.Unsubscribe(m_subscription);
+    delete m_pixelPainter;  // before the view it watches
 }
 
 void TImageForm::FormCreate()
@@ -283,6 +324,8 @@ void TImageForm::SetGeoPicture(std::unique_ptr<TGraphic> picture, std::unique_pt
 {
     m_geoPicture = std::move(picture);
     m_pagingFile = std::move(pagingFile);
+    m_scrapIndex = 1;
+    if (m_geoPicture != nullptr) ShowScrapPosition();
 }
 
 // GEOS albums and geoWrite documents: the buttons step through the entries; the second picture
@@ -301,6 +344,7 @@ void TImageForm::DownBtnClick()
 
 void TImageForm::ShowScrap(int index)
 {
+    if (JobRunning()) return;  // a picture of another entry would replace the one being worked on
     auto* pages = dynamic_cast<TScrapPages*>(m_geoPicture.get());
     if (pages == nullptr) return;
     const std::filesystem::path file = m_pagingFile != nullptr ? m_pagingFile->Path()
@@ -315,6 +359,14 @@ void TImageForm::ShowScrap(int index)
         LayOutForPicture();
     });
     ShowScrapButtons();
+    ShowScrapPosition();
+}
+
+void TImageForm::ShowScrapPosition()
+{
+    QString note = ScrapPositionText(m_scrapIndex, ScrapCountOf(*m_geoPicture));
+    if (const auto found = LoadStatusText(*m_geoPicture)) note += "; " + QString::fromStdString(*found);
+    ShowLoadNote(note);
 }
 
 // Only a window paging through a GEOS album or geoWrite document has entries to step to.
@@ -370,18 +422,24 @@ void TImageForm::FollowFlickerButton()
 void TImageForm::UpdateUndoButton()
 {
     if (QAction* undo = m_frame.FindAction("UndoBtn")) undo->setEnabled(m_document.UndoEnabled());
+    if (QAction* redo = m_frame.FindAction("RedoBtn")) redo->setEnabled(m_document.RedoEnabled());
 }
 
 // The palette box works on pictures drawn through the palette; a conversion or an undo step can
-// change that, and so can another window becoming the active one.
+// change that, and so can another window becoming the active one. The box is one for all windows,
+// each of which may draw in another palette: it names the one this picture is drawn in.
 void TImageForm::UpdatePaletteBox()
 {
-    m_frame.PaletteBox()->setEnabled(m_document.PaletteMapped());
+    QComboBox* box = m_frame.PaletteBox();
+    box->setEnabled(m_document.PaletteMapped());
+    const int shown = m_document.PaletteNumber() - 1;
+    if (shown >= 0 && shown < box->count()) box->setCurrentIndex(shown);
 }
 
 template <class TCommand>
 bool TImageForm::RunCommand(TCommand command)
 {
+    if (JobRunning()) return false;  // the picture is being changed already
     bool ran = true;
     try {
         command();
@@ -394,27 +452,20 @@ bool TImageForm::RunCommand(TCommand command)
     return ran;
 }
 
-namespace {
-
-// The wait cursor while it lives: converting or resizing a large picture takes seconds, and the
-// program should not look as if it had stopped.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-}  // namespace
-
-template <class TCommand>
-bool TImageForm::RunLongCommand(TCommand command)
+bool TImageForm::JobRunning() const
 {
-    return RunCommand([&] {
-        const TWaitCursor wait;
-        command();
-    });
+    return m_jobs != nullptr && m_jobs->Busy();
+}
+
+bool TImageForm::RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended, bool wait)
+{
+    const auto done = [this, ended = std::move(ended)](TPictureJob::TOutcome outcome, const std::string& error) {
+        if (outcome == TPictureJob::TOutcome::Failed) QMessageBox::warning(this, "Velkar", QString::fromUtf8(error));
+        if (ended) ended(outcome);
+        UpdateUndoButton();
+        UpdatePaletteBox();
+    };
+    return m_jobs->Run(caption, std::move(work), done, wait);
 }
 
 TConvertOptions TImageForm::MenuOptions() const
@@ -426,7 +477,8 @@ bool TImageForm::ConvertedPerceptually(TPerceptualCommand command)
 {
     const TConvertOptions options = MenuOptions();
     if (options.method != TConvertMethod::Perceptual) return false;
-    RunLongCommand([&] { RunPerceptualCommand(command, m_document, options); });
+    RunLongCommand(kConvertingCaption,
+                   [command, options](TImageDocument& document) { RunPerceptualCommand(command, document, options); });
     return true;
 }
 
@@ -453,6 +505,10 @@ void TImageForm::FormActivate()
 
 void TImageForm::closeEvent(QCloseEvent* event)
 {
+    // What a job would still bring is not wanted once the window goes; the questions below are
+    // about the picture as it is.
+    m_jobs->Cancel();
+    m_jobs->WaitForJob();
     if (!m_closeConfirmed && !ConfirmClose()) {
         event->ignore();
         return;
@@ -483,7 +539,7 @@ bool TImageForm::ConfirmClose()
     if (m_document.Modified()) {
         const TUnsavedAnswer answer = m_askUnsaved ? m_askUnsaved(windowTitle()) : AskWithMessageBox(this, windowTitle());
         if (answer == TUnsavedAnswer::Cancel) return false;
-        if (answer == TUnsavedAnswer::Save && !SavePictureAs()) return false;
+        if (answer == TUnsavedAnswer::Save && !SavePictureAs(true)) return false;
     }
     m_closeConfirmed = true;
     return true;
@@ -529,6 +585,8 @@ void TImageForm::ShowPixelUnderMouse(const QPoint& pixel)
 
 void TImageForm::C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers)
 {
+    // The window's hint is for a mouse at rest: over a picture being looked at it only covers it.
+    if (QToolTip::isVisible()) QToolTip::hideText();
     if (m_panning) {
         const QPoint now = m_view->PictureToViewport(picturePoint);
         m_view->ScrollBy(now - m_panStart);
@@ -561,7 +619,7 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
         return;
     }
     if (DrawingToolActive()) {
-        if (button == Qt::LeftButton)
+        if (button == Qt::LeftButton && !JobRunning())
             DrawAt({static_cast<int>(std::floor(picturePoint.x())), static_cast<int>(std::floor(picturePoint.y()))});
         return;
     }
@@ -570,6 +628,29 @@ void TImageForm::C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Q
         m_panStart = m_view->PictureToViewport(picturePoint);
         m_view->viewport()->setCursor(Qt::SizeAllCursor);
     }
+}
+
+// The glass is where the mouse is: with the mouse gone from the picture it goes too, and comes back
+// with the mouse.
+void TImageForm::C64ImgMouseLeave()
+{
+    if (!MagnifierOn() || m_draggingMagnifier) return;
+    m_magnifier->SetVisible(false);
+    m_view->viewport()->update();
+}
+
+// The window's hint, "Shows an image", is not shown over the picture while the magnifier is on:
+// it would hide the glass the user is looking through.
+bool TImageForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && MagnifierOn()) {
+        const QPoint at = m_view->viewport()->mapFrom(this, static_cast<QHelpEvent*>(event)->pos());
+        if (m_view->viewport()->rect().contains(at)) {
+            QToolTip::hideText();
+            return true;
+        }
+    }
+    return QMdiSubWindow::event(event);
 }
 
 void TImageForm::C64ImgMouseUp(QPointF, Qt::MouseButton button, Qt::KeyboardModifiers)
@@ -633,6 +714,7 @@ void TImageForm::CentreMagnifierOn(const QPointF& picturePoint)
 {
     const QSizeF size = m_magnifier->Location().size();
     m_magnifier->SetLocation(QRectF(picturePoint - QPointF(size.width() / 2, size.height() / 2), size));
+    m_magnifier->SetVisible(true);
     m_view->viewport()->update();
 }
 
@@ -739,8 +821,9 @@ void TImageForm::SaveBtnClick()
     SavePictureAs();
 }
 
-bool TImageForm::SavePictureAs()
+bool TImageForm::SavePictureAs(bool waitForIt)
 {
+    if (JobRunning()) return false;
     const auto formats = SaveableSettingsFormats();
     const std::filesystem::path shown = windowTitle().toStdString();
     const std::string opened = std::filesystem::path(m_document.FileName()).extension().string();
@@ -765,6 +848,7 @@ bool TImageForm::SavePictureAs()
     const std::filesystem::path& chosen = answer->file;
     LastChosenSaveExtension() = chosen.extension().string();
     if (IsPrgFileName(chosen) && answer->filter.endsWith("(*.prg)")) LastChosenProgramFilter() = answer->filter;
+    const QString previousTitle = windowTitle();
     setWindowTitle(QString::fromStdString(chosen.string()));
     TSaveRequest request;
     request.fileName = chosen;
@@ -785,27 +869,41 @@ bool TImageForm::SavePictureAs()
         request.fitting = TFitting::SelectArea;
         request.selection = TRect{area->left(), area->top(), area->right() + 1, area->bottom() + 1};
     }
-    TSaveResult result = TSaveResult::NoFormat;
-    const auto save = [&] {
-        if (IsPrgFileName(chosen)) {
-            SaveViewerProgram(m_document, request, writtenExtension);
-            result = TSaveResult::Written;
+    // Written by the work (on the job's thread), read once the job ended.
+    const auto result = std::make_shared<TSaveResult>(TSaveResult::NoFormat);
+    const auto save = [request, writtenExtension, result](TImageDocument& document) {
+        if (IsPrgFileName(request.fileName)) {
+            SaveViewerProgram(document, request, writtenExtension);
+            *result = TSaveResult::Written;
         } else {
-            result = SavePicture(m_document, request);
+            *result = SavePicture(document, request);
         }
     };
-    if (!RunLongCommand(save) || result != TSaveResult::Written) return false;
-    m_document.SetModified(false);
-    // The window now stands for the file just written: what was said about reading the old one
-    // (read as another layout, truncated, shown black) no longer holds.
-    ShowLoadNote({});
-    return true;
+    // Known when the save ended before RunLongCommand returns: a small picture, or waitForIt.
+    const auto written = std::make_shared<bool>(false);
+    const auto saved = [this, result, written, previousTitle](TPictureJob::TOutcome outcome) {
+        // A cancelled save wrote nothing: the window still stands for the file it stood for.
+        if (outcome == TPictureJob::TOutcome::Cancelled) setWindowTitle(previousTitle);
+        if (outcome != TPictureJob::TOutcome::Done || *result != TSaveResult::Written) return;
+        *written = true;
+        m_document.SetModified(false);
+        // The window now stands for the file just written: what was said about reading the old
+        // one (read as another layout, truncated, shown black) no longer holds.
+        ShowLoadNote({});
+    };
+    RunLongCommand(kSavingCaption, save, saved, waitForIt);
+    return *written;
 }
 
 // Palette and undo -------------------------------------------------------------------------------
 
 void TImageForm::PaletteBoxChange()
 {
+    if (JobRunning()) {
+        // The job's picture is drawn in the palette it started with; the box shows that one.
+        m_frame.PaletteBox()->setCurrentIndex(m_document.PaletteNumber() - 1);
+        return;
+    }
     RunCommand([this] { m_document.PaletteBoxChange(m_frame.PaletteBox()->currentIndex()); });
 }
 
@@ -814,42 +912,47 @@ void TImageForm::UndoBtnClick()
     RunCommand([this] { m_document.UndoBtnClick(); });
 }
 
+void TImageForm::RedoBtnClick()
+{
+    RunCommand([this] { m_document.RedoBtnClick(); });
+}
+
 // Conversions ------------------------------------------------------------------------------------
 
 void TImageForm::Btn2ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Hires)) return;
-    RunLongCommand([this] { m_document.Btn2ColClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.Btn2ColClick(options); });
 }
 void TImageForm::BtnMcColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Multicolour)) return;
-    RunLongCommand([this] { m_document.BtnMcColClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.BtnMcColClick(options); });
 }
 void TImageForm::Btn16ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::GoDot)) return;
-    RunLongCommand([this] { m_document.Btn16ColClick(); });
+    RunLongCommand(kConvertingCaption, [](TImageDocument& d) { d.Btn16ColClick(); });
 }
 void TImageForm::BtnGreyClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Grey)) return;
-    RunLongCommand([this] { m_document.BtnGreyClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.BtnGreyClick(options); });
 }
 void TImageForm::BtnFliColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Fli)) return;
-    RunLongCommand([this] { m_document.BtnFliColClick(); });
+    RunLongCommand(kConvertingCaption, [](TImageDocument& d) { d.BtnFliColClick(); });
 }
 void TImageForm::Btn136ColClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Ifli)) return;
-    RunLongCommand([this] { m_document.Btn136ColClick(MenuOptions()); });
+    RunLongCommand(kConvertingCaption, [options = MenuOptions()](TImageDocument& d) { d.Btn136ColClick(options); });
 }
 void TImageForm::ColMCIBtnClick()
 {
     if (ConvertedPerceptually(TPerceptualCommand::Mci)) return;
-    RunLongCommand([this] { m_document.ColMCIBtnClick(); });
+    RunLongCommand(kConvertingCaption, [](TImageDocument& d) { d.ColMCIBtnClick(); });
 }
 
 // Picture operations -----------------------------------------------------------------------------
@@ -866,19 +969,26 @@ void TImageForm::MirrorBtnClick()
 // so a cancelled dialog still leaves one; rotate records it on OK.
 void TImageForm::ResizeBtnClick()
 {
+    if (JobRunning()) return;
     TResizeForm& dialog = m_frame.PictureDialogs().Resize();
     RunCommand([this] { m_document.BeginOperation(); });
     dialog.PrepareFor(m_document.Picture().Width(), m_document.Picture().Height());
     if (dialog.exec() != QDialog::Accepted) return;
-    RunLongCommand([this, &dialog] { m_document.ResizeTo(dialog.Request(), MenuOptions()); });
+    RunLongCommand(kResizingCaption, [request = dialog.Request(), options = MenuOptions()](TImageDocument& d) {
+        d.ResizeTo(request, options);
+    });
 }
 
 void TImageForm::RotBtnClick()
 {
+    if (JobRunning()) return;
     TRotateForm& dialog = m_frame.PictureDialogs().Rotate();
     dialog.OpenOn(m_document.Picture(), RotateMode());
     if (dialog.exec() != QDialog::Accepted) return;
-    RunLongCommand([this, &dialog] { m_document.RotateBy(dialog.Angle(), RotateMode(), MenuOptions()); });
+    RunLongCommand(kRotatingCaption,
+                   [angle = dialog.Angle(), mode = RotateMode(), options = MenuOptions()](TImageDocument& d) {
+                       d.RotateBy(angle, mode, options);
+                   });
 }
 
 void TImageForm::LumiBtnClick()
@@ -894,6 +1004,7 @@ void TImageForm::EffectBtnClick()
 template <class TDialog>
 void TImageForm::RunTrueColourDialog(TDialog& dialog)
 {
+    if (JobRunning()) return;
     RunCommand([this] { m_document.BeginOperation(); });
     dialog.OpenOn(m_document.Picture());
     if (dialog.exec() != QDialog::Accepted) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/DrawingTools.h"
+#include "convert/TPictureJob.h"
 #include "convert/TImageDocument.h"
 #include "disk/TPrivateTempFile.h"
 #include "ui/TFormStorage.h"
@@ -29,11 +30,13 @@ class TStatusPanels;
 class TFrameControls;
 enum class TPerceptualCommand : std::uint8_t;
 class TImageView;
+class TPictureJobRunner;
 class TInterlaceFlicker;
 class TMagnifierLayer;
 class TMonitorWidget;
 class TDrawingPreviewLayer;
 class TViewLayer;
+class TPixelPainter;
 
 // The window that shows one picture inside a C64 monitor: zoom, magnifier, panning, the pixel
 // under the mouse in C64 terms, palette choice, undo, and the commands the frame forwards. It owns
@@ -123,6 +126,11 @@ public:
     const TViewLayer* RasterLayer() const { return m_raster; }
     // The flicker view: the two frames of an interlaced picture in turn while "FlickerBtn" is down.
     TInterlaceFlicker& Flicker() { return *m_flicker; }
+    // The long commands of a large picture run as jobs; while one runs the picture takes no edits.
+    TPictureJobRunner& Jobs() { return *m_jobs; }
+    bool JobRunning() const;
+    // Painting in C64 pixels while "C64 pixels" is checked.
+    TPixelPainter& PixelPainter() { return *m_pixelPainter; }
 
     // TPictureCommands
     void SaveBtnClick() override;
@@ -136,6 +144,7 @@ public:
     void ScaleBarMouseDown(bool rightButton) override;
     void PaletteBoxChange() override;
     void UndoBtnClick() override;
+    void RedoBtnClick() override;
     void Btn2ColClick() override;
     void caClick() override;
     void cbClick() override;
@@ -174,6 +183,7 @@ public:
     void FillShapeClick() override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -182,6 +192,7 @@ private slots:
     void C64ImgMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void C64ImgMouseDown(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void C64ImgMouseUp(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void C64ImgMouseLeave();
     void SwitchOffClick();
     void Timer1Timer();
 
@@ -190,19 +201,26 @@ private:
     void BuildStatusBar();
     void DocumentChanged(TDocumentChange change);
     void UpdateUndoButton();
+    void CreatePixelPainter();
+    void ShowPixelPainterText(const QString& text);
     void UpdatePaletteBox();
     // Shows GEOS entry index (1-based) of the paged document and sets the scrap buttons.
     void ShowScrap(int index);
     void ShowScrapButtons();
+    // The entry shown of how many, and what its load found, in the last panel.
+    void ShowScrapPosition();
     // Runs a document command; its error, if any, goes to a message box.
     // Runs the command, reporting an error in a message box; true when it ran without one.
     template <class TCommand>
     bool RunCommand(TCommand command);
-    // The same with the wait cursor shown: for conversions, resizing, rotating and saving.
-    template <class TCommand>
-    bool RunLongCommand(TCommand command);
-    // The save command; true when the picture was written.
-    bool SavePictureAs();
+    // Conversions, resizing, rotating and saving: a large picture's as a job, while the window stays
+    // usable, a small one's at once. An error goes to a message box; ended, if given, is told how
+    // the work ended. wait: the job is waited for (the window blocks). False when refused: a job runs.
+    using TJobEnded = std::function<void(TPictureJob::TOutcome)>;
+    bool RunLongCommand(const QString& caption, TPictureJob::TWork work, TJobEnded ended = {}, bool wait = false);
+    // The save command; true when the picture was written (known at once only with waitForIt or
+    // for a small picture; otherwise the job says so when it ends).
+    bool SavePictureAs(bool waitForIt = false);
     TConvertOptions MenuOptions() const;
     // With the perceptual method chosen, runs the conversion command by it and returns true;
     // with the classic method returns false and leaves the picture to the classic command.
@@ -257,6 +275,7 @@ private:
     TBitmap32 m_switchedOffScreen;
     QTimer* m_timer1;
     TInterlaceFlicker* m_flicker;
+    TPictureJobRunner* m_jobs = nullptr;
     TFormStorage m_storage;
     TAreaFitting* m_areaFitting;  // keeps the whole window in sight in the frame
     std::unique_ptr<TGraphic> m_geoPicture;
@@ -280,6 +299,7 @@ private:
     QPoint m_mousePoint;
     TDrawingPreviewLayer* m_preview = nullptr;
     TViewLayer* m_raster = nullptr;
+    TPixelPainter* m_pixelPainter = nullptr;
 };
 
 }  // namespace velkar

@@ -168,4 +168,10 @@ void TImageView::mouseReleaseEvent(QMouseEvent* event)
     emit PictureMouseRelease(ViewportToPicture(event->position().toPoint()), event->button(), event->modifiers());
 }
 
+bool TImageView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave) emit PictureMouseLeave();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 }  // namespace velkar

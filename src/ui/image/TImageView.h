@@ -69,6 +69,8 @@ signals:
     void PictureMouseMove(QPointF picturePoint, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void PictureMousePress(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void PictureMouseRelease(QPointF picturePoint, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The mouse went off the picture's viewport.
+    void PictureMouseLeave();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +79,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QSize ScaledPictureSize() const;

@@ -24,6 +24,7 @@ public:
 
     // Conversions (edit tool bar).
     virtual void UndoBtnClick() = 0;
+    virtual void RedoBtnClick() = 0;
     virtual void Btn2ColClick() = 0;
     virtual void caClick() = 0;
     virtual void cbClick() = 0;

@@ -258,7 +258,20 @@ TEST_F(TMciPicTest, AMapTheCountsMisjudgeIsWrittenWithRanksThatShowItUnchanged)
     TByteMap map(320, 200);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) map.SetValue(x, y, pairs[static_cast<std::size_t>((x / 2 + y) % 4)]);
-    EXPECT_EQ(test::LoadNamed<TMciPic>("a.mci", Written(map)).IndexMap(), map);
+    EXPECT_EQ(test::LoadNamed<TMciPic>("a.mci", test::WrittenBy<TMciPic>(map, true)).IndexMap(), map);
+    // Unless asked to keep it, the writer chooses by count as it always has.
+    EXPECT_NE(test::LoadNamed<TMciPic>("a.mci", Written(map)).IndexMap(), map);
+}
+
+TEST_F(TMciPicTest, AMapWhoseOddColumnsLeaveTheirPairsIsWrittenByCountAlsoWhenKept)
+{
+    // The even columns as in the map the counts misjudge, which other colours show as they are;
+    // the odd columns of another colour, which no multicolour pixel pair can hold.
+    const std::array<std::uint8_t, 4> pairs{0x13, 0x14, 0x23, 0x13};
+    TByteMap map(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) map.SetValue(x, y, x % 2 == 0 ? pairs[static_cast<std::size_t>((x / 2 + y) % 4)] : 0x00);
+    EXPECT_EQ(test::WrittenBy<TMciPic>(map, true), Written(map));
 }
 
 TEST_F(TMciPicTest, WrittenPixelsAreCandidatesOfTheirCellAndMove1ShiftsTheSecondFrame)

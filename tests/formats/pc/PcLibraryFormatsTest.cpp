@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 namespace velkar {
 namespace {
@@ -163,6 +164,44 @@ TEST(JpegFileTest, TruncatedFileKeepsThePartDecodedHugeAndCorruptOnesRaise)
     EXPECT_EQ(test::DecodeError(DecodeJpeg, huge), "picture too large: 20000 x 8");
     const std::vector<std::uint8_t> noFrame{0xFF, 0xD8, 0xFF, 0xD9};
     EXPECT_THAT(test::DecodeError(DecodeJpeg, noFrame), StartsWith("JPEG: "));
+}
+
+// A picture fitted to a small size anyway decodes at the smallest DCT scale n/8 that still
+// covers the minimum in both directions; without a minimum, or below it, whole.
+TEST(JpegFileTest, ReducedDecodingTakesTheSmallestScaleThatCoversTheMinimum)
+{
+    const auto bytes = EncodeJpeg(test::MakeGradient(1280, 800));
+    struct TCase {
+        std::optional<TPcMinimumSize> minimum;
+        int width, height;
+    };
+    const TCase cases[] = {
+        {std::nullopt, 1280, 800},     {TPcMinimumSize{320, 200}, 320, 200}, {TPcMinimumSize{321, 200}, 480, 300},
+        {TPcMinimumSize{296, 200}, 320, 200}, {TPcMinimumSize{256, 256}, 480, 300}, {TPcMinimumSize{100, 700}, 1120, 700},
+        {TPcMinimumSize{2000, 2000}, 1280, 800}, {TPcMinimumSize{0, 0}, 160, 100},
+    };
+    for (const TCase& c : cases) {
+        const TPcImage image = DecodeJpegAtLeast(bytes, c.minimum);
+        EXPECT_EQ(image.picture.Width(), c.width) << (c.minimum ? c.minimum->width : -1);
+        EXPECT_EQ(image.picture.Height(), c.height) << (c.minimum ? c.minimum->height : -1);
+    }
+    // The registry's readers take the minimum from the scope around them, and only inside it.
+    {
+        const TReducedPcDecoding reduced({320, 200});
+        EXPECT_EQ(DecodeJpeg(bytes).picture.Width(), 320);
+    }
+    EXPECT_EQ(DecodeJpeg(bytes).picture.Width(), 1280);
+}
+
+// The size limits hold for the file's picture, not for the size it is decoded at.
+TEST(JpegFileTest, ReducedDecodingStillRefusesHugePictures)
+{
+    auto huge = EncodeJpeg(test::MakeGradient(8, 8));
+    std::size_t sof = 2;
+    while (sof + 8 < huge.size() && !(huge[sof] == 0xFF && huge[sof + 1] == 0xC0)) ++sof;
+    huge[sof + 7] = 0x4E;
+    huge[sof + 8] = 0x20;  // width 20000
+    EXPECT_THROW(DecodeJpegAtLeast(huge, TPcMinimumSize{320, 200}), EVelkarError);
 }
 
 // --- GIF
