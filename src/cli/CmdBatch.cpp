@@ -2,7 +2,9 @@
 #include "convert/SelectionFile.h"
 #include "convert/TBatchRun.h"
 #include "core/NumberText.h"
+#include "prg/DiskImages.h"
 #include "prg/PrgSave.h"
+#include "prg/Slideshow.h"
 
 #include <unistd.h>
 
@@ -17,7 +19,9 @@ namespace {
 
 struct TBatchCommand {
     std::string format;
-    std::string prgOf;  // with --format prg: the C64 format whose picture each program shows
+    std::string prgOf;  // with --format prg or d64: the C64 format each picture is converted for
+    bool slideshow = false;  // with --format d64
+    std::optional<int> delaySeconds;
     std::string outputFolder;
     bool overwrite = false;
     bool quiet = false;
@@ -72,11 +76,30 @@ bool ParseGalleryOption(const std::string& arg, TArgList& args, TBatchCommand& c
     return true;
 }
 
-// --format prg (with or without its dot, any case).
-bool IsProgramFormat(const std::string& format)
+// --format EXT names the extension (with or without its dot, any case).
+bool IsFormat(const std::string& format, const std::string& extension)
 {
     const std::string lower = ToLowerAscii(format);
-    return lower == "prg" || lower == ".prg";
+    return lower == extension || lower == "." + extension;
+}
+
+bool IsProgramFormat(const std::string& format) { return IsFormat(format, "prg"); }
+bool IsDiskFormat(const std::string& format) { return IsFormat(format, "d64"); }
+
+// What --prg-of, --slideshow and --delay say go with the output format.
+void CheckFormatOptions(TBatchCommand& command)
+{
+    const bool program = IsProgramFormat(command.format);
+    const bool disk = IsDiskFormat(command.format);
+    if (program || disk) {
+        command.prgOf = ProgramPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
+    } else if (!command.prgOf.empty()) {
+        throw EUsageError("--prg-of goes with --format prg or d64");
+    }
+    if (program && command.gallery) throw EUsageError("--html shows pictures: programs (--format prg) have no preview");
+    if (disk && command.gallery) throw EUsageError("--html shows pictures: disk images (--format d64) have no preview");
+    if (command.slideshow && !disk) throw EUsageError("--slideshow goes with --format d64");
+    if (command.delaySeconds && !command.slideshow) throw EUsageError("--delay goes with --slideshow");
 }
 
 TBatchCommand ParseBatchOptions(TArgList& args)
@@ -88,6 +111,10 @@ TBatchCommand ParseBatchOptions(TArgList& args)
             command.format = args.ValueOf(arg);
         } else if (arg == "--prg-of") {
             command.prgOf = args.ValueOf(arg);
+        } else if (arg == "--slideshow") {
+            command.slideshow = true;
+        } else if (arg == "--delay") {
+            command.delaySeconds = ParseShowDelay(args.ValueOf(arg));
         } else if (arg == "--out") {
             command.outputFolder = args.ValueOf(arg);
         } else if (arg == "--overwrite") {
@@ -111,19 +138,16 @@ TBatchCommand ParseBatchOptions(TArgList& args)
     if (command.format.empty()) throw EUsageError("batch needs --format EXT");
     if (command.outputFolder.empty()) throw EUsageError("batch needs --out DIR");
     CheckMethodOptions(command.options);
-    if (IsProgramFormat(command.format)) {
-        command.prgOf = ProgramPictureExtension(command.prgOf.empty() ? "kla" : command.prgOf);
-        if (command.gallery) throw EUsageError("--html shows pictures: programs (--format prg) have no preview");
-    } else if (!command.prgOf.empty()) {
-        throw EUsageError("--prg-of goes with --format prg");
-    }
+    CheckFormatOptions(command);
     return command;
 }
 
-// The output format of the command: a program showing the --prg-of picture, or a picture format.
+// The output format of the command: a program showing the --prg-of picture, or a picture format
+// (that of --prg-of for disk images).
 TBatchFormat OutputFormat(const TBatchCommand& command)
 {
     if (IsProgramFormat(command.format)) return TBatchFormat{"C64 program (*.prg)", false, command.prgOf};
+    if (IsDiskFormat(command.format)) return FindBatchFormat(command.prgOf);
     return FindBatchFormat(command.format);
 }
 
@@ -171,6 +195,12 @@ int RunBatch(TArgList& args)
     TBatchSettings settings;
     settings.format = OutputFormat(command);
     settings.writeProgram = SaveViewerProgram;
+    if (IsDiskFormat(command.format)) {
+        // One set of images for every run of the loop below, so that going on after a failure
+        // goes on with the next image's number.
+        settings.diskImages = std::make_shared<TD64BatchImages>(
+            command.outputFolder, command.slideshow, command.delaySeconds.value_or(kDefaultShowDelaySeconds));
+    }
     settings.outputFolder = command.outputFolder;
     settings.overwrite = command.overwrite;
     settings.quiet = command.quiet;

@@ -2,14 +2,12 @@
 // PC pictures are converted first, as convert writes them.
 #include "cli/Commands.h"
 
-#include "cli/PictureLoading.h"
+#include "cli/PictureOutput.h"
 #include "convert/SavePicture.h"
-#include "core/FileIo.h"
-#include "core/TPictureRegistry.h"
-#include "disk/TD64Writer.h"
 #include "core/NumberText.h"
-#include "formats/pc/PcPicture.h"
-#include "formats/pc/TPcPic.h"
+#include "disk/TD64Image.h"
+#include "disk/TD64Writer.h"
+#include "prg/DiskImages.h"
 #include "prg/Slideshow.h"
 
 #include <filesystem>
@@ -29,18 +27,6 @@ struct TCreateOptions {
     std::optional<int> delaySeconds;
     std::vector<std::string> files;
 };
-
-// A slideshow shows each picture this long unless a key comes first.
-constexpr int kDefaultShowDelaySeconds = 10;
-
-int ParseDelay(const std::string& text)
-{
-    const auto seconds = TryStrToInt(text);
-    if (!seconds || *seconds < 0 || *seconds > kMaxShowDelaySeconds)
-        throw EUsageError("--delay takes 0.." + std::to_string(kMaxShowDelaySeconds) + " seconds (0: until a key), not '" +
-                          text + "'");
-    return *seconds;
-}
 
 TCreateOptions ParseCreateOptions(TArgList& args)
 {
@@ -64,7 +50,7 @@ TCreateOptions ParseCreateOptions(TArgList& args)
         } else if (arg == "--slideshow") {
             options.slideshow = true;
         } else if (arg == "--delay") {
-            options.delaySeconds = ParseDelay(args.ValueOf(arg));
+            options.delaySeconds = ParseShowDelay(args.ValueOf(arg));
         } else {
             throw EUsageError("d64 create: unknown option " + arg);
         }
@@ -79,127 +65,42 @@ TCreateOptions ParseCreateOptions(TArgList& args)
     return options;
 }
 
-constexpr std::size_t kMaxDiskFileBytes = static_cast<std::size_t>(kD64FreeBlocks) * 254;
-
-std::string TooBigText(std::uintmax_t bytes)
-{
-    return "too big for a disk: " + std::to_string(CbmBlocksOf(static_cast<std::size_t>(bytes))) +
-           " blocks, an empty disk has " + std::to_string(kD64FreeBlocks);
-}
-
-bool IsPcPicture(const std::filesystem::path& file)
-{
-    const TPictureFormat* format = PictureRegistry().Find(file);
-    return format != nullptr && format->className == TPcPic::kClassName;
-}
-
-// The bytes that go on the disk for a file, and the name it goes under (before clashes are
-// numbered).
-struct TDiskFile {
-    std::string source;
-    std::string pcName;
-    std::vector<std::uint8_t> bytes;
-};
-
-TDiskFile ConvertedPcPicture(const std::string& file, const std::string& extension)
-{
-    TImageDocument document;
-    if (!document.PaletteError().empty()) throw EFileFailed(file, document.PaletteError());
-    const TSaveWriter writer = SaveWriterFor(extension, SaveableSettingsFormats());
-    {
-        // A photo fitted to the C64 screen anyway is decoded at about that size.
-        std::optional<TReducedPcDecoding> reduced;
-        if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
-        OpenAsBrowser(file, document);
-    }
-    TSaveRequest request;
-    request.fileName = std::filesystem::path(file).filename().replace_extension(extension);
-    try {
-        return {file, request.fileName.string(), ConvertForSave(document, writer, request)};
-    } catch (const std::exception& error) {
-        throw EFileFailed(file, error.what());
-    }
-}
-
-TDiskFile ReadDiskFile(const std::string& file, const std::string& pcPictureExtension)
-{
-    if (IsPcPicture(file)) return ConvertedPcPicture(file, pcPictureExtension);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error && size > kMaxDiskFileBytes) throw EFileFailed(file, TooBigText(size));
-    try {
-        return {file, std::filesystem::path(file).filename().string(), ReadWholeFile(file, kMaxDiskFileBytes)};
-    } catch (const std::exception& failure) {
-        throw EFileFailed(file, failure.what());
-    }
-}
-
-constexpr const char* kSlideshowFileName = "slideshow";
-
-// The slideshow program for the files after the first (its own place), each picture it can show in
-// disk order; the others are named on stderr.
-std::vector<std::uint8_t> SlideshowOf(const std::vector<TDiskFile>& files, const std::vector<std::string>& names,
-                                      int delaySeconds)
-{
-    std::vector<TShowPicture> pictures;
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        const std::string extension = std::filesystem::path(files[i].pcName).extension().string();
-        if (auto picture = ShowPictureOf(files[i].bytes, extension, names[i]))
-            pictures.push_back(std::move(*picture));
-        else
-            ReportWarning(files[i].source, "not in the slideshow: no viewer of the show takes this file");
-    }
-    try {
-        return MakeSlideshowPrg(pictures, delaySeconds);
-    } catch (const EVelkarError& error) {
-        throw EFileFailed(files.front().source, error.what());
-    }
-}
-
-void RefuseToReplaceAnInput(const TCreateOptions& options)
-{
-    for (const std::string& file : options.files) {
-        if (IsSameFile(file, options.out))
-            throw EFileFailed(options.out, "is one of the files to put on the disk");
-    }
-}
-
 }  // namespace
+
+int ParseShowDelay(const std::string& text)
+{
+    const auto seconds = TryStrToInt(text);
+    if (!seconds || *seconds < 0 || *seconds > kMaxShowDelaySeconds)
+        throw EUsageError("--delay takes 0.." + std::to_string(kMaxShowDelaySeconds) + " seconds (0: until a key), not '" +
+                          text + "'");
+    return *seconds;
+}
 
 int RunD64Create(TArgList& args)
 {
     const TCreateOptions options = ParseCreateOptions(args);
     try {
-        RefuseToReplaceAnInput(options);
+        RefuseImageAmongFiles(options.out, options.files);
         RefuseExistingFile(options.out, options.overwrite);
         std::vector<TDiskFile> files;
-        std::vector<std::string> pcNames;
         for (const std::string& file : options.files) {
-            files.push_back(ReadDiskFile(file, options.pcPictureExtension));
-            pcNames.push_back(files.back().pcName);
+            files.push_back(DiskFileOf(file, options.pcPictureExtension,
+                                       [&](const TGraphic& picture) { WarnAboutLoadStatus(file, picture); }));
         }
-        if (options.slideshow) {
-            // The show is the disk's first file, so that LOAD"*",8,1 brings it.
-            pcNames.insert(pcNames.begin(), kSlideshowFileName);
-            files.insert(files.begin(), TDiskFile{options.out, kSlideshowFileName, {}});
-        }
-        const std::vector<std::string> names = UniqueCbmNames(pcNames);
-        if (options.slideshow)
-            files.front().bytes = SlideshowOf(files, names, options.delaySeconds.value_or(kDefaultShowDelaySeconds));
-        TD64Writer writer(PetsciiOfText(options.diskName), PetsciiOfText(options.diskId));
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const TDiskFile& file = files[i];
-            if (file.bytes.size() > kMaxDiskFileBytes) throw EFileFailed(file.source, TooBigText(file.bytes.size()));
-            try {
-                writer.AddPrg(names[i], file.bytes);
-            } catch (const EDiskFull& full) {
-                throw EFileFailed(file.source, full.what());
-            }
-        }
-        WriteSavedFile(options.out, writer.Image(), options.overwrite);
-        std::cout << options.out << ": " << writer.FileCount() << " files, " << writer.FreeBlocks()
-                  << " blocks free\n";
-    } catch (const EFileFailed& failed) {
+        TDiskImageOptions image;
+        image.diskName = options.diskName;
+        image.diskId = options.diskId;
+        image.slideshow = options.slideshow;
+        image.delaySeconds = options.delaySeconds.value_or(kDefaultShowDelaySeconds);
+        image.imageFile = options.out;
+        const auto bytes = MakeD64Image(files, image, [](const TDiskFile& file) {
+            ReportWarning(file.source, "not in the slideshow: no viewer of the show takes this file");
+        });
+        WriteSavedFile(options.out, bytes, options.overwrite);
+        const TD64Image written(bytes);
+        std::cout << options.out << ": " << files.size() + (options.slideshow ? 1 : 0) << " files, "
+                  << BamFreeBlocks(written) << " blocks free\n";
+    } catch (const EDiskFileError& failed) {
         ReportFileError(failed.File(), failed.what());
         return 1;
     } catch (const EVelkarError& error) {

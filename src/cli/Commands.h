@@ -34,6 +34,10 @@ TBatchFormat FindBatchFormat(const std::string& extension);
 // a format no viewer program shows.
 std::string ProgramPictureExtension(const std::string& prgOf);
 
+// --delay of a slideshow: 0 (until a key) to the most seconds the program counts; raises
+// EUsageError for anything else.
+int ParseShowDelay(const std::string& text);
+
 // Reports a failed file on stderr as "velkar-cli: FILE: message".
 void ReportFileError(const std::string& file, const std::string& message);
 void ReportWarning(const std::string& file, const std::string& message);

@@ -51,13 +51,17 @@ constexpr std::array kCommands{
              "  keep: its shape kept, borders in the background colour; crop: its centre fills the screen)\n",
              RunConvert},
     TCommand{"batch",
-             "batch --format EXT --out DIR [--prg-of EXT] [--overwrite] [--quiet] [--jobs N] [--keep-going]\n"
+             "batch --format EXT --out DIR [--prg-of EXT] [--slideshow [--delay SECONDS]] [--overwrite]\n"
+             "      [--quiet] [--jobs N] [--keep-going]\n"
              "      [--selection FILE.sel] [--html [--html-png] [--html-columns N] [--html-rows N]\n"
              "      [--html-names] [--html-sizes] [--html-title T] [--html-background FILE]\n"
              "      [--html-embed] [--html-copy-c64]] [METHOD OPTIONS] [FILES...]\n"
              "  convert the selection file's pictures and FILES into DIR as EXT (fp2 fli mci 4bt bmp\n"
              "  gif jpg png and the saveable settings formats, or prg: a C64 program showing the picture\n"
              "  converted as for --prg-of, as convert writes it), the last first; DIR is made if missing;\n"
+             "  d64: the pictures converted as for --prg-of (kla by default) on the disk images\n"
+             "  DIR/velkar1.d64, velkar2.d64, ..., in list order, each disk filled before the next is begun,\n"
+             "  with --slideshow a slideshow program first on each (as d64 create --slideshow);\n"
              "  log lines on stdout unless --quiet, a progress bar on stderr when it is a terminal;\n"
              "  existing targets are skipped unless --overwrite; --jobs N converts N files at a time;\n"
              "  a failing file ends the run unless --keep-going; --html then writes DIR/index.html\n"

@@ -50,6 +50,22 @@ void PrepareForWriter(TImageDocument& document, TSaveWriter writer, const TConve
     RunWriterConversion(writer, document, options);
 }
 
+// Converts a file as for the picture format and hands it to the disk images.
+void AddToDiskImages(const std::string& source, std::size_t listPosition, const TBatchSettings& settings,
+                     const std::function<void(const std::string&)>& log)
+{
+    log(kLogLoading + source);
+    const std::string extension = BatchOutputExtension(settings.format.text);
+    const TSaveWriter writer = BatchWriterFor(extension, settings.format.settingsFormat, settings.format.hires);
+    if (writer == TSaveWriter::None) throw EVelkarError("no format saves files named '" + extension + "'");
+    // A photo fitted to the C64 screen anyway is decoded at about that size.
+    std::optional<TReducedPcDecoding> reduced;
+    if (const auto size = FittedDecodingSize(writer, TFitting::Resize)) reduced.emplace(*size);
+    auto bytes = BatchOutputBytes(*PictureRegistry().LoadByName(source), writer, settings.options, extension);
+    const std::string fileName = std::filesystem::path(source).filename().replace_extension(extension).string();
+    settings.diskImages->Add(listPosition, source, fileName, std::move(bytes));
+}
+
 // What one worker does: takes entries off the end of the list until it is empty, cancelled or a
 // file failed.
 class TBatchWork {
@@ -63,14 +79,19 @@ public:
 
     void Work()
     {
-        while (const auto source = Take()) {
+        while (const auto taken = Take()) {
+            const std::string& source = taken->source;
             std::vector<std::string> lines;
+            const auto log = [&](const std::string& line) { Log(lines, line); };
             try {
-                ConvertBatchEntry(*source, m_settings, [&](const std::string& line) { Log(lines, line); });
+                if (m_settings.diskImages)
+                    AddToDiskImages(source, taken->listPosition, m_settings, log);
+                else
+                    ConvertBatchEntry(source, m_settings, log);
                 Flush(lines);
             } catch (const std::exception& error) {
-                Log(lines, kLogFailed + *source + ": " + error.what());
-                Fail(lines, *source, error.what());
+                Log(lines, kLogFailed + source + ": " + error.what());
+                Fail(lines, source, error.what());
             }
         }
     }
@@ -82,16 +103,21 @@ public:
     }
 
 private:
-    std::optional<std::string> Take()
+    struct TTaken {
+        std::string source;
+        std::size_t listPosition = 0;
+    };
+
+    std::optional<TTaken> Take()
     {
         std::lock_guard lock(m_mutex);
         if (m_error || m_entries.empty()) return std::nullopt;
         if (m_callbacks.cancelled && m_callbacks.cancelled()) return std::nullopt;
         const int index = static_cast<int>(m_entries.size()) - 1;
         if (!m_settings.quiet && m_callbacks.progress) m_callbacks.progress(m_maximum - index, m_maximum);
-        std::string source = std::move(m_entries.back());
+        TTaken taken{std::move(m_entries.back()), static_cast<std::size_t>(index)};
         m_entries.pop_back();
-        return source;
+        return taken;
     }
 
     void Log(std::vector<std::string>& lines, const std::string& line)
@@ -279,6 +305,10 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
     if (entries.empty() || settings.outputFolder.empty()) return;
     if (settings.gallery && !settings.format.programPicture.empty())
         throw EVelkarError("The HTML gallery shows pictures: programs (.prg) have no preview; leave the gallery off");
+    if (settings.diskImages && settings.gallery)
+        throw EVelkarError("The HTML gallery shows pictures: disk images (.d64) have no preview; leave the gallery off");
+    if (settings.diskImages && !settings.format.programPicture.empty())
+        throw EVelkarError("disk images take pictures, not programs (.prg)");
     if (MakeOutputFolder(settings.outputFolder) && !settings.quiet && callbacks.log)
         callbacks.log(kLogCreatingFolder + settings.outputFolder.string());
     const std::vector<std::string> listed = entries;
@@ -289,6 +319,11 @@ void RunBatchParallel(std::vector<std::string>& entries, const TBatchSettings& s
         std::vector<std::jthread> workers;
         for (int n = 0; n < jobs; ++n) workers.emplace_back([&work] { work.Work(); });
         workers.clear();
+    }
+    if (settings.diskImages) {
+        std::function<void(const std::string&)> log;
+        if (!settings.quiet) log = callbacks.log;
+        settings.diskImages->Write(settings.overwrite, log);
     }
     work.Finish();
     if (settings.gallery && entries.empty()) WriteBatchGallery(listed, settings, *settings.gallery, callbacks);

@@ -10,8 +10,10 @@
 #include "core/EVelkarError.h"
 #include "core/TGraphic.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,10 +59,30 @@ std::filesystem::path BatchTarget(const std::filesystem::path& outputFolder, con
 using TProgramWriter =
     std::function<void(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)>;
 
+// Disk images that the files of a run go on instead of into files of their own; made above this
+// layer and handed in.
+class TBatchDiskImages {
+public:
+    virtual ~TBatchDiskImages() = default;
+    // One converted file: its place in the run's list, its source, the name it would have as a file
+    // of its own ("photo.kla") and its bytes. Called by the run's workers, more than one at a time
+    // with parallel jobs. Raises what refuses the file (too big for an empty disk), which fails it.
+    virtual void Add(std::size_t listPosition, const std::string& source, const std::string& fileName,
+                     std::vector<std::uint8_t> bytes) = 0;
+    // Writes the images of the files added since the last call, at the end of a run (also of one
+    // that failed or was cancelled), with their lines to log (empty when quiet): "Saving " + image,
+    // after "Deleting " + image when one is replaced; an existing image is replaced only with
+    // overwrite, else "File exists: " + image and that image is not written. Raises when an image
+    // cannot be written.
+    virtual void Write(bool overwrite, const std::function<void(const std::string&)>& log) = 0;
+};
+
 struct TBatchSettings {
     std::filesystem::path outputFolder;  // empty: the run does nothing
     TBatchFormat format;
     TProgramWriter writeProgram;  // what writes the files of a program format
+    // Set: every file is converted as for the picture format and goes on these disk images.
+    std::shared_ptr<TBatchDiskImages> diskImages;
     bool overwrite = true;
     bool quiet = false;
     TConvertOptions options;  // the frame window's conversion menus
@@ -112,11 +134,14 @@ private:
 // EFileError saying why, before any entry is taken. A file that fails is logged with its reason
 // ("Failed: " + path + ": " + reason) and put back at the end of the list, and ends the run with its
 // error as EBatchFileError, the entries not yet taken staying in the list before it; a gallery asked
-// for with a program format raises EVelkarError before anything is done (a program is no picture to
-// preview);
+// for with a program format or disk images raises EVelkarError before anything is done (a program
+// or a disk is no picture to preview);
 // a cancellation asked for between two files ends it the same way without an error. A run that
 // took every entry then writes the gallery, when asked, of the entries whose converted files exist
-// (also those an earlier run made), in list order.
+// (also those an earlier run made), in list order. With disk images, each file taken is converted
+// and added to them ("Loading " + path, then nothing of its own), and every run, also one that
+// failed or was cancelled, ends by writing them; a failure to write them is raised before that of
+// a file.
 void RunBatch(std::vector<std::string>& entries, const TBatchSettings& settings, const TBatchCallbacks& callbacks);
 
 // The gallery of a run over listed (in list order): the entries whose converted files exist, with

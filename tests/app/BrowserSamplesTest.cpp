@@ -1,9 +1,6 @@
 // Real C64 files opened through the browser as a double click opens them, with every picture class
 // of the program registered: the window state each kind of file gets.
-#include "TestSupport.h"
-#include "app/TMainForm.h"
-#include "core/TPictureRegistry.h"
-#include "formats/RegisterBuiltInFormats.h"
+#include "BrowserWithAllFormats.h"
 #include "ui/image/TImageView.h"
 #include "formats/CharacterCells.h"
 #include "disk/CbmNameText.h"
@@ -35,28 +32,7 @@ struct TSampleCase {
     const char* formatName;
 };
 
-class BrowserSamplesTest : public ::testing::Test {
-protected:
-    BrowserSamplesTest()
-    {
-        PictureRegistry().Clear();
-        RegisterBuiltInFormats(PictureRegistry());
-        m_frame.show();
-        for (QMdiSubWindow* window : m_frame.MdiArea()->subWindowList())
-            if (auto* browser = qobject_cast<TDirForm*>(window)) m_browser = browser;
-        if (m_browser != nullptr) m_browser->SetErrorReport([this](const QString& text) { m_errors << text; });
-    }
-    ~BrowserSamplesTest() override
-    {
-        for (TThumbnailCache* cache : m_frame.findChildren<TThumbnailCache*>()) cache->WaitForWorkers();
-        PictureRegistry().Clear();
-    }
-
-    test::TScopedSettingsFile m_settings{test::ReadTextFile(test::ShippedSettingsFile())};
-    TMainForm m_frame;
-    TDirForm* m_browser = nullptr;
-    QStringList m_errors;
-};
+using BrowserSamplesTest = test::BrowserWithAllFormats;
 
 bool ShowsSomething(const TBitmap32& picture)
 {

@@ -5,6 +5,10 @@
 #include "core/TPictureRegistry.h"
 #include "formats/RegisterBuiltInFormats.h"
 #include "formats/pc/PcPictureWriters.h"
+#include "core/TIniFile.h"
+#include "disk/TCbmDirectory.h"
+#include "disk/TD64Image.h"
+#include "prg/DiskImages.h"
 #include "prg/PrgSave.h"
 #include "ui/browser/TBatchForm.h"
 
@@ -373,7 +377,8 @@ TEST_F(TBatchFormTest, EachProgramItemWritesThatFormatsPictureAsAProgram)
     const std::string a = NoisyPicture("a.bmp");
     m_form.PrepareForShowing();
     const auto choices = ViewerProgramChoices();
-    const int first = m_form.FormatEdit()->count() - static_cast<int>(choices.size());
+    const int first = m_form.FormatEdit()->findText(choices.front().filter);
+    ASSERT_GT(first, 0);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const TViewerProgramChoice& choice = choices[i];
         SCOPED_TRACE(choice.filter);
@@ -405,6 +410,53 @@ TEST_F(TBatchFormTest, AProgramRunWithTheGalleryIsRefused)
     ASSERT_EQ(m_errors.size(), 1);
     EXPECT_TRUE(m_errors.front().contains("gallery")) << m_errors.front().toStdString();
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "a.prg"));
+}
+
+// The two disk image items, last in the list: the run puts the pictures, converted as its Koala
+// item converts them, on velkar1.d64, behind the slideshow for the first item.
+TEST_F(TBatchFormTest, TheDiskImageItemsPutThePicturesOnADiskImage)
+{
+    const std::string a = NoisyPicture("a.bmp");
+    const std::string b = Picture("b.bmp");
+    m_form.PrepareForShowing();
+    const auto disks = D64BatchChoices();
+    const int first = m_form.FormatEdit()->count() - static_cast<int>(disks.size());
+    const auto koala = BatchFormatOfExtension(kD64BatchPictureExtension, BatchOutputFormats(SaveableSettingsFormats()));
+    ASSERT_TRUE(koala.has_value());
+    SetUpRun({a, b}, m_dir / "koalas", QString::fromStdString(koala->text));
+    ClickStart();
+    for (std::size_t i = 0; i < disks.size(); ++i) {
+        SCOPED_TRACE(disks[i].text);
+        EXPECT_EQ(m_form.FormatEdit()->itemText(first + static_cast<int>(i)), disks[i].text);
+        const std::filesystem::path folder = m_dir / ("disks" + std::to_string(i));
+        SetUpRun({a, b}, folder, disks[i].text);
+        ClickStart();
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        EXPECT_EQ(LogLines().last(), "Saving " + QString::fromStdString((folder / "velkar1.d64").string()));
+        const TD64Image image(ReadWholeFile(folder / "velkar1.d64"));
+        const TCbmDirectory directory = ReadDirectory(image);
+        const std::size_t pictures = disks[i].slideshow ? 1 : 0;
+        ASSERT_EQ(directory.entries.size(), pictures + 2);
+        if (disks[i].slideshow) {
+            EXPECT_TRUE(directory.entries.front().caption.starts_with("SLIDESHOW\xA0"));
+        }
+        EXPECT_TRUE(directory.entries[pictures].caption.starts_with("A.KLA\xA0"));
+        EXPECT_EQ(ExtractEntry(image, directory.entries[pictures]), ReadWholeFile(m_dir / "koalas" / "a.kla"));
+        EXPECT_EQ(ExtractEntry(image, directory.entries[pictures + 1]), ReadWholeFile(m_dir / "koalas" / "b.kla"));
+    }
+}
+
+TEST_F(TBatchFormTest, TheDiskImageChoiceIsStoredAndAGalleryWithItRefused)
+{
+    const std::string a = Picture("a.bmp");
+    SetUpRun({a}, m_dir / "out", D64BatchChoices().front().text);
+    m_form.findChild<QCheckBox*>("CreateHTML")->setChecked(true);
+    ClickStart();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.front().contains("gallery")) << m_errors.front().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "velkar1.d64"));
+    m_form.close();
+    EXPECT_EQ(TIniFile(m_settings.Path()).ReadString("BatchForm", "FormatEdit.Text", ""), D64BatchChoices().front().text);
 }
 
 }  // namespace

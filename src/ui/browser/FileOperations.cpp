@@ -56,6 +56,14 @@ bool IsInside(const QString& folder, const QFileInfo& source)
     return inner == outer || inner.startsWith(outer + '/');
 }
 
+void ReportFailures(QWidget* parent, const QString& what, const QStringList& failed)
+{
+    if (failed.isEmpty()) return;
+    QMessageBox::warning(parent, "Velkar", what + "\n" + failed.join('\n'));
+}
+
+}  // namespace
+
 QStringList SelectedPaths(const QAbstractItemView& view, const std::function<QString(const QModelIndex&)>& pathOf)
 {
     QStringList paths;
@@ -64,14 +72,6 @@ QStringList SelectedPaths(const QAbstractItemView& view, const std::function<QSt
     if (paths.isEmpty() && view.currentIndex().isValid()) paths << pathOf(view.currentIndex());
     return paths;
 }
-
-void ReportFailures(QWidget* parent, const QString& what, const QStringList& failed)
-{
-    if (failed.isEmpty()) return;
-    QMessageBox::warning(parent, "Velkar", what + "\n" + failed.join('\n'));
-}
-
-}  // namespace
 
 bool ConfirmTrashByMessageBox(QWidget* parent, const QStringList& paths)
 {

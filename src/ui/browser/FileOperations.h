@@ -11,6 +11,9 @@ class QWidget;
 
 namespace velkar {
 
+// The paths of the view's selected rows (column 0), or of its current row when none is selected.
+QStringList SelectedPaths(const QAbstractItemView& view, const std::function<QString(const QModelIndex&)>& pathOf);
+
 // What the file operations ask the user: whether to move these files to the trash.
 using TConfirmTrash = std::function<bool(const QStringList& paths)>;
 // Asks with a message box.

@@ -9,6 +9,7 @@
 #include "core/SettingsFormats.h"
 #include "core/SettingsLocation.h"
 #include "core/TIniFile.h"
+#include "prg/DiskImages.h"
 #include "prg/PrgSave.h"
 
 #include <QCheckBox>
@@ -400,6 +401,8 @@ void TBatchForm::ReadFormats()
         m_outputFormats.push_back(TBatchFormat{choice.filter, false, choice.pictureExtension});
     m_formatEdit->clear();
     for (const TBatchFormat& format : m_outputFormats) m_formatEdit->addItem(QString::fromStdString(format.text));
+    // Last, disk images holding the pictures.
+    for (const TD64BatchChoice& choice : D64BatchChoices()) m_formatEdit->addItem(choice.text);
     m_formatEdit->setCurrentIndex(kDefaultBatchFormat);
 }
 
@@ -519,9 +522,7 @@ void TBatchForm::StartClick()
     if (m_running || entries.empty() || m_outputEdit->text().trimmed().isEmpty()) return;
     TBatchSettings settings;
     settings.outputFolder = m_outputEdit->text().trimmed().toStdString();
-    const int format = m_formatEdit->currentIndex();
-    if (format < 0 || format >= static_cast<int>(m_outputFormats.size())) return;
-    settings.format = m_outputFormats[static_cast<std::size_t>(format)];
+    if (!ChooseOutputFormat(settings)) return;
     settings.writeProgram = SaveViewerProgram;
     settings.overwrite = m_overwrite->isChecked();
     settings.quiet = m_quiet->isChecked();
@@ -561,6 +562,28 @@ void TBatchForm::StartClick()
     m_start->setEnabled(true);
     ShowEntries(entries);
     UpdateCaption();
+}
+
+bool TBatchForm::ChooseOutputFormat(TBatchSettings& settings)
+{
+    const int item = m_formatEdit->currentIndex();
+    if (item < 0) return false;
+    const auto index = static_cast<std::size_t>(item);
+    if (index < m_outputFormats.size()) {
+        settings.format = m_outputFormats[index];
+        return true;
+    }
+    const auto disks = D64BatchChoices();
+    if (index - m_outputFormats.size() >= disks.size()) return false;
+    const auto picture = BatchFormatOfExtension(kD64BatchPictureExtension, m_outputFormats);
+    if (!picture) {
+        ReportError(QString("no format saves files named '%1'").arg(kD64BatchPictureExtension));
+        return false;
+    }
+    settings.format = *picture;
+    settings.diskImages =
+        std::make_shared<TD64BatchImages>(settings.outputFolder, disks[index - m_outputFormats.size()].slideshow);
+    return true;
 }
 
 void TBatchForm::reject()

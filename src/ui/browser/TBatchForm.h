@@ -98,6 +98,9 @@ private:
     void ShowEntries(const std::vector<std::string>& entries);
     void ShowLog(bool visible);
     void ReportError(const QString& text);
+    // The run's output format as the list's item chooses it (a disk image item: its picture
+    // format and the disk images); false when none is chosen or its picture format is missing.
+    bool ChooseOutputFormat(TBatchSettings& settings);
 
     std::function<TConvertOptions()> m_options;
     std::function<void(const QString&)> m_reportError;

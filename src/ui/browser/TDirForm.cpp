@@ -13,6 +13,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/TCurrentItemInSight.h"
 #include "ui/browser/DesktopFileIcons.h"
+#include "ui/browser/DiskImageCopy.h"
 #include "ui/browser/FileOperations.h"
 #include "ui/browser/TDirViewModel.h"
 #include "ui/browser/TPreviewImage.h"
@@ -320,6 +321,11 @@ void TDirForm::BuildViews()
                 [this](const QModelIndex& current) { DirViewSelectItem(current); });
         InstallFileOperations(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
                               [this] { return m_folder; });
+        // Files are chosen several at a time, as in the desktop's file managers.
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        InstallDiskImageCopy(*view, [this](const QModelIndex& index) { return m_fileModel->FilePath(index); },
+                             [this] { return m_folder; },
+                             {[this](const QString& text) { ReportError(text); }, [this](const QString& text) { ShowStatus(text); }});
     }
     connect(m_cbmView, &TCbmFileListView::ItemDoubleClicked, this, [this] { CbmViewDblClick(); });
     connect(m_cbmView, &TCbmFileListView::CurrentItemChanged, this, [this] { CbmViewSelectItem(); });
