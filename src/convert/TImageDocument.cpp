@@ -125,7 +125,9 @@ void TImageDocument::TakePalette(TPaletteStrings strings, const TPaletteTable& r
     Notify(TDocumentChange::Palette);
     // The mixed-colour table does not follow the palette, so a 136-colour picture keeps its
     // colours even where its state claims palette colours (as undoing into an interlace mode does).
-    if (m_paletteMapped && m_colourCount != kMixedColours) {
+    // A GoDot picture converted from one keeps that count but holds palette colours in its map.
+    const bool mapOfPaletteColours = m_colourCount != kMixedColours || m_pictureMode == TPictureMode::GoDot;
+    if (m_paletteMapped && mapOfPaletteColours) {
         DrawMap(m_c64Colors32);
         Notify(TDocumentChange::Picture);
     }
@@ -364,12 +366,38 @@ void TImageDocument::ResizeTo(const TResizeRequest& request, const TConvertOptio
     NotifyEdited();
 }
 
+namespace {
+
+TByteMap MirrorPairsLeftRight(const TByteMap& map)
+{
+    const int width = map.Width();
+    TByteMap mirrored(width, map.Height());
+    for (int y = 0; y < map.Height(); ++y)
+        for (int x = 0; x < width; ++x) mirrored.SetValue(x, y, map.Value(width - 2 - (x & ~1) + (x & 1), y));
+    return mirrored;
+}
+
+}  // namespace
+
 void TImageDocument::MirrorBtnClick(TMirrorDirection direction)
 {
     RecordUndoStep();
     const bool leftRight = direction == TMirrorDirection::Vertical;
     m_picture = leftRight ? MirrorLeftRight(m_picture) : MirrorTopBottom(m_picture);
-    if (m_colourCount < kMirroredMapLimit) m_indexMap = leftRight ? MirrorLeftRight(m_indexMap) : MirrorTopBottom(m_indexMap);
+    if (m_colourCount >= kMirroredMapLimit) {
+        NotifyEdited();
+        return;
+    }
+    const bool pairs = m_paletteMapped && m_indexMap.Width() % 2 == 0 &&
+                       (m_pictureMode == TPictureMode::Fli || m_colourCount == kTwoOrMulticolour);
+    if (leftRight && pairs) {
+        // The C64 shows these pixels in pairs: mirrored, a pair stays a pair, and the picture
+        // shows the map (a pair whose halves differ in the map would otherwise swap them).
+        m_indexMap = MirrorPairsLeftRight(m_indexMap);
+        DrawMap(m_c64Colors32);
+    } else {
+        m_indexMap = leftRight ? MirrorLeftRight(m_indexMap) : MirrorTopBottom(m_indexMap);
+    }
     NotifyEdited();
 }
 

@@ -16,8 +16,12 @@
 #include "app/TMainForm.h"
 #include "convert/ConvertTestSupport.h"
 #include "convert/DrawingTools.h"
+#include "convert/SavePicture.h"
 #include "core/TPictureRegistry.h"
+#include "core/FileIo.h"
 #include "formats/RegisterBuiltInFormats.h"
+#include "formats/interlace/TIfliPic.h"
+#include "formats/interlace/TMciPic.h"
 #include "formats/pc/PngFile.h"
 #include "ui/image/DrawingLayers.h"
 #include "ui/image/TBarField.h"
@@ -84,6 +88,22 @@ bool KeepsMulticolourCells(const TByteMap& map)
 
 // Both frames of every cell: at most two colours besides one shared background and the cell's
 // colour RAM, which the frames share.
+// An interlaced file's map as stored: the second frame not shifted, the FLI-bug columns as written.
+TByteMap StoredInterlaceMap(const std::filesystem::path& file)
+{
+    const auto bytes = ReadWholeFile(file);
+    if (file.extension() == ".fp2") {
+        TIfliPic picture;
+        picture.UseImagesOptions({.move1 = false, .fliBug = 0});
+        picture.LoadNamedStream(file, bytes);
+        return picture.IndexMap();
+    }
+    TMciPic picture;
+    picture.UseImagesOptions({.move1 = false, .fliBug = 0});
+    picture.LoadNamedStream(file, bytes);
+    return picture.IndexMap();
+}
+
 bool KeepsMciCells(const TByteMap& map)
 {
     if (!test::DoublePixels(map)) return false;
@@ -146,7 +166,7 @@ bool KeepsIfliLines(const TByteMap& map)
     else if (mode == TPictureMode::MulticolourInterlace) legal = KeepsMciCells(map);
     else if (mode == TPictureMode::InterlacedFli) legal = KeepsIfliLines(map);
     if (!legal) return ::testing::AssertionFailure() << "breaks the rules of mode " << static_cast<int>(mode)
-                                                     << " with " << count << " colours";
+                                                     << " with " << count << " colours, " << map.Width() << " x " << map.Height();
     return ::testing::AssertionSuccess();
 }
 
@@ -473,8 +493,10 @@ private:
 
     void Operate()
     {
-        m_did = "an operation";
-        switch (Between(m_random, 0, 3)) {
+        static const char* const kOperations[] = {"MirrorBtn", "LumiBtn", "EffectBtn", "RotBtn"};
+        const int operation = Between(m_random, 0, 3);
+        m_did = std::string("operation ") + kOperations[operation];
+        switch (operation) {
         case 0: RecordStepAnd([&] { Trigger("MirrorBtn"); }); break;
         case 1: RecordStepAnd([&] { Trigger("LumiBtn"); }); break;  // a step, cancelled or not
         case 2: RecordStepAnd([&] { Trigger("EffectBtn"); }); break;
@@ -578,16 +600,20 @@ private:
             EXPECT_TRUE(reopened->Document().Picture() == shown) << "the saved " << file << " reads back otherwise";
             return;
         }
-        // Interlaced files are read with their frames as the reader pairs them, which the
-        // conversions do not model yet (an MCI file reads back with some pixels moved).
-        if (file.extension() == ".fp2" || file.extension() == ".mci") return;
-        // A C64 file holds colour numbers: the new window may draw them in another palette.
-        const TByteMap& read = reopened->Document().IndexMap();
+        // A C64 file holds colour numbers: the new window may draw them in another palette. An
+        // interlaced file is compared as stored (the second frame not shifted, the FLI-bug columns
+        // as written), as the window shows it after the save; a picture narrower than the screen
+        // lies right of the FLI-bug columns in an interlaced FLI file.
+        const bool interlaced = file.extension() == ".fp2" || file.extension() == ".mci";
+        const TByteMap read = interlaced ? StoredInterlaceMap(file) : reopened->Document().IndexMap();
+        const int left = file.extension() == ".fp2" && shownMap.Width() == kFliVisibleWidth ? kFliBugColumns : 0;
+        const bool fits = read.Width() >= shownMap.Width() + left && read.Height() >= shownMap.Height() &&
+                          (interlaced || (read.Width() == shownMap.Width() && read.Height() == shownMap.Height()));
         int differing = 0;
-        if (read.Width() == shownMap.Width() && read.Height() == shownMap.Height())
-            for (int y = 0; y < read.Height(); ++y)
-                for (int x = 0; x < read.Width(); ++x) differing += read.Value(x, y) != shownMap.Value(x, y) ? 1 : 0;
-        EXPECT_TRUE(differing == 0 && read.Width() == shownMap.Width() && read.Height() == shownMap.Height())
+        if (fits)
+            for (int y = 0; y < shownMap.Height(); ++y)
+                for (int x = 0; x < shownMap.Width(); ++x) differing += read.Value(x + left, y) != shownMap.Value(x, y) ? 1 : 0;
+        EXPECT_TRUE(fits && differing == 0)
             << "the saved file " << file << " reads back otherwise than the window showed it: " << differing
             << " pixels, " << Context(window);
     }

@@ -213,6 +213,23 @@ TEST_F(TImageOperationsTest, MirrorTurnsPictureAndIndexMap)
     }
 }
 
+// Multicolour and FLI pixels are pairs on the C64: mirrored left to right, a pair stays a pair in
+// its order, so an even column keeps what the machine shows (a map whose pair halves differ, as a
+// conversion of single pixels leaves it, keeps its even columns even).
+TEST_F(TImageOperationsTest, MirrorKeepsThePixelPairsOfTheDoublePixelModes)
+{
+    for (const TPictureMode mode : {TPictureMode::Multicolour, TPictureMode::Fli}) {
+        TByteMap map(8, 1);
+        for (int x = 0; x < 8; ++x) map.SetValue(x, 0, static_cast<std::uint8_t>(x + 1));  // pairs (1,2) (3,4) ...
+        LoadMap(map, mode == TPictureMode::Multicolour ? 4 : 16);
+        m_document.SetPictureMode(mode);
+        m_document.MirrorBtnClick(TMirrorDirection::Vertical);
+        const std::vector<int> expected = {7, 8, 5, 6, 3, 4, 1, 2};
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(m_document.IndexMap().Value(x, 0), expected[static_cast<std::size_t>(x)]) << x;
+        EXPECT_TRUE(ShowsMap());
+    }
+}
+
 TEST_F(TImageOperationsTest, MirrorOfATrueColourPictureLeavesItsMap)
 {
     TByteMap map(3, 1);

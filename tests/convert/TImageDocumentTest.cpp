@@ -286,6 +286,19 @@ TEST_F(TImageDocumentTest, RedoTakesBackWhatUndoTookUntilANewChange)
     EXPECT_EQ(m_document.PictureMode(), TPictureMode::Fli);
 }
 
+// "16 colors (GoDot)" keeps the colour count it finds, 136 after an interlace conversion, but its
+// map holds palette colours: a palette chosen then redraws it, so that picture and map agree.
+TEST_F(TImageDocumentTest, AGoDotPictureMadeFromAnInterlacedOneFollowsAPaletteSwitch)
+{
+    LoadTrueColour(GradientPicture(64, 48));
+    m_document.ColMCIBtnClick();
+    m_document.Btn16ColClick();
+    m_document.PaletteBoxChange(8);
+    TBitmap32 expected;
+    m_document.IndexMap().WriteTo(expected, m_document.C64Colors32());
+    EXPECT_TRUE(m_document.Picture() == expected);
+}
+
 TEST_F(TImageDocumentTest, TheNumberOfUndoStepsCanBeChosen)
 {
     EXPECT_EQ(m_document.UndoSteps(), 4);
