@@ -94,8 +94,8 @@ void AddAlongRows(float* corner, std::size_t stride, const float* down, float ch
 
 }  // namespace
 
-TBlurredField::TBlurredField(int width, int height, int pixelWidth, const TVec3& sharp)
-    : m_width(width), m_height(height), m_tileColumns((width + kTile - 1) / kTile)
+TBlurredField::TBlurredField(int width, int height, int pixelWidth, const TVec3& sharp, const TVec3& blurred)
+    : m_width(width), m_height(height), m_tileColumns((width + kTile - 1) / kTile), m_blurred(blurred)
 {
     const TKernel twice = SelfCorrelated(Gaussian());
     m_across = AcrossWorkPixels(twice, pixelWidth);
@@ -103,7 +103,7 @@ TBlurredField::TBlurredField(int width, int height, int pixelWidth, const TVec3&
     m_acrossReach = RadiusOf(m_across);
     m_downReach = RadiusOf(m_down);
     m_sharp = sharp * static_cast<float>(pixelWidth);
-    m_self = m_sharp + TVec3{1, 1, 1} * Weight(0, 0);
+    m_self = m_sharp + m_blurred * Weight(0, 0);
     m_stride = static_cast<std::size_t>(width + 2 * m_acrossReach);
     for (std::vector<float>& channel : m_channels)
         channel.assign(static_cast<std::size_t>(height + 2 * m_downReach) * m_stride, 0.0f);
@@ -125,8 +125,9 @@ void TBlurredField::AddLine(int y, std::span<const TVec3> differences)
         }
         std::fill(m_blurredAcross.begin(), m_blurredAcross.end(), 0.0f);
         CorrelateAcross(m_padded.data(), m_blurredAcross.data(), m_width, m_across);
+        const float blurred = channel == 0 ? m_blurred.x : channel == 1 ? m_blurred.y : m_blurred.z;
         for (std::size_t k = 0; k < m_down.size(); ++k) {
-            const float tap = m_down[k];
+            const float tap = m_down[k] * blurred;
             float* to = &m_channels[channel][Index(0, y + m_downReach - static_cast<int>(k))];
             for (std::size_t x = 0; x < width; ++x) to[x] += m_blurredAcross[x] * tap;
         }
@@ -141,13 +142,14 @@ float TBlurredField::Weight(int dx, int dy) const { return Tap(m_across, dx) * T
 void TBlurredField::Add(int x, int y, const TVec3& change, int stamp)
 {
     const std::array<float, 3> channels{change.x, change.y, change.z};
+    const std::array<float, 3> blurred{m_blurred.x, m_blurred.y, m_blurred.z};
     for (std::size_t c = 0; c < 3; ++c) {
         float* corner = &m_channels[c][Index(x - m_acrossReach, y - m_downReach)];
         // The kernel across has 9 taps for single pixels, 5 for double ones, 3 for any wider.
         switch (m_across.size()) {
-        case 9: AddAlongRows<9>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
-        case 5: AddAlongRows<5>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
-        default: AddAlongRows<3>(corner, m_stride, m_down.data(), channels[c], m_across.data()); break;
+        case 9: AddAlongRows<9>(corner, m_stride, m_down.data(), channels[c] * blurred[c], m_across.data()); break;
+        case 5: AddAlongRows<5>(corner, m_stride, m_down.data(), channels[c] * blurred[c], m_across.data()); break;
+        default: AddAlongRows<3>(corner, m_stride, m_down.data(), channels[c] * blurred[c], m_across.data()); break;
         }
         m_channels[c][Index(x, y)] += channels[c] * (c == 0 ? m_sharp.x : c == 1 ? m_sharp.y : m_sharp.z);
     }

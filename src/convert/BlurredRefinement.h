@@ -52,6 +52,9 @@ inline void ReportChoiceRows(int done, int total)
 // lightness almost pixel-sharp and colour far less so. (The blur met twice weighs a pixel's own
 // difference about 0.08.)
 constexpr TVec3 kSharpWeights{0.5f, 0.1f, 0.1f};
+// The weights of the blurred squared difference per channel: the same for all, unless a mode's
+// patterns ask the eye's lightness to count more at the blur's scale.
+constexpr TVec3 kEvenBlur{1.0f, 1.0f, 1.0f};
 
 // The picture being refined, in the conversion's work units (any linear space of the colours).
 struct TRefinementPicture {
@@ -62,6 +65,7 @@ struct TRefinementPicture {
     std::span<const std::uint8_t> outside;  // empty, or 1 for pixels no part of the picture: they
                                             // keep their colour and count for nothing
     TVec3 sharp = kSharpWeights;            // of a screen pixel's own difference
+    TVec3 blurred = kEvenBlur;              // of the blurred difference
     bool Outside(int x, int y) const
     {
         return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x] != 0;
@@ -84,9 +88,11 @@ struct TRefinementPicture {
 template <class TChoices>
 concept CNamesColours = requires(const TChoices& choices) { choices.ColoursOf(0, 0).count; };
 
-// Every pixel's difference from the colour it asks for, through the blur met twice, with its own
-// difference weighed by the sharp weights: the error changes by 2 d . At(x, y) + Self() (.) d^2 (each
-// channel's square weighed by its own) when the difference of pixel (x, y) changes by d.
+// Every pixel's difference from the colour it asks for, through the blur met twice (each channel
+// weighed by its blurred weight), with its own difference weighed by the sharp weights: the error
+// changes by 2 d . At(x, y) + Self() (.) d^2 (each channel's square weighed by its own) when the
+// difference of pixel (x, y) changes by d; two changes dA, dB of pixels dx, dy apart also count
+// 2 Weight(dx, dy) dA . (BlurWeights() (.) dB) together.
 //
 // The field is kept a channel at a time, with a margin of the blur's reach on every side, so that a
 // change is added along whole rows without a test at the picture's edges (what falls in the margin
@@ -94,8 +100,8 @@ concept CNamesColours = requires(const TChoices& choices) { choices.ColoursOf(0,
 class TBlurredField {
 public:
     // A field of no differences; AddLine adds them, every line once, top to bottom. `sharp`: the
-    // weights of a screen pixel's own difference.
-    TBlurredField(int width, int height, int pixelWidth, const TVec3& sharp);
+    // weights of a screen pixel's own difference, `blurred` of the blurred one.
+    TBlurredField(int width, int height, int pixelWidth, const TVec3& sharp, const TVec3& blurred = kEvenBlur);
     // differences: line y's, each in its pixel's own metric.
     void AddLine(int y, std::span<const TVec3> differences);
 
@@ -109,6 +115,7 @@ public:
     // What a pixel's difference counts with itself, per channel: the blur met twice at no distance
     // and its sharp weight.
     TVec3 Self() const { return m_self; }
+    TVec3 BlurWeights() const { return m_blurred; }
     // Adds a change of the difference at (x, y); the tiles of every pixel whose field it reaches
     // are marked with `stamp`.
     void Add(int x, int y, const TVec3& change, int stamp);
@@ -134,6 +141,7 @@ private:
     std::array<std::vector<float>, 3> m_channels;
     std::vector<int> m_stamps;
     TVec3 m_sharp;  // the sharp weights of a work pixel
+    TVec3 m_blurred;
     TVec3 m_self;
     std::vector<float> m_padded;         // AddLine's line with its margins (which stay 0)
     std::vector<float> m_blurredAcross;  // ... and blurred across
@@ -162,7 +170,8 @@ template <class TChoices> class TBlurredRefiner {
 public:
     TBlurredRefiner(const TRefinementPicture& picture, const TChoices& choices, TByteMap& map, bool pairMoves)
         : m_picture(picture), m_choices(choices), m_map(map), m_pairMoves(pairMoves), m_colours(WorkColours()),
-          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp), m_self(m_field.Self()),
+          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp, picture.blurred),
+          m_self(m_field.Self()), m_blurred(m_field.BlurWeights()),
           m_toWanted{1.0f / m_self.x, 1.0f / m_self.y, 1.0f / m_self.z}, m_acrossWeight(m_field.Weight(1, 0)),
           m_downWeight(m_field.Weight(0, 1))
     {
@@ -340,7 +349,8 @@ private:
         const TVec3* seenB = n.options->seen;
         const TVec3 stepA = seenA[b] - seenA[a], stepB = seenB[a] - seenB[b];
         const float change = 2 * (Dot(stepA, m_field.At(p.x, p.y)) + Dot(stepB, m_field.At(n.x, n.y))) +
-                             WeighedSquare(stepA, m_self) + WeighedSquare(stepB, m_self) + 2 * weight * Dot(stepA, stepB);
+                             WeighedSquare(stepA, m_self) + WeighedSquare(stepB, m_self) +
+                             2 * weight * Dot(stepA, Scaled(stepB, m_blurred));
         if (change >= -kLeastGain || !Allows(p, b) || !Allows(n, a)) return false;
         Change(p, b);
         Change(n, a);
@@ -395,8 +405,8 @@ private:
             for (const std::uint8_t cb : forB) {
                 if (ca == a || cb == b) continue;  // one change alone: TryColours' part
                 const TVec3 stepB = seenB[cb] - seenB[b];
-                const float change =
-                    alone + 2 * Dot(stepB, fieldB) + WeighedSquare(stepB, m_self) + 2 * weight * Dot(stepA, stepB);
+                const float change = alone + 2 * Dot(stepB, fieldB) + WeighedSquare(stepB, m_self) +
+                                     2 * weight * Dot(stepA, Scaled(stepB, m_blurred));
                 if (change < best) best = change, bestA = ca, bestB = cb;
             }
         }
@@ -415,6 +425,7 @@ private:
     std::vector<std::uint32_t> m_optionsOf;  // each pixel's
     TBlurredField m_field;
     TVec3 m_self;          // what a pixel's difference counts with itself
+    TVec3 m_blurred;       // the blurred weights, of changes counted together
     TVec3 m_toWanted;      // 1 / m_self
     float m_acrossWeight;  // ... between neighbours on a line
     float m_downWeight;    // ... between neighbours on a column

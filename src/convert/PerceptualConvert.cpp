@@ -18,16 +18,26 @@ namespace {
 // step between neighbouring C64 lightness levels once a cell has kept only a few of them.
 constexpr float kOrderedSpread = 32.0f;
 
-// What the eye weighs in a mode's pictures beside the blurred difference: each pixel's own
-// difference (BlurredRefinement.h) and how much of a pixel's lightness error is carried on.
+// What the eye weighs in a mode's pictures: each pixel's own difference and each channel's blurred
+// one (BlurredRefinement.h), how much of a pixel's lightness error is carried on, and the power of
+// the space its patterns are mixed in (TMixingSpace).
 struct TEyeWeights {
     TVec3 sharp = kSharpWeights;
     float lightnessCarry = 0.4f;
+    TVec3 blurred = kEvenBlur;
+    float mixingPower = 1.0f;
 };
 // GoDot dithers free of cell limits, and mixes finer: it keeps more of the blurred mean.
 constexpr TEyeWeights kFreeEye{{0.3f, 0.05f, 0.05f}, 0.5f};
 // A grey picture's colours are all lightness: a colour between two greys is seen at once.
 constexpr TEyeWeights kGreyEye{{0.05f, 0.3f, 0.3f}, 0.7f};
+// A cell's few colours make coarse patterns, whose lightness the eye follows at the scale of the
+// blur where their colour has long merged: the blurred lightness difference counts more, and the
+// patterns are mixed between the screen's and the distance's way. Most so in multicolour, whose
+// double pixels and four colours a cell make the coarsest patterns.
+constexpr TEyeWeights kHiresEye{kSharpWeights, 0.4f, {1.5f, 1.0f, 1.0f}, 1.15f};
+constexpr TEyeWeights kFliEye{kSharpWeights, 0.4f, {1.5f, 1.0f, 1.0f}, 1.2f};
+constexpr TEyeWeights kMulticolourEye{kSharpWeights, 0.4f, {2.0f, 1.0f, 1.0f}, 1.25f};
 // How many of a cell's most likely colours its candidate sets are drawn from.
 constexpr int kCandidateColours = 6;
 constexpr int kMulticolourCandidates = 5;  // besides the background
@@ -36,21 +46,76 @@ constexpr std::array<std::uint8_t, 16> kAllColours{0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
 
 using TWorkPalette = std::array<TVec3, 16>;
 
-// The space the conversion dithers in: sRGB values scaled to 0..100. A dithered pattern is seen as
-// the blur of its sRGB values, so the error carried is an sRGB one; the choice of colour measures
-// it in CIELAB's metric at the cell's colour (TBlockMetrics).
-TVec3 WorkColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+// The space the conversion dithers in: sRGB values (0..1) raised to a power and scaled to 0..100. A
+// dithered pattern is seen as the blur of its colours, so the error carried is one of this space;
+// the choice of colour measures it in CIELAB's metric at the cell's colour (TBlockMetrics). Close
+// up, a screen blurs a pattern's sRGB values (power 1); from further off the eye mixes its light
+// (about power 2.2), in which a pattern of a light and a dark colour looks lighter than its sRGB
+// mean. A power between the two asks for a mixture that both distances accept, which patterns of
+// colours close in lightness give best.
+class TMixingSpace {
+public:
+    explicit TMixingSpace(float power) : m_power(power)
+    {
+        for (std::size_t c = 0; c < 256; ++c)
+            m_bytes[c] = power == 1 ? static_cast<float>(c) * (100.0f / 255.0f)
+                                    : Power(static_cast<float>(c) / 255.0f, power) * 100.0f;
+        if (power == 1) return;
+        for (std::size_t i = 0; i <= kSteps; ++i) {
+            const float at = static_cast<float>(i) / kSteps;
+            m_raised[i] = Power(at, power) * 100.0f;
+            m_lowered[i] = Power(at, 1.0f / power);
+        }
+    }
+
+    TVec3 FromBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const
+    {
+        return {m_bytes[red], m_bytes[green], m_bytes[blue]};
+    }
+    TVec3 FromSrgb(const TVec3& srgb) const { return {FromSrgb(srgb.x), FromSrgb(srgb.y), FromSrgb(srgb.z)}; }
+    TVec3 ToSrgb(const TVec3& work) const { return {ToSrgb(work.x), ToSrgb(work.y), ToSrgb(work.z)}; }
+    // How much an sRGB channel changes by a work unit, at an sRGB colour: CIELAB's metric by sRGB
+    // channels becomes one by work units.
+    TVec3 SrgbPerWork(const TVec3& srgb) const
+    {
+        return {SrgbPerWork(srgb.x), SrgbPerWork(srgb.y), SrgbPerWork(srgb.z)};
+    }
+
+private:
+    // The powers are read from tables of kSteps steps between 0 and 1, interpolated.
+    static constexpr std::size_t kSteps = 1024;
+    using TCurve = std::array<float, kSteps + 1>;
+    static float Power(float v, float power) { return std::pow(std::max(v, 0.0f), power); }
+    static float Read(const TCurve& curve, float v)
+    {
+        const float scaled = std::clamp(v, 0.0f, 1.0f) * kSteps;
+        const std::size_t i = std::min(static_cast<std::size_t>(scaled), kSteps - 1);
+        return curve[i] + (curve[i + 1] - curve[i]) * (scaled - static_cast<float>(i));
+    }
+    float FromSrgb(float s) const { return m_power == 1 ? s * 100.0f : Read(m_raised, s); }
+    float ToSrgb(float w) const { return m_power == 1 ? w * 0.01f : Read(m_lowered, w * 0.01f); }
+    float SrgbPerWork(float s) const
+    {
+        // Near black the power's slope vanishes: it is held where the darkest C64 colours lie.
+        constexpr float kDarkest = 0.03f;
+        return m_power == 1 ? 0.01f : 0.01f / (m_power * std::pow(std::max(s, kDarkest), m_power - 1));
+    }
+
+    float m_power;
+    std::array<float, 256> m_bytes{};
+    TCurve m_raised{};   // sRGB to work units
+    TCurve m_lowered{};  // work units / 100 to sRGB
+};
+
+TVec3 WorkColour(const TMixingSpace& mixing, TColour32 colour)
 {
-    constexpr float kScale = 100.0f / 255.0f;
-    return {red * kScale, green * kScale, blue * kScale};
+    return mixing.FromBytes(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
-TVec3 WorkColour(TColour32 colour) { return WorkColour(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
-
-TWorkPalette WorkPalette(const TPaletteTable& rankPalette)
+TWorkPalette WorkPalette(const TPaletteTable& rankPalette, const TMixingSpace& mixing)
 {
     TWorkPalette colours{};
-    for (std::uint8_t c = 0; c < 16; ++c) colours[c] = WorkColour(ColourOfIndex(rankPalette, c));
+    for (std::uint8_t c = 0; c < 16; ++c) colours[c] = WorkColour(mixing, ColourOfIndex(rankPalette, c));
     return colours;
 }
 
@@ -91,31 +156,36 @@ struct TWorkPicture {
     std::vector<TVec3> target;
     std::vector<std::uint8_t> outside;  // 1: a transparent pixel that only shows the background
     TEyeWeights eye;
+    TMixingSpace mixing{1};
     bool Outside(int x, int y) const { return !outside.empty() && outside[static_cast<std::size_t>(y) * width + x]; }
     const TVec3& At(int x, int y) const { return target[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The gamut of the mode's colours, in work units.
-std::shared_ptr<const TPaletteGamut> GamutOf(const TWorkPalette& palette, std::span<const std::uint8_t> colours)
+// The gamut of the mode's colours, as mixtures of their sRGB values (the work picture's targets are
+// brought into it in sRGB).
+std::shared_ptr<const TPaletteGamut> GamutOf(const TWorkPalette& palette, const TMixingSpace& mixing,
+                                             std::span<const std::uint8_t> colours)
 {
     std::vector<TVec3> srgb;
-    for (const std::uint8_t c : colours) srgb.push_back(palette[c] * 0.01f);
+    for (const std::uint8_t c : colours) srgb.push_back(mixing.ToSrgb(palette[c]));
     return SharedPaletteGamut(srgb);
 }
 
 // The grey the grey filter makes of a colour, the program's intensity of it.
-TVec3 GreyOf(TColour32 colour)
+TVec3 GreyOf(const TMixingSpace& mixing, TColour32 colour)
 {
-    const unsigned grey = (61u * RedOf(colour) + 174u * GreenOf(colour) + 21u * BlueOf(colour)) / 256u;
-    return WorkColour(static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey));
+    const auto grey =
+        static_cast<std::uint8_t>((61u * RedOf(colour) + 174u * GreenOf(colour) + 21u * BlueOf(colour)) / 256u);
+    return mixing.FromBytes(grey, grey, grey);
 }
 
-// A double pixel asks for the mean of its two pixels' sRGB values, as a pattern is mixed throughout.
+// A double pixel asks for the mean of its two pixels in the work space, as a pattern is mixed throughout.
 TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey, const TPaletteGamut& gamut,
-                             bool transparentOutside = false)
+                             const TEyeWeights& eye, const TMixingSpace& mixing, bool transparentOutside)
 {
     TWorkPicture work;
-    if (grey) work.eye = kGreyEye;
+    work.eye = eye;
+    work.mixing = mixing;
     work.width = WholeCells(picture.Width()) / pixelWidth;
     work.height = WholeCells(picture.Height());
     work.target.resize(static_cast<std::size_t>(work.width) * work.height);
@@ -129,10 +199,11 @@ TWorkPicture MakeWorkPicture(const TBitmap32& picture, int pixelWidth, bool grey
             for (int k = 0; k < pixelWidth; ++k) {
                 const TColour32 c = line[x * pixelWidth + k];
                 transparent = transparent && AlphaOf(c) == 0;
-                sum += grey ? GreyOf(c) : WorkColour(c);
+                sum += grey ? GreyOf(mixing, c) : WorkColour(mixing, c);
             }
             const TVec3 mean = sum * (1.0f / static_cast<float>(pixelWidth));
-            work.target[static_cast<std::size_t>(y) * work.width + x] = gamut.Project(mean * 0.01f) * 100.0f;
+            work.target[static_cast<std::size_t>(y) * work.width + x] =
+                mixing.FromSrgb(gamut.Project(mixing.ToSrgb(mean)));
             if (transparentOutside && transparent) work.outside[static_cast<std::size_t>(y) * work.width + x] = 1;
         }
     }
@@ -155,8 +226,10 @@ public:
                     for (int x = bx * blockWidth; x < std::min(work.width, (bx + 1) * blockWidth); ++x, ++count)
                         sum += work.At(x, y);
                 const TVec3 mean = sum * (1.0f / static_cast<float>(std::max(count, 1)));
-                TLabMetric metric = LabMetricAt(mean * 0.01f);
-                for (TVec3& row : metric.rows) row = row * 0.01f;  // work units are sRGB x 100
+                const TVec3 srgb = work.mixing.ToSrgb(mean);
+                TLabMetric metric = LabMetricAt(srgb);
+                const TVec3 perWork = work.mixing.SrgbPerWork(srgb);
+                for (TVec3& row : metric.rows) row = Scaled(row, perWork);
                 TWorkPalette seen{};
                 for (std::size_t c = 0; c < 16; ++c) seen[c] = metric.Apply(palette[c]);
                 m_metrics.push_back(metric);
@@ -569,7 +642,7 @@ constexpr int kMulticolourRefinements = 6;
 
 TRefinementPicture RefinementPicture(const TWorkPicture& work, int pixelWidth)
 {
-    return {work.width, work.height, pixelWidth, work.target, work.outside, work.eye.sharp};
+    return {work.width, work.height, pixelWidth, work.target, work.outside, work.eye.sharp, work.eye.blurred};
 }
 
 // Every pixel may take every colour, seen in its block's metric.
@@ -853,6 +926,7 @@ TWorkPicture SampledCells(const TWorkPicture& work, const TCellGrid& grid, int c
     TWorkPicture sample;
     const int sampledColumns = (grid.columns + columns - 1) / columns, sampledRows = (grid.rows + rows - 1) / rows;
     sample.eye = work.eye;
+    sample.mixing = work.mixing;
     sample.width = sampledColumns * grid.cellWidth;
     sample.height = sampledRows * grid.cellHeight;
     sample.target.resize(static_cast<std::size_t>(sample.width) * sample.height);
@@ -1113,7 +1187,7 @@ class TFliLineRechoice {
 public:
     TFliLineRechoice(const TRefinementPicture& picture, const TBlockMetrics& metrics, TByteMap& map)
         : m_picture(picture), m_metrics(metrics), m_map(map),
-          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp),
+          m_field(picture.width, picture.height, picture.pixelWidth, picture.sharp, picture.blurred),
           m_self(m_field.Self())
     {
         for (int y = 0; y < picture.height; ++y) m_field.AddLine(y, LineDifferences(y));
@@ -1212,7 +1286,8 @@ private:
             segment.colours[pixel] = colour;
             step[pixel] = seen[colour] - seen[present];
             for (int j = 0; j < k; ++j)
-                segment.change += 2 * m_along[static_cast<std::size_t>(k - j)] * Dot(step[static_cast<std::size_t>(j)], step[pixel]);
+                segment.change += 2 * m_along[static_cast<std::size_t>(k - j)] *
+                                  Dot(step[static_cast<std::size_t>(j)], Scaled(step[pixel], m_field.BlurWeights()));
         }
         return segment;
     }
@@ -1283,26 +1358,40 @@ TPerceptualResult ConvertFli(const TWorkPicture& work, const TWorkPalette& palet
     return result;
 }
 
+// The eye each mode's pictures are converted for.
+TEyeWeights EyeOf(TPerceptualMode mode)
+{
+    switch (mode) {
+    case TPerceptualMode::Hires: return kHiresEye;
+    case TPerceptualMode::Multicolour: return kMulticolourEye;
+    case TPerceptualMode::GoDot: return kFreeEye;
+    case TPerceptualMode::Fli: return kFliEye;
+    case TPerceptualMode::Grey: break;
+    }
+    return kGreyEye;
+}
+
 }  // namespace
 
 TPerceptualResult PerceptualConvert(const TBitmap32& picture, const TPaletteTable& rankPalette, TPerceptualMode mode,
                                     const TDitherChoice& dither)
 {
-    const TWorkPalette palette = WorkPalette(rankPalette);
-    const auto full = GamutOf(palette, kAllColours);
+    const TEyeWeights eye = EyeOf(mode);
+    const TMixingSpace mixing(eye.mixingPower);
+    const TWorkPalette palette = WorkPalette(rankPalette, mixing);
+    const auto full = GamutOf(palette, mixing, kAllColours);
+    const auto work = [&](int pixelWidth, bool transparentOutside) {
+        const bool grey = mode == TPerceptualMode::Grey;
+        return MakeWorkPicture(picture, pixelWidth, grey, *full, eye, mixing, transparentOutside);
+    };
     switch (mode) {
-    case TPerceptualMode::Hires: return ConvertHires(MakeWorkPicture(picture, 1, false, *full), palette, dither);
-    case TPerceptualMode::Multicolour:
-        return ConvertMulticolour(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
-    case TPerceptualMode::GoDot: {
-        TWorkPicture work = MakeWorkPicture(picture, 1, false, *full);
-        work.eye = kFreeEye;
-        return ConvertFree(work, palette, dither, kAllColours);
-    }
-    case TPerceptualMode::Fli: return ConvertFli(MakeWorkPicture(picture, 2, false, *full, true), palette, dither);
+    case TPerceptualMode::Hires: return ConvertHires(work(1, false), palette, dither);
+    case TPerceptualMode::Multicolour: return ConvertMulticolour(work(2, true), palette, dither);
+    case TPerceptualMode::GoDot: return ConvertFree(work(1, false), palette, dither, kAllColours);
+    case TPerceptualMode::Fli: return ConvertFli(work(2, true), palette, dither);
     case TPerceptualMode::Grey: break;
     }
-    return ConvertFree(MakeWorkPicture(picture, 1, true, *full), palette, dither, kAllColours);
+    return ConvertFree(work(1, false), palette, dither, kAllColours);
 }
 
 }  // namespace velkar

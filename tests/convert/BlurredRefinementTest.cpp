@@ -25,8 +25,9 @@ struct TFixture {
     std::vector<TVec3> target;
     std::vector<std::array<std::uint8_t, 3>> blockSets;
     std::vector<std::uint8_t> outside;
+    TVec3 blurWeights = kEvenBlur;  // of each channel's blurred difference
 
-    explicit TFixture(unsigned seed)
+    explicit TFixture(unsigned seed, const TVec3& blurred = kEvenBlur) : blurWeights(blurred)
     {
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> channel(0, 100);
@@ -60,7 +61,10 @@ struct TFixture {
     const TLabMetric& Metric(int, int) const { return metric; }
     std::span<const TVec3> Seen(int, int) const { return seen; }
 
-    TRefinementPicture Picture(int pixelWidth) const { return {kWidth, kHeight, pixelWidth, target, outside}; }
+    TRefinementPicture Picture(int pixelWidth) const
+    {
+        return {kWidth, kHeight, pixelWidth, target, outside, kSharpWeights, blurWeights};
+    }
 
     // A map whose every pixel holds the first colour of its set, each work pixel pixelWidth map pixels wide.
     TByteMap FirstColours(int pixelWidth) const
@@ -73,8 +77,9 @@ struct TFixture {
     }
 
     // The error the refinement lowers, worked out plainly: the seen differences on the screen
-    // pixels, blurred by the cut-off Gaussian over the whole plane, squared and summed, and every
-    // screen pixel's own difference squared, each channel by its sharp weight.
+    // pixels, blurred by the cut-off Gaussian over the whole plane, squared and summed (each channel
+    // by its blurred weight), and every screen pixel's own difference squared, each channel by its
+    // sharp weight.
     double ModelError(const TByteMap& map, int pixelWidth) const
     {
         const int margin = kBlurRadius, width = kWidth * pixelWidth + 2 * margin, height = kHeight + 2 * margin;
@@ -101,7 +106,7 @@ struct TFixture {
                                              gauss[static_cast<std::size_t>(dy + kBlurRadius)] / (sum * sum);
                         blurred += difference[static_cast<std::size_t>(ty) * width + tx] * weight;
                     }
-                total += SquaredLength(blurred);
+                total += WeighedSquare(blurred, blurWeights);
                 const TVec3& own = difference[static_cast<std::size_t>(y) * width + x];
                 total += own.x * own.x * kSharpWeights.x + own.y * own.y * kSharpWeights.y + own.z * own.z * kSharpWeights.z;
             }
@@ -111,11 +116,16 @@ struct TFixture {
 
 TEST(BlurredRefinementTest, EveryPassLowersTheModelErrorAndKeepsEachPixelInItsSet)
 {
+    // Lightness counted twice at the blur's scale, one colour channel half: each channel's weight
+    // must reach the changes of single pixels, swaps and pairs alike.
+    const TVec3 uneven{2.0f, 0.5f, 1.0f};
+    for (const TVec3& blurred : {kEvenBlur, uneven})
     for (const bool pairMoves : {false, true})
     for (const int pixelWidth : {1, 2})
         for (const unsigned seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(pairMoves ? "with pair moves" : "without pair moves");
-            const TFixture fixture(seed);
+            SCOPED_TRACE(blurred.x == 1 ? "even blur" : "uneven blur");
+            const TFixture fixture(seed, blurred);
             TByteMap map = fixture.FirstColours(pixelWidth);
             const double start = fixture.ModelError(map, pixelWidth);
             double before = start;
