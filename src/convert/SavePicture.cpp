@@ -219,37 +219,6 @@ TByteMap PartShowingPicture(const TByteMap& screen, const TByteMap& picture, int
     return part;
 }
 
-// The FLI and interlace writers make every cell fit what the format can show, and pixels may
-// change on the way: the picture then shows what the file holds. After Render 16 that is the
-// mixed colours of the two frames.
-void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, const std::string& extension,
-                        TImageDocument& document)
-{
-    if (writer == TSaveWriter::SettingsHires) {
-        // A picture of colours the layout's fixed pair cannot show took the nearer of the two.
-        TIniPic written;
-        written.LoadNamedStream("written" + extension, bytes);
-        document.ShowIndexMap(PartShowingPicture(written.IndexMap(), document.IndexMap()), false);
-        return;
-    }
-    if (writer == TSaveWriter::Fli) {
-        TFliPic written;
-        written.LoadFromStream(bytes);
-        document.ShowIndexMap(written.IndexMap(), false);
-        return;
-    }
-    if (writer != TSaveWriter::Ifli && writer != TSaveWriter::Mci) return;
-    const bool ifli = writer == TSaveWriter::Ifli;
-    const TByteMap screen = ifli ? StoredInterlaceMap<TIfliPic>(bytes, "written.fp2")
-                                 : StoredInterlaceMap<TMciPic>(bytes, "written.mci");
-    // The interlaced FLI writer puts a picture of the FLI screen area's width right of the FLI-bug
-    // columns.
-    const int left = ifli && document.IndexMap().Width() == kFliVisibleWidth ? kFliBugColumns : 0;
-    document.ShowIndexMap(PartShowingPicture(screen, document.IndexMap(), left), true);
-    document.SetPaletteMapped(false);
-    document.SetColourCount(kMixedColourCount);
-    document.SetPictureMode(ifli ? TPictureMode::InterlacedFli : TPictureMode::MulticolourInterlace);
-}
 
 }  // namespace
 
@@ -396,6 +365,38 @@ void WriteSavedFile(const std::filesystem::path& fileName, const std::vector<std
 {
     RefuseExistingFile(fileName, replaceExisting);
     WriteFileAtomically(fileName, bytes);
+}
+
+// The FLI and interlace writers make every cell fit what the format can show, and pixels may
+// change on the way: the picture then shows what the file holds. After Render 16 that is the
+// mixed colours of the two frames.
+void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, const std::string& extension,
+                        TImageDocument& document)
+{
+    if (writer == TSaveWriter::SettingsHires) {
+        // A picture of colours the layout's fixed pair cannot show took the nearer of the two.
+        TIniPic written;
+        written.LoadNamedStream("written" + extension, bytes);
+        document.ShowIndexMap(PartShowingPicture(written.IndexMap(), document.IndexMap()), false);
+        return;
+    }
+    if (writer == TSaveWriter::Fli) {
+        TFliPic written;
+        written.LoadFromStream(bytes);
+        document.ShowIndexMap(written.IndexMap(), false);
+        return;
+    }
+    if (writer != TSaveWriter::Ifli && writer != TSaveWriter::Mci) return;
+    const bool ifli = writer == TSaveWriter::Ifli;
+    const TByteMap screen = ifli ? StoredInterlaceMap<TIfliPic>(bytes, "written.fp2")
+                                 : StoredInterlaceMap<TMciPic>(bytes, "written.mci");
+    // The interlaced FLI writer puts a picture of the FLI screen area's width right of the FLI-bug
+    // columns.
+    const int left = ifli && document.IndexMap().Width() == kFliVisibleWidth ? kFliBugColumns : 0;
+    document.ShowIndexMap(PartShowingPicture(screen, document.IndexMap(), left), true);
+    document.SetPaletteMapped(false);
+    document.SetColourCount(kMixedColourCount);
+    document.SetPictureMode(ifli ? TPictureMode::InterlacedFli : TPictureMode::MulticolourInterlace);
 }
 
 std::vector<std::uint8_t> ConvertForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request)

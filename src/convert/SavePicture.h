@@ -135,6 +135,11 @@ enum class TSaveResult : std::uint8_t {
 // converted as the format requires, then encoded. Nothing is written.
 std::vector<std::uint8_t> ConvertForSave(TImageDocument& document, TSaveWriter writer, const TSaveRequest& request);
 
+// After a save: where the writer made cells fit what the format can show (FLI, the interlace and
+// hires writers), the document shows what the written bytes hold.
+void ShowWrittenPicture(TSaveWriter writer, const std::vector<std::uint8_t>& bytes, const std::string& extension,
+                        TImageDocument& document);
+
 // "Save": fits and converts the document as the chosen format requires (the document keeps that
 // even when the write then fails) and writes the file atomically. A fitted picture is a new
 // true-colour picture, converted from scratch, so the file holds the whole of what the window shows. Raises EFileError, changing

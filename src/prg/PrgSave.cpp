@@ -1,44 +1,11 @@
 #include "prg/PrgSave.h"
 
 #include "core/EVelkarError.h"
-#include "core/FileIo.h"
 #include "core/NumberText.h"
 #include "core/SettingsLocation.h"
 #include "prg/PrgExport.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 namespace velkar {
-namespace {
-
-// A folder of the program's own (mode 0700) in the system's temporary folder, removed with the
-// object: the converted picture passes through it on its way into the program.
-class TPrivateTempFolder {
-public:
-    TPrivateTempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkar-prg-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw EFileError("Cannot create a temporary folder: " + std::string(std::strerror(errno)));
-        m_path = pattern;
-    }
-    ~TPrivateTempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TPrivateTempFolder(const TPrivateTempFolder&) = delete;
-    TPrivateTempFolder& operator=(const TPrivateTempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-}  // namespace
 
 std::vector<std::uint8_t> ViewerProgramOf(std::span<const std::uint8_t> picture, const std::string& pictureExtension)
 {
@@ -93,14 +60,13 @@ std::optional<std::string> ViewerPictureExtension(const std::string& format)
 void SaveViewerProgram(TImageDocument& document, const TSaveRequest& request, const std::string& pictureExtension)
 {
     RefuseExistingFile(request.fileName, request.replaceExisting);
-    const TPrivateTempFolder folder;
+    const TSaveWriter writer = SaveWriterFor(pictureExtension, SaveableSettingsFormats());
+    if (writer == TSaveWriter::None) throw EVelkarError("no format saves files named '" + pictureExtension + "'");
     TSaveRequest pictureRequest = request;
-    pictureRequest.fileName = folder.Path() / ("picture" + pictureExtension);
-    pictureRequest.replaceExisting = false;
-    if (SavePicture(document, pictureRequest) != TSaveResult::Written)
-        throw EVelkarError("no format saves files named '" + pictureExtension + "'");
-    const auto program = ViewerProgramOf(ReadWholeFile(pictureRequest.fileName), pictureExtension);
-    WriteSavedFile(request.fileName, program, request.replaceExisting);
+    pictureRequest.fileName = "picture" + pictureExtension;
+    const std::vector<std::uint8_t> picture = ConvertForSave(document, writer, pictureRequest);
+    WriteSavedFile(request.fileName, ViewerProgramOf(picture, pictureExtension), request.replaceExisting);
+    ShowWrittenPicture(writer, picture, pictureExtension, document);
 }
 
 }  // namespace velkar
